@@ -1,0 +1,78 @@
+// Files as the engine uses them: looked up without regard to ASCII case, with
+// '\' as a separator, positional reads, region locks and flushes.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// The path as it exists on disk: '\' becomes '/', each component is matched
+// without regard to ASCII case, and a Shift-JIS component is tried as UTF-8
+// and as raw bytes. A missing last component keeps its spelling (so a file can
+// be created); a missing folder gives "".
+std::string ResolvePath(const std::string& path);
+
+// True for a name that stays inside the folder it is looked up in: relative,
+// no "..", no drive, no wildcard. Names from scripts and saved files pass here.
+bool IsContainedName(const std::string& name);
+
+bool FileExists(const std::string& path);
+bool IsDirectory(const std::string& path);
+bool MakeDir(const std::string& path);
+bool RemoveFile(const std::string& path);
+bool RenameReplace(const std::string& from, const std::string& to);
+
+struct LocalTime {
+  int year, month, day, hour, minute, second;
+};
+bool LastWriteTime(const std::string& path, LocalTime* out);
+
+// Names (not paths) in `dir` matching a pattern with '*' and '?', without regard to case.
+std::vector<std::string> FindFiles(const std::string& dir, const std::string& pattern);
+
+class File {
+ public:
+  enum class Mode {
+    Read,         // must exist
+    ReadWrite,    // created when missing (OPEN_ALWAYS)
+    CreateAlways, // emptied or created
+  };
+  File() = default;
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+
+  bool Open(const std::string& path, Mode mode);
+  void Close();
+  bool IsOpen() const { return m_fd >= 0; }
+
+  int64_t Size() const;  // -1 when closed
+  // Sequential reads and writes from the file's own position; -1 on error.
+  int64_t Read(void* buf, size_t len);
+  int64_t Write(const void* buf, size_t len);
+  bool Seek(int64_t offset);
+  int64_t Tell() const;
+  // Reads at an offset without touching the position: streams that share a file
+  // never disturb each other. -1 on error, fewer bytes at the end of the file.
+  int64_t ReadAt(uint64_t offset, void* buf, size_t len) const;
+
+  bool LockRegion(uint64_t offset, uint64_t len);
+  bool UnlockRegion(uint64_t offset, uint64_t len);
+  bool Flush();
+  bool Truncate(uint64_t len);
+
+ private:
+  int m_fd = -1;
+};
+
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out);
+// Writes a file whole through a temporary file in the same folder, flushed and
+// renamed over the old one: a crash leaves the old file or the new one, never a torn one.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t len);
+
+}  // namespace plat

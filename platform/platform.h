@@ -1,0 +1,156 @@
+// The one interface through which the engine reaches the machine: window,
+// messages, menus, message boxes, input, time and waiting. Two implementations
+// exist: platform/sdl (the program) and platform/headless (the tests).
+// Everything that behaves the same on both (files, threads, text encodings,
+// processor features, the single-instance lock) is plain code beside this header.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+namespace plat {
+
+constexpr uint32_t kInfinite = 0xFFFFFFFFu;
+constexpr int kWaitTimeout = -1;
+
+// A message as the window procedure receives it.
+struct Message {
+  HWND hwnd = nullptr;
+  uint32_t message = WM_NULL;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+};
+
+using WindowProc = LRESULT (*)(HWND, uint32_t, WPARAM, LPARAM);
+
+// Menus are described, not built item by item: the layer draws the bar itself.
+// Texts are Shift-JIS.
+struct MenuItem {
+  uint32_t id = 0;
+  std::string text;
+};
+struct MenuPopup {
+  std::string text;
+  std::vector<MenuItem> items;
+};
+struct Menu {
+  std::vector<MenuPopup> popups;
+};
+
+struct WindowDesc {
+  std::string className;  // Shift-JIS
+  std::string title;      // Shift-JIS
+  uint32_t style = 0;
+  uint32_t exStyle = 0;
+  int x = 0;
+  int y = 0;
+  int width = 0;   // outer size, as CreateWindowEx takes it
+  int height = 0;
+  const Menu* menu = nullptr;  // attached at creation; the layer keeps a copy
+  WindowProc proc = nullptr;
+};
+
+// What GetSystemMetrics answers for the values the engine asks for.
+enum class Metric {
+  ScreenWidth,   // SM_CXSCREEN
+  ScreenHeight,  // SM_CYSCREEN
+  FixedFrameX,   // SM_CXFIXEDFRAME
+  FixedFrameY,   // SM_CYFIXEDFRAME
+  MenuHeight,    // SM_CYMENU
+  CaptionHeight, // SM_CYCAPTION
+};
+
+// The DirectInput view of the devices: key states by scan code (0x80 = down)
+// and the mouse's movement since the last poll, wheel in WHEEL_DELTA units.
+struct MouseState {
+  int32_t dx = 0;
+  int32_t dy = 0;
+  int32_t dz = 0;
+  uint8_t buttons[4] = {0, 0, 0, 0};
+};
+
+class IEvent {
+ public:
+  virtual ~IEvent() = default;
+  virtual void Set() = 0;
+  virtual void Reset() = 0;
+  // True when signalled within the time-out (kInfinite waits for ever).
+  virtual bool Wait(uint32_t timeoutMs) = 0;
+};
+
+class IPlatform {
+ public:
+  virtual ~IPlatform() = default;
+
+  // --- time: one 32-bit millisecond clock; unsigned differences survive the wrap.
+  virtual uint32_t Now() = 0;
+  virtual void Sleep(uint32_t ms) = 0;
+  virtual uint32_t TimerMinPeriod() = 0;  // what timeGetDevCaps reports as the minimum
+
+  // --- events whose time-outs follow Now()
+  virtual std::unique_ptr<IEvent> CreateEvent(bool manualReset, bool initialState) = 0;
+  // Index of the first signalled event, or kWaitTimeout.
+  virtual int WaitAny(IEvent* const* events, int count, uint32_t timeoutMs) = 0;
+
+  // --- windows
+  virtual HWND CreateWindow(const WindowDesc& desc) = 0;  // nullptr when it fails
+  virtual bool DestroyWindow(HWND hwnd) = 0;  // sends WM_DESTROY first
+  virtual void SetWindowUserData(HWND hwnd, void* data) = 0;
+  virtual void* GetWindowUserData(HWND hwnd) = 0;
+  virtual bool ShowWindow(HWND hwnd, int command) = 0;  // previous visibility
+  virtual bool IsWindowVisible(HWND hwnd) = 0;
+  virtual bool IsIconic(HWND hwnd) = 0;
+  virtual uint32_t GetWindowStyle(HWND hwnd) = 0;
+  virtual void SetWindowStyle(HWND hwnd, uint32_t style) = 0;
+  virtual bool SetWindowPos(HWND hwnd, bool topmost, int x, int y, int cx, int cy) = 0;
+  virtual bool GetClientRect(HWND hwnd, RECT* out) = 0;
+  virtual bool GetWindowRect(HWND hwnd, RECT* out) = 0;
+  virtual bool ClientToScreen(HWND hwnd, POINT* p) = 0;
+  virtual bool ScreenToClient(HWND hwnd, POINT* p) = 0;
+  // The outer rectangle of a window whose client area is `client`.
+  virtual RECT AdjustWindowRect(const RECT& client, uint32_t style, bool withMenu) = 0;
+  virtual int GetSystemMetric(Metric which) = 0;
+  virtual bool SetForegroundWindow(HWND hwnd) = 0;
+  virtual HWND SetFocus(HWND hwnd) = 0;  // previous focus
+  virtual HWND GetFocus() = 0;
+  virtual HWND GetActiveWindow() = 0;  // nullptr while the program is in the background
+  virtual void InvalidateRect(HWND hwnd) = 0;  // a WM_PAINT follows
+  virtual void SetWindowTitle(HWND hwnd, std::string_view titleSjis) = 0;
+
+  // --- the menu bar (drawn by the layer above the client area)
+  virtual void SetMenu(HWND hwnd, const Menu* menu) = 0;  // nullptr detaches it
+  virtual bool HasMenu(HWND hwnd) = 0;
+  virtual void EnableMenuItem(HWND hwnd, uint32_t id, bool enabled) = 0;
+  virtual bool IsMenuItemEnabled(HWND hwnd, uint32_t id) = 0;
+  virtual void DrawMenuBar(HWND hwnd) = 0;
+
+  // --- messages
+  virtual bool PostMessage(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) = 0;  // any thread
+  virtual LRESULT SendMessage(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) = 0;
+  // Main thread: gathers what the system has to say, then takes at most one message.
+  virtual bool PeekMessage(Message* out) = 0;
+  virtual LRESULT DispatchMessage(const Message& msg) = 0;
+  virtual LRESULT DefWindowProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) = 0;
+  virtual void PostQuitMessage(int code) = 0;
+
+  // --- message boxes (Shift-JIS text; blocking; IDOK, IDCANCEL, ...)
+  virtual int MessageBox(HWND owner, std::string_view text, std::string_view caption,
+                         uint32_t type) = 0;
+
+  // --- input
+  virtual void GetKeyboardState(uint8_t keys[256]) = 0;  // DIK scan codes
+  virtual MouseState GetMouseState() = 0;  // movement since the last call
+  virtual bool GetCursorPos(POINT* screen) = 0;
+  virtual bool SetCursorPos(int x, int y) = 0;  // screen coordinates
+  virtual void EnableIme(HWND hwnd, bool enabled) = 0;
+};
+
+// The implementation in use; set once by the program's entry or by a test.
+IPlatform& Get();
+void Set(IPlatform* platform);
+
+}  // namespace plat

@@ -1,0 +1,39 @@
+// Facts about the machine and the program: processor features, the program's
+// folder, the single-instance lock.
+#pragma once
+#include <string>
+
+namespace plat {
+
+struct CpuFeatures {
+  bool hasCpuid = false;
+  bool mmx = false;
+  bool cmov = false;
+  bool sse2 = false;
+};
+CpuFeatures QueryCpu();
+
+// The folder the game runs from, ending with '/': QEL_GAME_DIR when set, else
+// the folder of the executable.
+std::string ProgramFolder();
+// Full path of the running executable.
+std::string ProgramPath();
+
+// One instance per name and user: a lock file under the runtime folder
+// ($XDG_RUNTIME_DIR, else /tmp), held with flock for the life of the object.
+class SingleInstance {
+ public:
+  SingleInstance() = default;
+  ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
+  // False when another process holds the lock.
+  bool Acquire(const std::string& name);
+  void Release();
+  bool Held() const { return m_fd >= 0; }
+
+ private:
+  int m_fd = -1;
+};
+
+}  // namespace plat
