@@ -32,8 +32,11 @@ class CAppBase : public IWinHook {
 
   LRESULT OnMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lParam) override;
 
+  // 1 started, 0 start-up ended (the message, if any, has been shown).
   int Init();
+  // Tears down whatever exists; safe after any failed start-up step.
   void Exit();
+  // One pass of the message pump; 0 once the window is destroyed.
   int PumpOnce();
 
   // The one time source of the program.
@@ -57,22 +60,44 @@ class CAppBase : public IWinHook {
   int m_nSavedScreenMode = 0;
   uint32_t m_dwLastPump = 0;
 
+  // The start-up steps that can fail. A test names one in m_nFailStep to make
+  // exactly that step fail; 0 in the program.
+  enum StartupStep {
+    kStepNone,
+    kStepWindowNew,
+    kStepWindowCreate,
+    kStepDDrawNew,
+    kStepDDrawCreate,
+    kStepKeyManagerNew,
+    kStepKeyManagerInit,
+    kStepCharaCheckNew,
+    kStepDrawRectNew,
+    kStepQelBaseNew,
+    kStepQelBaseInit,
+  };
+  int m_nFailStep = kStepNone;
+
  private:
+  bool Fails(StartupStep step) const { return m_nFailStep == step; }
   void OnDestroy(HWND hwnd);
   void OnActivate(HWND hwnd, WPARAM wParam);
   void OnActivateApp(HWND hwnd, WPARAM activated);
   LRESULT OnSysCommand(HWND hwnd, WPARAM command);
   void OnSysKeyUp(HWND hwnd);
-  bool m_bErasedOnce = false;
+  bool m_bErasedOnce = false;  // the background is erased once in the process's life
 };
 
 extern CAppBase g_App;
 extern HWND g_hMainWnd;
 
-// The program's entry in place of WinMain: runs the whole game, returns the exit code.
+// The program's entry: runs the whole game, returns the exit code.
 int QelMain();
 
+// Brings the main window to the front and shows a Shift-JIS text with caption "QEL".
 void ShowError(const char* text);
+// Shows the last system error number (errno), when there is one, through ShowError.
 void ShowLastError();
+// 1 no CPUID, 2 no MMX, 3 MMX without CMOV, 4 MMX with CMOV; measured once.
 int CheckCpu();
+// 1 with the held lock in *out, 0 when another instance runs.
 int AcquireSingleInstance(plat::SingleInstance** out);

@@ -25,9 +25,10 @@ static_assert(sizeof(ArcHeader) == 273);
 static_assert(sizeof(ArcEntry) == 40);
 
 // A streaming reader's view of one member: reads at positions of its own, so
-// two streams from one archive never share a file position.
+// two streams from one archive never share a file position. A copy keeps the
+// file open after the archive itself is closed or reopened.
 struct ArcStream {
-  const plat::File* file = nullptr;
+  std::shared_ptr<const plat::File> file;
   uint64_t start = 0;  // file offset of the member's first byte
   uint32_t size = 0;
   // Reads member bytes [pos, pos + len) clipped to the member; -1 on error.
@@ -38,6 +39,8 @@ class CArc {
  public:
   CArc() = default;
   virtual ~CArc();
+  CArc(const CArc&) = delete;
+  CArc& operator=(const CArc&) = delete;
 
   virtual int Open(const std::string& path, int cdMode);
   virtual int Reopen();
@@ -47,6 +50,8 @@ class CArc {
   virtual int Find(const char* name);
   virtual int GetSize(const char* name);
   virtual int ReadMember(const char* name, void* buffer);
+  // The member's view, valid until the next SeekMember (copy it to keep it);
+  // null when the member is missing.
   virtual const ArcStream* SeekMember(const char* name);
   virtual int SetSectorChunk(char driveLetter);
 
@@ -54,14 +59,20 @@ class CArc {
 
  private:
   const ArcEntry* Entry(int i) const;
-  bool EntryInsideFile(const ArcEntry& e) const;
+  // The entry of a found member that lies wholly inside the file, else null.
+  const ArcEntry* Member(int i) const;
+  int Search(const char* name, int from, bool quick) const;
+  bool OpenFile(const std::string& path);
+  void Forget();
 
   ArcHeader m_Header{};
-  std::unique_ptr<plat::File> m_pFile;  // the handle holder; null while closed
+  std::shared_ptr<plat::File> m_pFile;  // the handle holder; null while closed
   std::vector<uint8_t> m_Index;
   int m_nLastHit = 0;
   int m_nChunk = 0;  // 0 means 32,768 bytes
   std::string m_strPath;
+  int64_t m_nFileSize = 0;  // of the open file: members must lie inside it
+  uint64_t m_nFilePos = 0;  // where Read goes on
   ArcStream m_Stream;
 };
 

@@ -20,7 +20,7 @@ bool IsContainedName(const std::string& name);
 
 bool FileExists(const std::string& path);
 bool IsDirectory(const std::string& path);
-bool MakeDir(const std::string& path);
+bool MakeDir(const std::string& path);  // true when the folder exists afterwards
 bool RemoveFile(const std::string& path);
 bool RenameReplace(const std::string& from, const std::string& to);
 
@@ -29,7 +29,8 @@ struct LocalTime {
 };
 bool LastWriteTime(const std::string& path, LocalTime* out);
 
-// Names (not paths) in `dir` matching a pattern with '*' and '?', without regard to case.
+// Names (not paths) in `dir` matching a pattern with '*' and '?', without regard to case,
+// sorted, spelt as on disk. '?' is one character; "*.*" is every name.
 std::vector<std::string> FindFiles(const std::string& dir, const std::string& pattern);
 
 class File {
@@ -60,6 +61,8 @@ class File {
   // never disturb each other. -1 on error, fewer bytes at the end of the file.
   int64_t ReadAt(uint64_t offset, void* buf, size_t len) const;
 
+  // Fails at once when another open of the file (in any process) holds an
+  // overlapping lock. A file open for reading only takes a shared lock.
   bool LockRegion(uint64_t offset, uint64_t len);
   bool UnlockRegion(uint64_t offset, uint64_t len);
   bool Flush();

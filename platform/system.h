@@ -19,8 +19,9 @@ std::string ProgramFolder();
 // Full path of the running executable.
 std::string ProgramPath();
 
-// One instance per name and user: a lock file under the runtime folder
-// ($XDG_RUNTIME_DIR, else /tmp), held with flock for the life of the object.
+// One instance per name and user: a lock file "<name>.lock" under the runtime
+// folder ($XDG_RUNTIME_DIR; else "/tmp/<name>-<uid>.lock"), held with flock for
+// the life of the object. The name is cut down to [A-Za-z0-9_].
 class SingleInstance {
  public:
   SingleInstance() = default;

@@ -1,0 +1,87 @@
+// The blits over whole 1024 x 600 pictures, each counted by the destination
+// bytes it touches, beside a memcpy of one picture: every figure reads as a
+// ratio to the memory's own speed.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "graphics/blit.h"
+
+namespace {
+
+constexpr int kW = 1024;
+constexpr int kH = 600;
+constexpr int64_t kBytes = int64_t{kW} * kH * 4;
+
+struct Picture {
+  explicit Picture(uint32_t seed) {
+    buffer.Create(CBuffer::kModeHeap, kW, kH, &mmx);
+    std::mt19937 rng(seed);
+    for (int64_t i = 0; i < kBytes; ++i) buffer.m_pBits[i] = static_cast<uint8_t>(rng());
+  }
+  ~Picture() { buffer.Destroy(); }
+  int mmx = 0;
+  CBuffer buffer;
+};
+
+struct Pictures {
+  Picture dst{1}, src{2}, under{3};
+};
+
+Pictures& Shared() {
+  static Pictures p;
+  return p;
+}
+
+using BlitFn = std::function<void(Pictures&)>;
+
+void Register(const std::string& name, bool hasMmxPath, BlitFn fn) {
+  for (int mmx = 0; mmx <= (hasMmxPath ? 1 : 0); ++mmx) {
+    benchmark::RegisterBenchmark((name + (mmx ? "/mmx" : "/plain")).c_str(), [fn, mmx](benchmark::State& state) {
+      Pictures& p = Shared();
+      p.dst.mmx = mmx;
+      for (auto _ : state) {
+        fn(p);
+        benchmark::ClobberMemory();
+      }
+      state.SetBytesProcessed(state.iterations() * kBytes);
+    });
+  }
+}
+
+const bool kRegistered = [] {
+  Register("Memcpy", false, [](Pictures& p) { std::memcpy(p.dst.buffer.m_pBits, p.src.buffer.m_pBits, kBytes); });
+  Register("CopyBufferRect", false,
+           [](Pictures& p) { CopyBufferRect(&p.dst.buffer, 0, 0, kW, kH, &p.src.buffer, 0, 0); });
+  Register("FillRectBuf", false, [](Pictures& p) { FillRectBuf(&p.dst.buffer, 0, 0, kW, kH, 0x00204060); });
+  Register("AlphaBlit", true, [](Pictures& p) { AlphaBlit(&p.dst.buffer, 0, 0, kW, kH, &p.src.buffer, 0, 0); });
+  Register("BlendBlit", true,
+           [](Pictures& p) { BlendBlit(&p.dst.buffer, 0, 0, kW, kH, &p.src.buffer, 0, 0, 128); });
+  Register("AlphaBlitOpacity", true,
+           [](Pictures& p) { AlphaBlitOpacity(&p.dst.buffer, 0, 0, kW, kH, &p.src.buffer, 0, 0, 200); });
+  Register("BltAlphaMix", true, [](Pictures& p) {
+    BltAlphaMix(&p.dst.buffer, 0, 0, kW, kH, &p.src.buffer, 0, 0, &p.under.buffer, 0, 0);
+  });
+  Register("BltTintCopy", false,
+           [](Pictures& p) { BltTintCopy(&p.dst.buffer, 0, 0, kW, kH, &p.src.buffer, 0, 0, 0x000000FF, 128); });
+  Register("BltTintAlpha", false,
+           [](Pictures& p) { BltTintAlpha(&p.dst.buffer, 0, 0, kW, kH, &p.src.buffer, 0, 0, 0x000000FF, 128); });
+  Register("BlendByTable", false, [](Pictures& p) {
+    static const std::vector<uint8_t> table = [] {
+      std::vector<uint8_t> t(65536);
+      for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) t[a * 256 + b] = static_cast<uint8_t>((a + b) / 2);
+      return t;
+    }();
+    BlendByTable(p.src.buffer.m_pBits, p.under.buffer.m_pBits, p.dst.buffer.m_pBits, table.data(), kW * 4, kH, 0, 0,
+                 0);
+  });
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Unpacking a picture-sized Huffman block against zlib's inflate of the same
+// bytes, and loading a script of the largest size the loader takes.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "graphics/huffman.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/platform.h"
+#include "platform/sjis.h"
+#include "scenario/script_file.h"
+#include "tests/support/huff_encoder.h"
+
+namespace {
+
+// 1024 x 600 BGRA like a game's CG: a dithered sky gradient, a cel-shaded
+// figure of a few flat tones with soft edges, and a flat message panel.
+const std::vector<uint8_t>& Picture() {
+  static const std::vector<uint8_t> px = [] {
+    const int w = 1024, h = 600;
+    std::vector<uint8_t> out(size_t(w) * h * 4);
+    uint32_t seed = 1;
+    auto noise = [&seed] {
+      seed = seed * 214013u + 2531011u;
+      return int((seed >> 16) & 7) - 3;
+    };
+    auto clamp = [](int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t* p = &out[(size_t(y) * w + x) * 4];
+        int dx = x - 620, dy = y - 330;
+        int d2 = dx * dx / 2 + dy * dy;  // an upright ellipse
+        int b, g, r;
+        if (y >= 440 && x >= 40 && x < 984) {
+          b = 0x40, g = 0x28, r = 0x20;  // the message panel
+        } else if (d2 < 170 * 170) {
+          int tone = d2 < 90 * 90 ? 0 : d2 < 130 * 130 ? 1 : 2;
+          static const int tones[3][3] = {{0xD8, 0xE4, 0xF8}, {0xB0, 0xC0, 0xE8}, {0x60, 0x70, 0xA0}};
+          b = tones[tone][0], g = tones[tone][1], r = tones[tone][2];
+          if (d2 > 168 * 168) b /= 2, g /= 2, r /= 2;  // the outline
+        } else {
+          b = 230 - y / 5 + noise(), g = 180 - y / 6 + noise(), r = 120 + x / 20 + noise();
+        }
+        p[0] = clamp(b), p[1] = clamp(g), p[2] = clamp(r), p[3] = 0xFF;
+      }
+    return out;
+  }();
+  return px;
+}
+
+void BM_HuffDecodePicture(benchmark::State& state) {
+  const std::vector<uint8_t>& px = Picture();
+  const std::vector<uint8_t> packed = huff::Encode(px);
+  std::vector<uint8_t> out(px.size());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(HuffDecode(packed.data(), packed.size(), out.data(), out.size()));
+    benchmark::ClobberMemory();
+  }
+  if (out != px) state.SkipWithError("HuffDecode gave other bytes");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(px.size()));
+  state.counters["packed%"] = 100.0 * double(packed.size()) / double(px.size());
+}
+BENCHMARK(BM_HuffDecodePicture)->Unit(benchmark::kMillisecond);
+
+void BM_InflatePicture(benchmark::State& state) {
+  const std::vector<uint8_t>& px = Picture();
+  std::vector<uint8_t> packed(compressBound(uLong(px.size())));
+  uLongf packedLen = uLongf(packed.size());
+  if (compress2(packed.data(), &packedLen, px.data(), uLong(px.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+    state.SkipWithError("deflate failed");
+    return;
+  }
+  std::vector<uint8_t> out(px.size());
+  for (auto _ : state) {
+    uLongf outLen = uLongf(out.size());
+    benchmark::DoNotOptimize(uncompress(out.data(), &outLen, packed.data(), packedLen));
+    benchmark::ClobberMemory();
+  }
+  if (out != px) state.SkipWithError("inflate gave other bytes");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(px.size()));
+  state.counters["packed%"] = 100.0 * double(packedLen) / double(px.size());
+}
+BENCHMARK(BM_InflatePicture)->Unit(benchmark::kMillisecond);
+
+// A script just under 4 MiB: sections with sub labels, speaker lines that
+// join, statements, choices, comments and a macro per section.
+std::string BigScript() {
+  const std::string name = plat::Utf8ToSjis("[名前]");
+  const std::string line1 = plat::Utf8ToSjis("「今日はいい天気ですね。\\cV0001");
+  const std::string line2 = plat::Utf8ToSjis("どこかへ出かけましょうか」");
+  const std::string choice = plat::Utf8ToSjis("/海へ行く\r\n/山へ行く\r\n//\r\n");
+  std::string s = "::START\r\n";
+  const size_t limit = kScriptTextSize - 1024;
+  for (int section = 0; s.size() < limit; ++section) {
+    std::string id = std::to_string(section);
+    s += "::S" + id + "\r\n";
+    s += "^macro(\"m" + id + "\")\r\n  bg(\"bg01\", 1)\r\n^endm\r\n";
+    for (int i = 0; i < 40 && s.size() < limit; ++i) {
+      s += ":sub" + std::to_string(i) + "\r\n";
+      s += "# a note for the author\r\n";
+      s += "$flag = \"value " + std::to_string(i) + "\"\r\n";
+      s += "ch( 1, \"chara01\", 320, 0 )  # stand\r\n";
+      s += name + line1 + "\r\n" + line2 + "\r\n";
+      if (i % 8 == 0) s += choice;
+      s += "\r\n";
+    }
+  }
+  return s + "::END\r\n";
+}
+
+void BM_LoadScript4MiB(benchmark::State& state) {
+  plat::HeadlessPlatform platform;
+  plat::Set(&platform);
+  std::string dir = (std::filesystem::temp_directory_path() / "qel-bench-XXXXXX").string();
+  if (!mkdtemp(dir.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  std::filesystem::create_directories(dir + "/txt");
+  const std::string text = BigScript();
+  std::ofstream(dir + "/txt/big.TXT", std::ios::binary) << text;
+  setenv("QEL_GAME_DIR", (dir + "/").c_str(), 1);
+  for (auto _ : state) {
+    if (LoadScript("big") != 1) state.SkipWithError("load failed");
+  }
+  if (!platform.Boxes().empty()) state.SkipWithError("the script was refused");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+  FreeScriptData();
+  unsetenv("QEL_GAME_DIR");
+  std::filesystem::remove_all(dir);
+  plat::Set(nullptr);
+}
+BENCHMARK(BM_LoadScript4MiB)->Unit(benchmark::kMillisecond);
+
+}  // namespace

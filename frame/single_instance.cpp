@@ -1,0 +1,14 @@
+#include <new>
+
+#include "frame/app_base.h"
+
+int AcquireSingleInstance(plat::SingleInstance** out) {
+  auto* lock = new (std::nothrow) plat::SingleInstance;
+  if (!lock) return 0;
+  if (!lock->Acquire("_Q_E_L_1_9_")) {
+    delete lock;
+    return 0;
+  }
+  *out = lock;
+  return 1;
+}

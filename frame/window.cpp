@@ -1,0 +1,105 @@
+#include "frame/window.h"
+
+HWND g_hMainWnd = nullptr;
+
+CWindow::~CWindow() {
+  if (m_hWnd) plat::Get().SetWindowUserData(m_hWnd, nullptr);
+}
+
+int CWindow::Create(const WindowCreateParams* cs) {
+  m_Create = *cs;
+  m_nStyle = cs->style;
+  m_nExStyle = cs->exStyle;
+  if (!RegisterClass(cs)) return 1;
+  plat::WindowDesc desc;
+  desc.className = cs->className;
+  desc.title = cs->name;
+  desc.style = cs->style;
+  desc.exStyle = cs->exStyle;
+  desc.x = cs->x;
+  desc.y = cs->y;
+  desc.width = cs->cx;
+  desc.height = cs->cy;
+  desc.menu = cs->menu;
+  desc.proc = &CWindow::WndProc;
+  HWND hwnd = plat::Get().CreateWindow(desc);
+  if (!hwnd) return 2;
+  m_hWnd = hwnd;
+  g_hMainWnd = hwnd;
+  plat::Get().SetWindowUserData(hwnd, this);
+  return 0;
+}
+
+void CWindow::SetStyle(uint32_t v) { SetLong(GWL_STYLE, static_cast<intptr_t>(v)); }
+
+void CWindow::SetExStyle(uint32_t v) { SetLong(GWL_EXSTYLE, static_cast<intptr_t>(v)); }
+
+int CWindow::IsVisible() { return plat::Get().IsWindowVisible(m_hWnd) ? 1 : 0; }
+
+void CWindow::SetLong(int index, intptr_t v) {
+  switch (index) {
+    case GWL_STYLE:
+      m_nStyle = static_cast<uint32_t>(v);
+      plat::Get().SetWindowStyle(m_hWnd, m_nStyle);
+      break;
+    case GWL_EXSTYLE:
+      m_nExStyle = static_cast<uint32_t>(v);
+      break;
+    case GWL_USERDATA:
+      plat::Get().SetWindowUserData(m_hWnd, reinterpret_cast<void*>(v));
+      break;
+    default:
+      break;
+  }
+}
+
+int CWindow::SetPos(bool topmost, int x, int y, int cx, int cy, uint32_t flags) {
+  RECT r;
+  if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) && !GetWindowRect(&r)) return 0;
+  if (flags & SWP_NOMOVE) {
+    x = r.left;
+    y = r.top;
+  }
+  if (flags & SWP_NOSIZE) {
+    cx = r.right - r.left;
+    cy = r.bottom - r.top;
+  }
+  return plat::Get().SetWindowPos(m_hWnd, topmost, x, y, cx, cy) ? 1 : 0;
+}
+
+void CWindow::SetMenu(const plat::Menu* menu) { plat::Get().SetMenu(m_hWnd, menu); }
+
+int CWindow::Show(int command) { return plat::Get().ShowWindow(m_hWnd, command) ? 1 : 0; }
+
+int CWindow::SetForeground() { return plat::Get().SetForegroundWindow(m_hWnd) ? 1 : 0; }
+
+// Painting is driven by the queued WM_PAINT; there is nothing to flush early.
+void CWindow::Update() {}
+
+HWND CWindow::SetFocus() { return plat::Get().SetFocus(m_hWnd); }
+
+HWND CWindow::GetFocus() { return plat::Get().GetFocus(); }
+
+int CWindow::GetClientRect(RECT* out) { return plat::Get().GetClientRect(m_hWnd, out) ? 1 : 0; }
+
+int CWindow::GetWindowRect(RECT* out) { return plat::Get().GetWindowRect(m_hWnd, out) ? 1 : 0; }
+
+int CWindow::ClientToScreen(POINT* p) { return plat::Get().ClientToScreen(m_hWnd, p) ? 1 : 0; }
+
+int CWindow::ScreenToClient(POINT* p) { return plat::Get().ScreenToClient(m_hWnd, p) ? 1 : 0; }
+
+void CWindow::CenterGameArea(int width, int height) {
+  m_nOffsetX = (width - 1024) / 2;
+  m_nOffsetY = m_bCentreVertically ? (height - 600) / 2 : 0;
+}
+
+// Nothing to register on this platform: the class is only a name the window keeps.
+int CWindow::RegisterClass(const WindowCreateParams* cs) { return cs->className.empty() ? 0 : 1; }
+
+LRESULT CWindow::WndProc(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = static_cast<CWindow*>(plat::Get().GetWindowUserData(hwnd));
+  if (self) {
+    if (LRESULT r = self->m_HookList.Dispatch(hwnd, msg, wParam, lParam)) return r;
+  }
+  return plat::Get().DefWindowProc(hwnd, msg, wParam, lParam);
+}

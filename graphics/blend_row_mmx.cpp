@@ -1,0 +1,136 @@
+// The two-pixel "MMX" blend: every byte, alpha included, becomes
+// u + (((s - u) * (k >> 1)) >> 7) in 16-bit lanes, which is what players of the
+// original saw. Written once with the compiler's vector types and built for
+// SSE2 and AVX2: the results are identical, the widest available runs.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "graphics/blend_row.h"
+
+namespace {
+
+// One pixel of the same arithmetic: the row tails.
+template <BlendWeight kKind>
+inline void Pixel(uint8_t* out, const uint8_t* s, const uint8_t* u, int k) {
+  const int half = PixelWeight<kKind>(s[3], k) >> 1;
+  for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>(std::clamp(u[c] + (((s[c] - u[c]) * half) >> 7), 0, 255));
+}
+
+// Each pixel's alpha byte, zero-extended into both of its 16-bit lanes.
+// (An out parameter: a vector result would change the calling convention.)
+template <class V, size_t... kIs>
+__attribute__((always_inline)) inline void SpreadAlpha(const V& v, V& out, std::index_sequence<kIs...>) {
+  out = __builtin_shufflevector(v, V{}, (kIs % 2 ? sizeof(V) : (kIs | 3))...);
+}
+
+template <int kBytes>
+struct Lanes {
+  typedef uint32_t U32 __attribute__((vector_size(kBytes)));
+  typedef uint8_t U8 __attribute__((vector_size(kBytes)));
+  typedef uint16_t U16 __attribute__((vector_size(kBytes)));
+  typedef int16_t I16 __attribute__((vector_size(kBytes)));
+};
+
+// kBytes / 4 pixels. Each 16-bit lane holds one byte: the even bytes (B, R)
+// and the odd bytes (G, A) are blended apart, so a pixel's half weight is one
+// 32-bit lane repeated in both halves and nothing needs unpacking. Every lane's
+// result lies between u and s, so the saturation never applies.
+template <BlendWeight kKind, int kBytes>
+__attribute__((always_inline)) inline void Block(uint8_t* out, const uint8_t* s, const uint8_t* u, int k) {
+  using L = Lanes<kBytes>;
+  typename L::U32 sv, uv;
+  std::memcpy(&sv, s, kBytes);
+  std::memcpy(&uv, u, kBytes);
+  using U32 = typename L::U32;
+  using U8 = typename L::U8;
+  using U16 = typename L::U16;
+  using I16 = typename L::I16;
+  U32 half;
+  if constexpr (kKind == BlendWeight::kConstant) {
+    half = U32{} + static_cast<uint32_t>((k >> 1) * 0x10001);
+  } else {
+    U8 spread;
+    SpreadAlpha((U8)sv, spread, std::make_index_sequence<kBytes>());
+    const U16 a = (U16)spread;
+    // a * k < 65536, so the 16-bit product is exact.
+    half = (U32)(kKind == BlendWeight::kSourceAlpha ? a >> 1 : (a * static_cast<uint16_t>(k)) >> 9);
+  }
+  const I16 se = (I16)(sv & 0x00FF00FF), ue = (I16)(uv & 0x00FF00FF);
+  const I16 so = (I16)((U16)sv >> 8), uo = (I16)((U16)uv >> 8);
+  const I16 even = ue + (((se - ue) * (I16)half) >> 7);
+  const I16 odd = uo + (((so - uo) * (I16)half) >> 7);
+  const U16 r = (U16)even | ((U16)odd << 8);
+  std::memcpy(out, &r, kBytes);
+}
+
+template <BlendWeight kKind, int kBytes>
+__attribute__((always_inline)) inline void Row(uint8_t* out, const uint8_t* s, const uint8_t* u, int n, int k) {
+  constexpr int kPixels = kBytes / 4;
+  int i = 0;
+  for (; i + kPixels <= n; i += kPixels) Block<kKind, kBytes>(out + 4 * i, s + 4 * i, u + 4 * i, k);
+  if constexpr (kBytes > 16) {
+    for (; i + 4 <= n; i += 4) Block<kKind, 16>(out + 4 * i, s + 4 * i, u + 4 * i, k);
+  }
+  for (; i < n; ++i) Pixel<kKind>(out + 4 * i, s + 4 * i, u + 4 * i, k);
+}
+
+template <int kBytes>
+__attribute__((always_inline)) inline void Dispatch(uint8_t* out, const uint8_t* s, const uint8_t* u, int n,
+                                                    BlendWeight kind, int k) {
+  switch (kind) {
+    case BlendWeight::kSourceAlpha: return Row<BlendWeight::kSourceAlpha, kBytes>(out, s, u, n, k);
+    case BlendWeight::kConstant: return Row<BlendWeight::kConstant, kBytes>(out, s, u, n, k);
+    case BlendWeight::kOpacity: return Row<BlendWeight::kOpacity, kBytes>(out, s, u, n, k);
+  }
+}
+
+}  // namespace
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) static void RowAvx2(uint8_t* out, const uint8_t* s, const uint8_t* u, int n,
+                                                    BlendWeight kind, int k) {
+  Dispatch<32>(out, s, u, n, kind, k);
+}
+#endif
+static void RowSse2(uint8_t* out, const uint8_t* s, const uint8_t* u, int n, BlendWeight kind, int k) {
+  Dispatch<16>(out, s, u, n, kind, k);
+}
+
+bool HasBlendRows(BlendVectors v) {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();  // may run from a static initialiser, before the library's own
+  switch (v) {
+    case BlendVectors::kSse2: return true;
+    case BlendVectors::kAvx2: return __builtin_cpu_supports("avx2");
+  }
+#endif
+  return v == BlendVectors::kSse2;
+}
+
+void BlendRowMmxOn(BlendVectors v, uint8_t* pOut, const uint8_t* pSrc, const uint8_t* pUnder, int n, BlendWeight kind,
+                   int k) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (v == BlendVectors::kAvx2 && HasBlendRows(v)) return RowAvx2(pOut, pSrc, pUnder, n, kind, k);
+#endif
+  RowSse2(pOut, pSrc, pUnder, n, kind, k);
+}
+
+namespace {
+
+using RowFn = void (*)(uint8_t*, const uint8_t*, const uint8_t*, int, BlendWeight, int);
+
+RowFn BestRow() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (HasBlendRows(BlendVectors::kAvx2)) return RowAvx2;
+#endif
+  return RowSse2;
+}
+
+const RowFn g_pBestRow = BestRow();
+
+}  // namespace
+
+void BlendRowMmx(uint8_t* pOut, const uint8_t* pSrc, const uint8_t* pUnder, int n, BlendWeight kind, int k) {
+  g_pBestRow(pOut, pSrc, pUnder, n, kind, k);
+}

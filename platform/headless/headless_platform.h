@@ -1,0 +1,208 @@
+// The platform the tests run on: a virtual clock, windows as plain state, a
+// message queue, scripted input and recorded message boxes. Nothing reaches a
+// display, a sound card or the real clock.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/event.h"
+#include "platform/platform.h"
+
+namespace plat {
+
+class HeadlessPlatform : public IPlatform, private WaitClock {
+ public:
+  // Window geometry: a window with WS_CAPTION has a fixed frame on every side and
+  // a caption on top; an attached menu adds the menu bar under the caption.
+  static constexpr int kFrameX = 3;
+  static constexpr int kFrameY = 3;
+  static constexpr int kCaptionHeight = 19;
+  static constexpr int kMenuHeight = 20;
+  static constexpr uint32_t kStartTime = 0x1000;
+
+  struct Box {
+    HWND owner = nullptr;
+    std::string text;     // Shift-JIS, as given
+    std::string caption;  // Shift-JIS, as given
+    uint32_t type = 0;
+    int answer = 0;
+    bool expected = false;
+  };
+
+  HeadlessPlatform();
+  ~HeadlessPlatform() override;
+
+  // --- test controls: time
+  void Advance(uint32_t ms);  // any thread; wakes waiters whose time ran out
+  void SetNow(uint32_t t);
+  void SetTimerMinPeriod(uint32_t ms) { m_nMinPeriod = ms; }
+
+  // --- test controls: input (scan codes as DirectInput numbers them)
+  void SetKey(uint8_t dik, bool down);
+  void SetMouseButton(int index, bool down);  // 0 left, 1 right, 2 middle, 3
+  void MoveMouse(int dx, int dy);             // also moves the cursor
+  void Wheel(int dz);                         // WHEEL_DELTA units
+  void SetCursor(int screenX, int screenY);
+  void SetDesktopSize(int width, int height);
+
+  // --- test controls: the user and the system
+  void Close();                  // the close button: posts WM_CLOSE to the main window
+  void Activate(bool active);    // the program comes to the front or goes to the back
+  // The menu loop with WM_COMMAND posted inside it; false (no command) when
+  // the main window has no menu bar or the item is grayed.
+  bool ChooseMenu(uint32_t id);
+  void AltRelease();             // WM_SYSKEYUP with VK_MENU
+  // Runs `action` on the main thread at the first PeekMessage once Now() >= time.
+  void At(uint32_t time, std::function<void()> action);
+  // Runs at every PeekMessage, before a message is taken.
+  void OnPeek(std::function<void()> action) { m_OnPeek = std::move(action); }
+
+  // --- test controls: message boxes
+  void ExpectBox(int answer);  // answers the next box, in order
+  std::vector<Box> Boxes() const;
+  size_t PendingExpectedBoxes() const;
+  // Called (on the showing thread) for every box no test expected.
+  void OnUnexpectedBox(std::function<void(const Box&)> handler);
+
+  // --- what tests inspect
+  HWND MainWindow() const;  // the first window created that still exists
+  std::string WindowTitle(HWND hwnd) const;  // Shift-JIS
+  bool IsTopmost(HWND hwnd) const;
+  bool ImeEnabled(HWND hwnd) const;
+  size_t QueuedMessages() const;
+  int WaitingThreads() const { return m_Events.Waiters(); }
+  int QuitCode() const { return m_nQuitCode; }  // -1 until PostQuitMessage
+
+  // --- IPlatform
+  uint32_t Now() override { return m_nNow.load(); }
+  void Sleep(uint32_t ms) override;
+  uint32_t TimerMinPeriod() override { return m_nMinPeriod; }
+  std::unique_ptr<IEvent> CreateEvent(bool manualReset, bool initialState) override;
+  int WaitAny(IEvent* const* events, int count, uint32_t timeoutMs) override;
+
+  HWND CreateWindow(const WindowDesc& desc) override;
+  bool DestroyWindow(HWND hwnd) override;
+  void SetWindowUserData(HWND hwnd, void* data) override;
+  void* GetWindowUserData(HWND hwnd) override;
+  bool ShowWindow(HWND hwnd, int command) override;
+  bool IsWindowVisible(HWND hwnd) override;
+  bool IsIconic(HWND hwnd) override;
+  uint32_t GetWindowStyle(HWND hwnd) override;
+  void SetWindowStyle(HWND hwnd, uint32_t style) override;
+  bool SetWindowPos(HWND hwnd, bool topmost, int x, int y, int cx, int cy) override;
+  bool GetClientRect(HWND hwnd, RECT* out) override;
+  bool GetWindowRect(HWND hwnd, RECT* out) override;
+  bool ClientToScreen(HWND hwnd, POINT* p) override;
+  bool ScreenToClient(HWND hwnd, POINT* p) override;
+  RECT AdjustWindowRect(const RECT& client, uint32_t style, bool withMenu) override;
+  int GetSystemMetric(Metric which) override;
+  bool SetForegroundWindow(HWND hwnd) override;
+  HWND SetFocus(HWND hwnd) override;
+  HWND GetFocus() override;
+  HWND GetActiveWindow() override;
+  void InvalidateRect(HWND hwnd) override;
+  void SetWindowTitle(HWND hwnd, std::string_view titleSjis) override;
+
+  void SetMenu(HWND hwnd, const Menu* menu) override;
+  bool HasMenu(HWND hwnd) override;
+  void EnableMenuItem(HWND hwnd, uint32_t id, bool enabled) override;
+  bool IsMenuItemEnabled(HWND hwnd, uint32_t id) override;
+  void DrawMenuBar(HWND hwnd) override;
+
+  bool PostMessage(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) override;
+  LRESULT SendMessage(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) override;
+  bool PeekMessage(Message* out) override;
+  LRESULT DispatchMessage(const Message& msg) override;
+  LRESULT DefWindowProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) override;
+  void PostQuitMessage(int code) override;
+
+  int MessageBox(HWND owner, std::string_view text, std::string_view caption,
+                 uint32_t type) override;
+
+  void GetKeyboardState(uint8_t keys[256]) override;
+  MouseState GetMouseState() override;
+  bool GetCursorPos(POINT* screen) override;
+  bool SetCursorPos(int x, int y) override;
+  void EnableIme(HWND hwnd, bool enabled) override;
+
+ private:
+  struct Window {
+    WindowDesc desc;
+    Menu menu;
+    bool hasMenu = false;
+    std::map<uint32_t, bool> disabled;  // menu ids switched off
+    uint32_t style = 0;
+    RECT rect;  // outer, screen coordinates
+    bool visible = false;
+    bool iconic = false;
+    bool topmost = false;
+    bool ime = true;
+    bool paintPending = false;
+    bool destroying = false;
+    void* userData = nullptr;
+  };
+
+  // WaitClock
+  void WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+               uint32_t ms) override;
+
+  Window* Find(HWND hwnd);  // m_Mutex held
+  const Window* Find(HWND hwnd) const;
+  // fn(window) under the lock, or the fallback for a window that does not exist.
+  template <typename R, typename Fn>
+  R Query(HWND hwnd, R fallback, Fn fn) const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const Window* w = Find(hwnd);
+    return w != nullptr ? fn(*w) : fallback;
+  }
+  template <typename Fn>
+  bool Change(HWND hwnd, Fn fn) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    Window* w = Find(hwnd);
+    if (w != nullptr) fn(*w);
+    return w != nullptr;
+  }
+  bool MovePoint(HWND hwnd, POINT* p, int sign);
+  WindowProc ProcOf(HWND hwnd);
+  RECT ClientRectOnScreen(const Window& w) const;
+  void ActivateWindow(HWND hwnd);
+  void Deactivate();
+  void RunDueActions();
+
+  mutable std::mutex m_Mutex;  // everything below; never held while a procedure runs
+  std::map<HWND, std::unique_ptr<Window>> m_Windows;
+  uintptr_t m_nNextHandle = 0x10;
+  std::vector<HWND> m_Order;  // creation order
+  std::deque<Message> m_Queue;
+  bool m_bQuitPosted = false;
+  std::atomic<int> m_nQuitCode{-1};
+  HWND m_hActive = nullptr;
+  HWND m_hFocus = nullptr;
+  bool m_bAppInFront = true;
+
+  uint8_t m_Keys[256] = {};
+  MouseState m_Mouse;
+  POINT m_Cursor;
+  int m_nDesktopW = 1920;
+  int m_nDesktopH = 1080;
+
+  std::vector<Box> m_Boxes;
+  std::deque<int> m_ExpectedBoxes;
+  std::function<void(const Box&)> m_OnUnexpectedBox;
+
+  std::multimap<uint32_t, std::function<void()>> m_Actions;  // by virtual time
+  std::function<void()> m_OnPeek;
+
+  std::atomic<uint32_t> m_nNow{kStartTime};
+  std::atomic<uint32_t> m_nMinPeriod{1};
+  EventHub m_Events;  // last: its waiters read the clock above
+};
+
+}  // namespace plat

@@ -1,0 +1,900 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/sdl/key_map.h"
+#include "platform/sdl/message_box.h"
+#include "platform/sdl/window_renderer.h"
+#include "platform/sjis.h"
+
+namespace plat {
+
+namespace {
+
+// Mouse-key flags of the mouse messages' wParam.
+enum : uint32_t { kMkLButton = 0x1, kMkRButton = 0x2, kMkShift = 0x4, kMkControl = 0x8,
+                  kMkMButton = 0x10 };
+enum : uint32_t { kButtonLeft = 0x1, kButtonRight = 0x2, kButtonMiddle = 0x4, kButtonX1 = 0x8 };
+enum : uint8_t { kDikLShift = 0x2A, kDikRShift = 0x36, kDikLCtrl = 0x1D, kDikRCtrl = 0x9D,
+                 kDikLAlt = 0x38, kDikRAlt = 0xB8 };
+
+constexpr uint32_t kGlobalPollMs = 10;  // how often the cursor outside the window is asked for
+
+bool Captioned(uint32_t style) { return (style & WS_CAPTION) == WS_CAPTION; }
+
+LPARAM PackPoint(int x, int y) {
+  return static_cast<LPARAM>(static_cast<uint32_t>(static_cast<uint16_t>(x)) |
+                             (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16));
+}
+
+// The key messages' lParam: repeat count 1, scan code, extended flag,
+// previous state and transition.
+LPARAM KeyData(uint8_t dik, bool wasDown, bool up) {
+  uint32_t v = 1u | (static_cast<uint32_t>(dik & 0x7F) << 16);
+  if (dik & 0x80) v |= 1u << 24;
+  if (wasDown) v |= 1u << 30;
+  if (up) v |= 1u << 31;
+  return static_cast<LPARAM>(v);
+}
+
+uint32_t ButtonBit(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return kButtonLeft;
+    case SDL_BUTTON_RIGHT:
+      return kButtonRight;
+    case SDL_BUTTON_MIDDLE:
+      return kButtonMiddle;
+    case SDL_BUTTON_X1:
+      return kButtonX1;
+    default:
+      return 0;
+  }
+}
+
+bool MenuKeyFor(SDL_Scancode sc, MenuBar::Key* key) {
+  switch (sc) {
+    case SDL_SCANCODE_UP: case SDL_SCANCODE_KP_8: *key = MenuBar::Key::Up; return true;
+    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_KP_2: *key = MenuBar::Key::Down; return true;
+    case SDL_SCANCODE_LEFT: case SDL_SCANCODE_KP_4: *key = MenuBar::Key::Left; return true;
+    case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_KP_6: *key = MenuBar::Key::Right; return true;
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: *key = MenuBar::Key::Enter; return true;
+    case SDL_SCANCODE_ESCAPE: case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_F10: *key = MenuBar::Key::Escape; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+struct SdlPlatform::Window {
+  HWND handle = nullptr;
+  SDL_Window* sdl = nullptr;
+  WindowProc proc = nullptr;
+  void* userData = nullptr;
+  bool visible = false;
+  bool paintPending = false;
+  bool redraw = true;
+  bool destroying = false;
+  MenuBar bar;
+  WindowRenderer renderer;
+
+  ~Window() {
+    renderer.Release();
+    if (sdl != nullptr) SDL_DestroyWindow(sdl);
+  }
+};
+
+SdlPlatform::SdlPlatform() : m_MainThread(std::this_thread::get_id()) {
+  // The engine minimises and restores full screen itself; closing is its
+  // question (WM_CLOSE), not SDL's; the click that activates the window
+  // reaches it, as on Windows.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  m_bVideo = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!m_bVideo) std::fprintf(stderr, "qel: SDL video: %s\n", SDL_GetError());
+  const char* driver = m_bVideo ? SDL_GetCurrentVideoDriver() : nullptr;
+  m_bUnattended = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+                  std::strcmp(driver, "dummy") == 0;
+  m_bGlobalMouse = driver != nullptr && std::strcmp(driver, "x11") == 0;
+  // Without a screen the software renderer's framebuffer stays in memory
+  // rather than going through a GL texture.
+  if (m_bUnattended) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+SdlPlatform::~SdlPlatform() {
+  m_pWindow.reset();
+  SDL_Quit();
+}
+
+// --- time
+
+uint32_t SdlPlatform::Now() { return SteadyWaitClock().Now(); }
+
+void SdlPlatform::Sleep(uint32_t ms) {
+  if (ms == 0) {
+    std::this_thread::yield();
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+}
+
+std::unique_ptr<IEvent> SdlPlatform::CreateEvent(bool manualReset, bool initialState) {
+  return m_Events.CreateEvent(manualReset, initialState);
+}
+
+int SdlPlatform::WaitAny(IEvent* const* events, int count, uint32_t timeoutMs) {
+  return m_Events.WaitAny(events, count, timeoutMs);
+}
+
+// --- windows
+
+SdlPlatform::Window* SdlPlatform::Live(HWND hwnd) {
+  return m_pWindow != nullptr && hwnd != nullptr && m_pWindow->handle == hwnd ? m_pWindow.get()
+                                                                              : nullptr;
+}
+
+SdlPlatform::Borders SdlPlatform::BordersFor(uint32_t style) const {
+  return Captioned(style) ? m_Borders : Borders{};
+}
+
+int SdlPlatform::MenuStrip() const { return m_bMenu ? MenuBar::kHeight : 0; }
+
+HWND SdlPlatform::CreateWindow(const WindowDesc& desc) {
+  // One top-level window; the engine has no other.
+  if (!m_bVideo || m_pWindow != nullptr) return nullptr;
+  auto w = std::make_unique<Window>();
+  w->handle = reinterpret_cast<HWND>(m_nNextHandle);
+  m_nNextHandle += 0x10;  // handles are never reused: a stale one finds nothing
+  w->proc = desc.proc;
+  Uint32 flags = SDL_WINDOW_HIDDEN | (Captioned(desc.style) ? 0 : SDL_WINDOW_BORDERLESS);
+  // No decorations are known before the window is mapped: outer = SDL window.
+  int width = std::max(1, desc.width);
+  int height = std::max(1, desc.height);
+  w->sdl = SDL_CreateWindow(SjisToUtf8(desc.title).c_str(), desc.x, desc.y, width, height, flags);
+  if (w->sdl == nullptr) {
+    std::fprintf(stderr, "qel: SDL window: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  if (!w->renderer.Create(w->sdl, m_bUnattended)) return nullptr;
+  w->bar.Set(desc.menu);
+  HWND hwnd = w->handle;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_hWindow = hwnd;
+    m_nStyle = desc.style;
+    m_nX = desc.x;
+    m_nY = desc.y;
+    m_nW = width;
+    m_nH = height;
+    m_bMenu = w->bar.Attached();
+    m_bMenuOpen = false;
+  }
+  m_pWindow = std::move(w);
+  Relayout();
+  if (desc.proc != nullptr && desc.proc(hwnd, WM_CREATE, 0, 0) == -1) {
+    DestroyWindow(hwnd);
+    return nullptr;
+  }
+  return hwnd;
+}
+
+bool SdlPlatform::DestroyWindow(HWND hwnd) {
+  Window* w = Live(hwnd);
+  if (w == nullptr || w->destroying) return false;
+  w->destroying = true;
+  // The window is still whole while its procedure hears of the end.
+  if (w->proc != nullptr) w->proc(hwnd, WM_DESTROY, 0, 0);
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_hWindow = nullptr;
+    m_bMenu = false;
+    m_bMenuOpen = false;
+    m_nGameButtons = 0;
+    std::erase_if(m_Queue, [hwnd](const Message& m) { return m.hwnd == hwnd; });
+  }
+  m_bActive = false;
+  m_hFocus = nullptr;
+  m_pWindow.reset();
+  return true;
+}
+
+void SdlPlatform::SetWindowUserData(HWND hwnd, void* data) {
+  if (Window* w = Live(hwnd)) w->userData = data;
+}
+
+void* SdlPlatform::GetWindowUserData(HWND hwnd) {
+  Window* w = Live(hwnd);
+  return w != nullptr ? w->userData : nullptr;
+}
+
+bool SdlPlatform::ShowWindow(HWND hwnd, int command) {
+  Window* w = Live(hwnd);
+  if (w == nullptr) return false;
+  bool was = w->visible;
+  switch (command) {
+    case SW_HIDE:
+      SDL_HideWindow(w->sdl);
+      w->visible = false;
+      if (m_bUnattended) Activate(false);
+      return was;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+      SDL_ShowWindow(w->sdl);
+      SDL_MinimizeWindow(w->sdl);
+      break;
+    case SW_SHOWNORMAL:
+    case SW_SHOWMAXIMIZED:  // the engine's full-screen window already covers the screen
+    case SW_RESTORE:
+      SDL_ShowWindow(w->sdl);
+      if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(w->sdl);
+      break;
+    default:
+      SDL_ShowWindow(w->sdl);
+      break;
+  }
+  w->visible = true;
+  w->redraw = true;
+  w->paintPending = true;
+  // Without a window manager nothing else would ever give the window the focus.
+  if (m_bUnattended) Activate(true);
+  return was;
+}
+
+bool SdlPlatform::IsWindowVisible(HWND hwnd) {
+  Window* w = Live(hwnd);
+  return w != nullptr && w->visible;
+}
+
+bool SdlPlatform::IsIconic(HWND hwnd) {
+  Window* w = Live(hwnd);
+  return w != nullptr && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+uint32_t SdlPlatform::GetWindowStyle(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  return hwnd != nullptr && hwnd == m_hWindow ? m_nStyle : 0;
+}
+
+void SdlPlatform::SetWindowStyle(HWND hwnd, uint32_t style) {
+  Window* w = Live(hwnd);
+  if (w == nullptr) return;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_nStyle = style;
+  }
+  SDL_SetWindowBordered(w->sdl, Captioned(style) ? SDL_TRUE : SDL_FALSE);
+}
+
+bool SdlPlatform::SetWindowPos(HWND hwnd, bool topmost, int x, int y, int cx, int cy) {
+  Window* w = Live(hwnd);
+  if (w == nullptr) return false;
+  bool resized = false;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    Borders b = BordersFor(m_nStyle);
+    // A size of 0 keeps the size, as SWP_NOSIZE does.
+    if (cx > 0 && cy > 0) {
+      int width = std::max(1, cx - b.left - b.right);
+      int height = std::max(1, cy - b.top - b.bottom);
+      resized = width != m_nW || height != m_nH;
+      m_nW = width;
+      m_nH = height;
+    }
+    m_nX = x + b.left;
+    m_nY = y + b.top;
+  }
+  if (resized) SDL_SetWindowSize(w->sdl, m_nW, m_nH);
+  SDL_SetWindowPosition(w->sdl, m_nX, m_nY);
+  SDL_SetWindowAlwaysOnTop(w->sdl, topmost ? SDL_TRUE : SDL_FALSE);
+  if (resized) {
+    Relayout();
+    w->redraw = true;
+    w->paintPending = true;
+  }
+  return true;
+}
+
+bool SdlPlatform::GetClientRect(HWND hwnd, RECT* out) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (hwnd == nullptr || hwnd != m_hWindow) return false;
+  *out = RECT{0, 0, m_nW, std::max(0, m_nH - MenuStrip())};
+  return true;
+}
+
+bool SdlPlatform::GetWindowRect(HWND hwnd, RECT* out) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (hwnd == nullptr || hwnd != m_hWindow) return false;
+  Borders b = BordersFor(m_nStyle);
+  *out = RECT{m_nX - b.left, m_nY - b.top, m_nX + m_nW + b.right, m_nY + m_nH + b.bottom};
+  return true;
+}
+
+bool SdlPlatform::ClientToScreen(HWND hwnd, POINT* p) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (hwnd == nullptr || hwnd != m_hWindow) return false;
+  p->x += m_nX;
+  p->y += m_nY + MenuStrip();
+  return true;
+}
+
+bool SdlPlatform::ScreenToClient(HWND hwnd, POINT* p) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (hwnd == nullptr || hwnd != m_hWindow) return false;
+  p->x -= m_nX;
+  p->y -= m_nY + MenuStrip();
+  return true;
+}
+
+RECT SdlPlatform::AdjustWindowRect(const RECT& client, uint32_t style, bool withMenu) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  Borders b = BordersFor(style);
+  return RECT{client.left - b.left, client.top - b.top - (withMenu ? MenuBar::kHeight : 0),
+              client.right + b.right, client.bottom + b.bottom};
+}
+
+int SdlPlatform::GetSystemMetric(Metric which) {
+  switch (which) {
+    case Metric::ScreenWidth:
+    case Metric::ScreenHeight: {
+      if (!m_bVideo) return 0;
+      int display = m_pWindow != nullptr ? SDL_GetWindowDisplayIndex(m_pWindow->sdl) : 0;
+      SDL_DisplayMode mode{};
+      if (SDL_GetDesktopDisplayMode(std::max(0, display), &mode) != 0) return 0;
+      return which == Metric::ScreenWidth ? mode.w : mode.h;
+    }
+    case Metric::MenuHeight:
+      return MenuBar::kHeight;
+    default:
+      break;
+  }
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  switch (which) {
+    case Metric::FixedFrameX:
+      return m_Borders.left;
+    case Metric::FixedFrameY:
+      return m_Borders.bottom;
+    case Metric::CaptionHeight:
+      return std::max(0, m_Borders.top - m_Borders.bottom);
+    default:
+      return 0;
+  }
+}
+
+bool SdlPlatform::SetForegroundWindow(HWND hwnd) {
+  Window* w = Live(hwnd);
+  if (w == nullptr) return false;
+  SDL_RaiseWindow(w->sdl);
+  if (m_bUnattended && w->visible) Activate(true);
+  return true;
+}
+
+HWND SdlPlatform::SetFocus(HWND hwnd) {
+  HWND previous = m_hFocus;
+  m_hFocus = Live(hwnd) != nullptr ? hwnd : nullptr;
+  return previous;
+}
+
+HWND SdlPlatform::GetFocus() { return m_hFocus; }
+
+HWND SdlPlatform::GetActiveWindow() {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  return m_bActive ? m_hWindow : nullptr;
+}
+
+void SdlPlatform::InvalidateRect(HWND hwnd) {
+  if (Window* w = Live(hwnd)) {
+    w->paintPending = true;
+    w->redraw = true;
+  }
+}
+
+void SdlPlatform::SetWindowTitle(HWND hwnd, std::string_view titleSjis) {
+  if (Window* w = Live(hwnd)) SDL_SetWindowTitle(w->sdl, SjisToUtf8(titleSjis).c_str());
+}
+
+// --- the menu bar
+
+void SdlPlatform::SetMenu(HWND hwnd, const Menu* menu) {
+  Window* w = Live(hwnd);
+  if (w == nullptr) return;
+  // Like Windows, the window keeps its size and the client area gives up or
+  // takes back the bar's rows.
+  PostMenuResult(w->bar.Set(menu));
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_bMenu = w->bar.Attached();
+  }
+  Relayout();
+  w->paintPending = true;
+}
+
+bool SdlPlatform::HasMenu(HWND hwnd) {
+  Window* w = Live(hwnd);
+  return w != nullptr && w->bar.Attached();
+}
+
+void SdlPlatform::EnableMenuItem(HWND hwnd, uint32_t id, bool enabled) {
+  if (Window* w = Live(hwnd)) {
+    w->bar.Enable(id, enabled);
+    w->redraw = true;
+  }
+}
+
+bool SdlPlatform::IsMenuItemEnabled(HWND hwnd, uint32_t id) {
+  Window* w = Live(hwnd);
+  return w != nullptr && w->bar.IsEnabled(id);
+}
+
+void SdlPlatform::DrawMenuBar(HWND hwnd) {
+  if (Window* w = Live(hwnd)) w->redraw = true;
+}
+
+void SdlPlatform::PostMenuResult(const MenuBar::Result& r) {
+  Window* w = m_pWindow.get();
+  if (w == nullptr) return;
+  if (r.enter) Post(WM_ENTERMENULOOP, 0, 0);
+  if (r.exit) Post(WM_EXITMENULOOP, 0, 0);
+  if (r.command != 0) Post(WM_COMMAND, r.command & 0xFFFF, 0);
+  if (r.redraw) w->redraw = true;
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_bMenuOpen = w->bar.IsOpen();
+}
+
+void SdlPlatform::Relayout() {
+  if (m_pWindow != nullptr) m_pWindow->renderer.LayoutMenu(m_pWindow->bar, m_nW);
+  if (m_pWindow != nullptr) m_pWindow->redraw = true;
+}
+
+// --- messages
+
+void SdlPlatform::Enqueue(const Message& m) {
+  // The newest position is all a mouse move says, as Windows keeps it.
+  if (m.message == WM_MOUSEMOVE && !m_Queue.empty() && m_Queue.back().message == WM_MOUSEMOVE &&
+      m_Queue.back().hwnd == m.hwnd) {
+    m_Queue.back() = m;
+    return;
+  }
+  m_Queue.push_back(m);
+}
+
+void SdlPlatform::Post(uint32_t msg, WPARAM w, LPARAM l) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (m_hWindow != nullptr) Enqueue(Message{m_hWindow, msg, w, l});
+}
+
+bool SdlPlatform::PostMessage(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (hwnd != nullptr && hwnd != m_hWindow) return false;
+  Enqueue(Message{hwnd, msg, w, l});
+  return true;
+}
+
+LRESULT SdlPlatform::SendMessage(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) {
+  Window* win = Live(hwnd);
+  if (win == nullptr) return 0;
+  return win->proc != nullptr ? win->proc(hwnd, msg, w, l) : DefWindowProc(hwnd, msg, w, l);
+}
+
+bool SdlPlatform::PeekMessage(Message* out) {
+  if (OnMainThread()) {
+    ApplyPendingWarp();
+    PumpSdlEvents();
+    RefreshCursor();
+    RedrawIfNeeded();
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    while (!m_Queue.empty()) {
+      Message m = m_Queue.front();
+      m_Queue.pop_front();
+      if (m.hwnd == nullptr || m.hwnd == m_hWindow) {
+        *out = m;
+        return true;
+      }
+    }
+  }
+  // WM_PAINT comes when nothing else waits. It is taken as handled when handed
+  // out, so a hook that paints without DefWindowProc does not get it again.
+  Window* w = m_pWindow.get();
+  if (w != nullptr && w->paintPending && w->visible && OnMainThread()) {
+    w->paintPending = false;
+    *out = Message{w->handle, WM_PAINT, 0, 0};
+    return true;
+  }
+  return false;
+}
+
+LRESULT SdlPlatform::DispatchMessage(const Message& msg) {
+  return msg.hwnd != nullptr ? SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam) : 0;
+}
+
+LRESULT SdlPlatform::DefWindowProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) {
+  switch (msg) {
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_PAINT:
+      if (Window* win = Live(hwnd)) win->paintPending = false;
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((w & 0xFFF0) == SC_CLOSE) return SendMessage(hwnd, WM_CLOSE, 0, 0);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void SdlPlatform::PostQuitMessage(int code) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  Enqueue(Message{nullptr, WM_QUIT, static_cast<WPARAM>(code), 0});
+}
+
+int SdlPlatform::MessageBox(HWND owner, std::string_view text, std::string_view caption,
+                            uint32_t type) {
+  Window* w = OnMainThread() ? Live(owner) : nullptr;
+  return ShowMessageBox(w != nullptr ? w->sdl : nullptr, !m_bUnattended, text, caption, type);
+}
+
+// --- SDL events
+
+void SdlPlatform::PumpSdlEvents() {
+  if (!m_bVideo) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Translate(e);
+}
+
+void SdlPlatform::Translate(const SDL_Event& e) {
+  if (m_pWindow == nullptr) return;
+  switch (e.type) {
+    case SDL_QUIT:  // also SIGINT and SIGTERM
+      Post(WM_CLOSE, 0, 0);
+      break;
+    case SDL_WINDOWEVENT:
+      OnWindowEvent(e);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      OnKey(e);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      OnMouseButton(e);
+      break;
+    case SDL_MOUSEMOTION:
+      OnMouseMotion(e);
+      break;
+    case SDL_MOUSEWHEEL:
+      OnMouseWheel(e);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::OnWindowEvent(const SDL_Event& e) {
+  Window* w = m_pWindow.get();
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_MOVED:
+      RefreshGeometry();
+      w->redraw = true;
+      if (e.window.event != SDL_WINDOWEVENT_MOVED) w->paintPending = true;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      RefreshGeometry();
+      Relayout();
+      w->paintPending = true;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      Post(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      Post(WM_SYSCOMMAND, SC_RESTORE, 0);
+      w->redraw = true;
+      w->paintPending = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Activate(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Activate(false);
+      break;
+    case SDL_WINDOWEVENT_ENTER:
+      m_bMouseInside = true;
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      m_bMouseInside = false;
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      Post(WM_CLOSE, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::Activate(bool active) {
+  Window* w = m_pWindow.get();
+  if (w == nullptr || m_bActive == active) return;
+  m_bActive = active;
+  WPARAM minimized = (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED) ? 1u << 16 : 0;
+  if (active) {
+    // The screen saver stays off while the program is in front.
+    SDL_DisableScreenSaver();
+    if (m_hFocus == nullptr) m_hFocus = w->handle;
+    Post(WM_ACTIVATEAPP, 1, 0);
+    Post(WM_ACTIVATE, WA_ACTIVE | minimized, 0);
+    return;
+  }
+  SDL_EnableScreenSaver();
+  PostMenuResult(w->bar.Close());
+  m_bMenuKeyArmed = false;
+  m_nMenuButtons = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_nGameButtons = 0;
+    std::memset(m_Keys, 0, sizeof m_Keys);
+    m_Mouse = MouseState{};
+  }
+  Post(WM_ACTIVATE, WA_INACTIVE | minimized, 0);
+  Post(WM_ACTIVATEAPP, 0, 0);
+}
+
+void SdlPlatform::RefreshGeometry() {
+  Window* w = m_pWindow.get();
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(w->sdl, &x, &y);
+  SDL_GetWindowSize(w->sdl, &width, &height);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  bool known = SDL_GetWindowBordersSize(w->sdl, &top, &left, &bottom, &right) == 0;
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_nX = x;
+  m_nY = y;
+  m_nW = std::max(1, width);
+  m_nH = std::max(1, height);
+  // Decorations of a captioned window; a borderless one reports none, which
+  // says nothing about the frame the caption would have.
+  if (known && Captioned(m_nStyle)) m_Borders = Borders{left, top, right, bottom};
+}
+
+uint32_t SdlPlatform::MouseKeyFlags() const {
+  uint32_t mk = 0;
+  if (m_nGameButtons & kButtonLeft) mk |= kMkLButton;
+  if (m_nGameButtons & kButtonRight) mk |= kMkRButton;
+  if (m_nGameButtons & kButtonMiddle) mk |= kMkMButton;
+  if (m_Keys[kDikLShift] | m_Keys[kDikRShift]) mk |= kMkShift;
+  if (m_Keys[kDikLCtrl] | m_Keys[kDikRCtrl]) mk |= kMkControl;
+  return mk;
+}
+
+void SdlPlatform::OnKey(const SDL_Event& e) {
+  Window* w = m_pWindow.get();
+  SDL_Scancode sc = e.key.keysym.scancode;
+  uint8_t dik = DikFromScancode(sc);
+  uint8_t vk = VkFromScancode(sc);
+  bool down = e.type == SDL_KEYDOWN;
+  bool wasDown = false;
+  bool altHeld = false;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (dik != 0) {
+      wasDown = m_Keys[dik] != 0;
+      m_Keys[dik] = down ? 0x80 : 0;
+    }
+    altHeld = (m_Keys[kDikLAlt] | m_Keys[kDikRAlt]) != 0;
+  }
+  bool menuKey = vk == VK_MENU || sc == SDL_SCANCODE_F10;
+  if (w->bar.IsOpen()) {
+    // The open menu has the keyboard; Alt or F10 close it.
+    MenuBar::Key key;
+    if (down && MenuKeyFor(sc, &key)) PostMenuResult(w->bar.OnKey(key));
+    m_bMenuKeyArmed = false;
+    return;
+  }
+  if (down) {
+    m_bMenuKeyArmed = menuKey && (e.key.repeat == 0 ? true : m_bMenuKeyArmed);
+  }
+  if (vk != 0) {
+    bool sys = menuKey || altHeld;
+    uint32_t msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    Post(msg, vk, KeyData(dik, down ? wasDown : true, !down));
+  }
+  // Alt or F10 pressed and released alone opens the first popup.
+  if (!down && menuKey) {
+    if (m_bMenuKeyArmed && w->bar.Attached()) PostMenuResult(w->bar.OnKey(MenuBar::Key::Open));
+    m_bMenuKeyArmed = false;
+  }
+}
+
+void SdlPlatform::OnMouseButton(const SDL_Event& e) {
+  Window* w = m_pWindow.get();
+  uint32_t bit = ButtonBit(e.button.button);
+  if (bit == 0) return;
+  int x = e.button.x;
+  int y = e.button.y;
+  bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Cursor = POINT{m_nX + x, m_nY + y};
+  }
+  if (down && (w->bar.IsOpen() || (w->bar.Attached() && y >= 0 && y < MenuBar::kHeight))) {
+    // A press on the bar or while a popup is open belongs to the menu, up to its release.
+    m_nMenuButtons |= bit;
+    PostMenuResult(bit == kButtonLeft ? w->bar.MouseDown(x, y) : w->bar.Close());
+    return;
+  }
+  if (!down && (m_nMenuButtons & bit)) {
+    m_nMenuButtons &= ~bit;
+    if (bit == kButtonLeft) PostMenuResult(w->bar.MouseUp(x, y));
+    return;
+  }
+  uint32_t msg = 0;
+  if (bit == kButtonLeft) msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+  if (bit == kButtonRight) msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (down) {
+    m_nGameButtons |= bit;
+  } else {
+    m_nGameButtons &= ~bit;
+  }
+  if (msg != 0 && m_hWindow != nullptr) {
+    Enqueue(Message{m_hWindow, msg, MouseKeyFlags(), PackPoint(x, y - MenuStrip())});
+  }
+}
+
+void SdlPlatform::OnMouseMotion(const SDL_Event& e) {
+  Window* w = m_pWindow.get();
+  int x = e.motion.x;
+  int y = e.motion.y;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Cursor = POINT{m_nX + x, m_nY + y};
+    bool echo = m_bWarpEcho && m_Cursor.x == m_Warp.x && m_Cursor.y == m_Warp.y;
+    m_bWarpEcho = false;
+    if (m_bActive && !echo) {
+      m_Mouse.dx += e.motion.xrel;
+      m_Mouse.dy += e.motion.yrel;
+    }
+  }
+  if (w->bar.IsOpen()) {
+    PostMenuResult(w->bar.MouseMove(x, y));
+    return;
+  }
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  int top = MenuStrip();
+  if (y >= top && m_hWindow != nullptr) {
+    Enqueue(Message{m_hWindow, WM_MOUSEMOVE, MouseKeyFlags(), PackPoint(x, y - top)});
+  }
+}
+
+void SdlPlatform::OnMouseWheel(const SDL_Event& e) {
+  int notches = e.wheel.y;
+  if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+  if (notches == 0 || m_pWindow->bar.IsOpen()) return;
+  int delta = std::clamp(notches * WHEEL_DELTA, -32768, 32767);
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (m_bActive) m_Mouse.dz += delta;
+  // The high word is the signed distance, 120 a notch upward (away from the user).
+  WPARAM wp = (static_cast<uint32_t>(static_cast<uint16_t>(delta)) << 16) | MouseKeyFlags();
+  if (m_hWindow != nullptr) {
+    Enqueue(Message{m_hWindow, WM_MOUSEWHEEL, wp, PackPoint(m_Cursor.x, m_Cursor.y)});
+  }
+}
+
+void SdlPlatform::RedrawIfNeeded() {
+  Window* w = m_pWindow.get();
+  if (w == nullptr || !w->redraw || !w->visible) return;
+  w->renderer.Render(w->bar, m_nW, m_nH);
+  w->redraw = false;
+}
+
+bool SdlPlatform::CaptureWindow(HWND hwnd, std::vector<uint32_t>* pixels, int* width,
+                                int* height) {
+  Window* w = Live(hwnd);
+  if (w == nullptr || !OnMainThread()) return false;
+  if (!w->renderer.Capture(w->bar, m_nW, m_nH, pixels)) return false;
+  *width = m_nW;
+  *height = m_nH;
+  return true;
+}
+
+// --- input
+
+void SdlPlatform::GetKeyboardState(uint8_t keys[256]) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  // Like a foreground device: nothing while the program is in the background
+  // or while the menu has the keyboard.
+  if (!m_bActive || m_bMenuOpen) {
+    std::memset(keys, 0, 256);
+    return;
+  }
+  std::memcpy(keys, m_Keys, 256);
+}
+
+MouseState SdlPlatform::GetMouseState() {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  MouseState s = m_Mouse;
+  m_Mouse = MouseState{};
+  if (!m_bActive || m_bMenuOpen) return MouseState{};
+  for (int i = 0; i < 4; ++i) s.buttons[i] = (m_nGameButtons >> i) & 1 ? 0x80 : 0;
+  return s;
+}
+
+bool SdlPlatform::GetCursorPos(POINT* screen) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  *screen = m_Cursor;
+  return true;
+}
+
+bool SdlPlatform::SetCursorPos(int x, int y) {
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Cursor = POINT{x, y};
+    if (!OnMainThread()) {
+      // SDL moves the cursor on the main thread only: the next pump does it.
+      m_Warp = m_Cursor;
+      m_bWarpPending = true;
+      return true;
+    }
+  }
+  WarpNow(x, y);
+  return true;
+}
+
+void SdlPlatform::ApplyPendingWarp() {
+  POINT target;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (!m_bWarpPending) return;
+    m_bWarpPending = false;
+    target = m_Warp;
+  }
+  WarpNow(target.x, target.y);
+}
+
+void SdlPlatform::WarpNow(int x, int y) {
+  Window* w = m_pWindow.get();
+  if (w == nullptr) return;
+  int wx = 0, wy = 0;
+  bool inside = false;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    wx = x - m_nX;
+    wy = y - m_nY;
+    inside = wx >= 0 && wy >= 0 && wx < m_nW && wy < m_nH;
+    m_Warp = POINT{x, y};
+    m_bWarpEcho = true;
+  }
+  if (inside || SDL_WarpMouseGlobal(x, y) != 0) SDL_WarpMouseInWindow(w->sdl, wx, wy);
+}
+
+void SdlPlatform::RefreshCursor() {
+  if (m_bMouseInside || !m_bGlobalMouse || m_pWindow == nullptr) return;
+  uint32_t now = Now();
+  if (now - m_nLastGlobalPoll < kGlobalPollMs) return;
+  m_nLastGlobalPoll = now;
+  int x = 0, y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_Cursor = POINT{x, y};
+}
+
+void SdlPlatform::EnableIme(HWND hwnd, bool enabled) {
+  if (Live(hwnd) == nullptr) return;
+  if (enabled) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,167 @@
+// The platform of the program: SDL2 for the window, its events, the keyboard
+// and the mouse; the menu bar drawn by us; the real monotonic clock.
+//
+// Geometry as the engine counts it: the outer rectangle is the SDL window plus
+// the decorations the window manager reports (none for a style without
+// WS_CAPTION, none where the driver does not know them); the SDL window holds
+// the menu bar strip (MenuBar::kHeight rows, when a menu is attached) above
+// the client area.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/event.h"
+#include "platform/platform.h"
+#include "platform/sdl/menu_bar.h"
+
+union SDL_Event;
+
+namespace plat {
+
+class SdlPlatform final : public IPlatform {
+ public:
+  SdlPlatform();  // initialises SDL's video and events
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // False when SDL's video could not start: no window can be made.
+  bool VideoReady() const { return m_bVideo; }
+  // True on drivers without a screen or window manager (offscreen, dummy):
+  // boxes answer themselves and a shown window counts as active.
+  bool Unattended() const { return m_bUnattended; }
+
+  // Draws the window as it is now and reads it back, 0xAARRGGBB rows of the
+  // SDL window (menu bar strip included). For tests.
+  bool CaptureWindow(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height);
+
+  // --- time
+  uint32_t Now() override;
+  void Sleep(uint32_t ms) override;
+  uint32_t TimerMinPeriod() override { return 1; }
+  std::unique_ptr<IEvent> CreateEvent(bool manualReset, bool initialState) override;
+  int WaitAny(IEvent* const* events, int count, uint32_t timeoutMs) override;
+
+  // --- windows
+  HWND CreateWindow(const WindowDesc& desc) override;
+  bool DestroyWindow(HWND hwnd) override;
+  void SetWindowUserData(HWND hwnd, void* data) override;
+  void* GetWindowUserData(HWND hwnd) override;
+  bool ShowWindow(HWND hwnd, int command) override;
+  bool IsWindowVisible(HWND hwnd) override;
+  bool IsIconic(HWND hwnd) override;
+  uint32_t GetWindowStyle(HWND hwnd) override;
+  void SetWindowStyle(HWND hwnd, uint32_t style) override;
+  bool SetWindowPos(HWND hwnd, bool topmost, int x, int y, int cx, int cy) override;
+  bool GetClientRect(HWND hwnd, RECT* out) override;
+  bool GetWindowRect(HWND hwnd, RECT* out) override;
+  bool ClientToScreen(HWND hwnd, POINT* p) override;
+  bool ScreenToClient(HWND hwnd, POINT* p) override;
+  RECT AdjustWindowRect(const RECT& client, uint32_t style, bool withMenu) override;
+  int GetSystemMetric(Metric which) override;
+  bool SetForegroundWindow(HWND hwnd) override;
+  HWND SetFocus(HWND hwnd) override;
+  HWND GetFocus() override;
+  HWND GetActiveWindow() override;
+  void InvalidateRect(HWND hwnd) override;
+  void SetWindowTitle(HWND hwnd, std::string_view titleSjis) override;
+
+  // --- the menu bar
+  void SetMenu(HWND hwnd, const Menu* menu) override;
+  bool HasMenu(HWND hwnd) override;
+  void EnableMenuItem(HWND hwnd, uint32_t id, bool enabled) override;
+  bool IsMenuItemEnabled(HWND hwnd, uint32_t id) override;
+  void DrawMenuBar(HWND hwnd) override;
+
+  // --- messages
+  bool PostMessage(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) override;
+  LRESULT SendMessage(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) override;
+  bool PeekMessage(Message* out) override;
+  LRESULT DispatchMessage(const Message& msg) override;
+  LRESULT DefWindowProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) override;
+  void PostQuitMessage(int code) override;
+
+  int MessageBox(HWND owner, std::string_view text, std::string_view caption,
+                 uint32_t type) override;
+
+  // --- input
+  void GetKeyboardState(uint8_t keys[256]) override;
+  MouseState GetMouseState() override;
+  bool GetCursorPos(POINT* screen) override;
+  bool SetCursorPos(int x, int y) override;
+  void EnableIme(HWND hwnd, bool enabled) override;
+
+ private:
+  struct Window;
+  struct Borders {
+    int left = 0, top = 0, right = 0, bottom = 0;
+  };
+
+  Window* Live(HWND hwnd);  // the window of a live handle; main thread
+  bool OnMainThread() const { return std::this_thread::get_id() == m_MainThread; }
+  Borders BordersFor(uint32_t style) const;  // m_Mutex held
+  int MenuStrip() const;                     // m_Mutex held
+  void Post(uint32_t msg, WPARAM w, LPARAM l);  // to the live window
+  void Enqueue(const Message& m);                // m_Mutex held
+  uint32_t MouseKeyFlags() const;                // MK_ bits; m_Mutex held
+  void PostMenuResult(const MenuBar::Result& r);
+
+  // Event translation, main thread.
+  void PumpSdlEvents();
+  void Translate(const SDL_Event& e);
+  void OnWindowEvent(const SDL_Event& e);
+  void OnKey(const SDL_Event& e);
+  void OnMouseButton(const SDL_Event& e);
+  void OnMouseMotion(const SDL_Event& e);
+  void OnMouseWheel(const SDL_Event& e);
+  void Activate(bool active);
+  void RefreshGeometry();
+  void RefreshCursor();
+  void ApplyPendingWarp();
+  void WarpNow(int x, int y);
+  void Relayout();
+  void RedrawIfNeeded();
+
+  bool m_bVideo = false;
+  bool m_bUnattended = false;
+  std::thread::id m_MainThread;
+  EventHub m_Events{SteadyWaitClock()};
+
+  // Owned by the main thread.
+  std::unique_ptr<Window> m_pWindow;
+  uintptr_t m_nNextHandle = 0x100;
+  HWND m_hFocus = nullptr;
+  bool m_bMenuKeyArmed = false;  // Alt or F10 went down and nothing else since
+  uint32_t m_nMenuButtons = 0;   // buttons whose press went to the menu
+  bool m_bGlobalMouse = false;   // the driver knows where the cursor is outside the window
+  bool m_bMouseInside = false;
+  uint32_t m_nLastGlobalPoll = 0;
+
+  // Shared with other threads, under m_Mutex (the cursor thread converts
+  // coordinates). Only the main thread writes them, so it may read them bare.
+  mutable std::mutex m_Mutex;
+  std::deque<Message> m_Queue;
+  HWND m_hWindow = nullptr;  // the live window
+  int m_nX = 0, m_nY = 0;    // the SDL window's origin on the screen
+  int m_nW = 0, m_nH = 0;    // the SDL window's size
+  uint32_t m_nStyle = 0;
+  bool m_bMenu = false;
+  Borders m_Borders;
+  POINT m_Cursor;  // screen coordinates
+  bool m_bWarpPending = false;  // asked for by another thread
+  bool m_bWarpEcho = false;     // the motion a warp causes is no movement
+  POINT m_Warp;
+  MouseState m_Mouse;           // movement since the last GetMouseState
+  uint32_t m_nGameButtons = 0;  // buttons down that the game may see (bit 0 left)
+  uint8_t m_Keys[256] = {};     // by DirectInput scan code
+  bool m_bMenuOpen = false;
+
+  std::atomic<bool> m_bActive{false};
+};
+
+}  // namespace plat

@@ -1,0 +1,135 @@
+#include "platform/sdl/window_renderer.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace plat {
+
+namespace {
+
+constexpr int kFontPixels = 12;
+
+constexpr uint32_t kFace = 0xF0F0F0;
+constexpr uint32_t kText = 0x000000;
+constexpr uint32_t kGrayText = 0x8D8D8D;
+constexpr uint32_t kHighlight = 0x3399FF;
+constexpr uint32_t kHighlightText = 0xFFFFFF;
+constexpr uint32_t kListBorder = 0x808080;
+constexpr uint32_t kSeparator = 0xA0A0A0;
+
+void SetColor(SDL_Renderer* r, uint32_t rgb) {
+  SDL_SetRenderDrawColor(r, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                         static_cast<Uint8>(rgb), 0xFF);
+}
+
+}  // namespace
+
+bool WindowRenderer::Create(SDL_Window* window, bool softwareOnly) {
+  Release();
+  if (!softwareOnly) {
+    m_pRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  }
+  if (m_pRenderer == nullptr) {
+    m_pRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (m_pRenderer == nullptr) {
+    std::fprintf(stderr, "qel: no renderer for the window: %s\n", SDL_GetError());
+    return false;
+  }
+  if (!m_Font.Open(kFontPixels)) {
+    std::fputs("qel: no Japanese font found; the menu bar is drawn without text\n", stderr);
+  }
+  return true;
+}
+
+void WindowRenderer::Release() {
+  m_Font.ForgetTextures();
+  if (m_pRenderer != nullptr) SDL_DestroyRenderer(m_pRenderer);
+  m_pRenderer = nullptr;
+}
+
+void WindowRenderer::LayoutMenu(MenuBar& bar, int windowWidth) {
+  bar.Layout([this](const std::string& s) { return m_Font.Measure(s); }, windowWidth);
+}
+
+void WindowRenderer::Render(const MenuBar& bar, int width, int height) {
+  if (m_pRenderer == nullptr) return;
+  Draw(bar, width, height);
+  SDL_RenderPresent(m_pRenderer);
+}
+
+bool WindowRenderer::Capture(const MenuBar& bar, int width, int height,
+                             std::vector<uint32_t>* pixels) {
+  if (m_pRenderer == nullptr || width <= 0 || height <= 0) return false;
+  Draw(bar, width, height);
+  pixels->assign(static_cast<size_t>(width) * height, 0);
+  SDL_Rect all{0, 0, width, height};
+  bool ok = SDL_RenderReadPixels(m_pRenderer, &all, SDL_PIXELFORMAT_ARGB8888, pixels->data(),
+                                 width * 4) == 0;
+  SDL_RenderPresent(m_pRenderer);
+  return ok;
+}
+
+void WindowRenderer::Draw(const MenuBar& bar, int width, int height) {
+  SetColor(m_pRenderer, 0x000000);
+  SDL_RenderClear(m_pRenderer);
+  int top = bar.Attached() ? MenuBar::kHeight : 0;
+  DrawClient(SDL_Rect{0, top, width, height - top});
+  if (bar.Attached()) {
+    DrawBar(bar, width);
+    if (bar.IsOpen()) DrawPopup(bar);
+  }
+}
+
+void WindowRenderer::DrawClient(const SDL_Rect& client) {
+  SetColor(m_pRenderer, 0x000000);
+  SDL_RenderFillRect(m_pRenderer, &client);
+}
+
+void WindowRenderer::Fill(const MenuRect& r, uint32_t rgb) {
+  SetColor(m_pRenderer, rgb);
+  SDL_Rect rect{r.x, r.y, r.w, r.h};
+  SDL_RenderFillRect(m_pRenderer, &rect);
+}
+
+void WindowRenderer::DrawText(const std::string& utf8, const MenuRect& box, int padLeft,
+                              uint32_t rgb) {
+  int w = 0;
+  int h = 0;
+  SDL_Texture* text = m_Font.Text(m_pRenderer, utf8, &w, &h);
+  if (text == nullptr) return;
+  SDL_SetTextureColorMod(text, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                         static_cast<Uint8>(rgb));
+  SDL_Rect dst{box.x + padLeft, box.y + (box.h - h) / 2, w, h};
+  SDL_RenderCopy(m_pRenderer, text, nullptr, &dst);
+}
+
+void WindowRenderer::DrawBar(const MenuBar& bar, int width) {
+  Fill({0, 0, width, MenuBar::kHeight}, kFace);
+  const auto& popups = bar.Popups();
+  for (size_t i = 0; i < popups.size(); ++i) {
+    bool open = static_cast<int>(i) == bar.OpenPopup();
+    if (open) Fill(popups[i].caption, kHighlight);
+    DrawText(popups[i].text, popups[i].caption, MenuBar::kCaptionPad, open ? kHighlightText : kText);
+  }
+}
+
+void WindowRenderer::DrawPopup(const MenuBar& bar) {
+  const MenuBar::Popup& popup = bar.Popups()[bar.OpenPopup()];
+  Fill(popup.list, kListBorder);
+  Fill({popup.list.x + 1, popup.list.y + 1, popup.list.w - 2, popup.list.h - 2}, kFace);
+  for (size_t i = 0; i < popup.items.size(); ++i) {
+    const MenuBar::Item& item = popup.items[i];
+    if (item.separator) {
+      Fill({item.rect.x + 2, item.rect.y + item.rect.h / 2, item.rect.w - 4, 1}, kSeparator);
+      continue;
+    }
+    bool hot = static_cast<int>(i) == bar.HotItem();
+    if (hot) Fill(item.rect, kHighlight);
+    uint32_t color = !bar.Selectable(item) ? kGrayText : hot ? kHighlightText : kText;
+    DrawText(item.text, item.rect, MenuBar::kItemPadLeft, color);
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,3 @@
+#include "scenario/named_constants.h"
+
+CVarNode* g_pConstList = nullptr;

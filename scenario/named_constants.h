@@ -1,0 +1,6 @@
+// The named constants that arguments and text terms may name: '%', '!' and
+// '$' nodes, the built-in ones appended at start-up.
+#pragma once
+#include "scenario/var_list.h"
+
+extern CVarNode* g_pConstList;

@@ -1,0 +1,3 @@
+#include "scenario/script_context.h"
+
+CScriptContext g_ScriptRoot{};

@@ -1,0 +1,253 @@
+#include "scenario/script_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/arc.h"
+#include "graphics/huffman.h"
+#include "platform/file.h"
+#include "platform/system.h"
+#include "scenario/command_table.h"
+#include "scenario/script_context.h"
+#include "scenario/script_error.h"
+#include "scenario/script_line.h"
+#include "scenario/sjis_text.h"
+#include "scenario/token_reader.h"
+
+char* g_pPackedBuf = nullptr;
+CVarNode* g_pLineList = nullptr;
+CVarNode* g_pLabelList = nullptr;
+CVarNode* g_pSubLabelList = nullptr;
+CVarNode* g_pMacroList = nullptr;
+
+namespace {
+
+// Stands in for a script that cannot be used: it only returns.
+constexpr char kFallbackScript[] = "::START\r\n^ret\r\n::END\r\n";
+
+constexpr char8_t kCaptionError[] = u8"エラー";
+constexpr char8_t kCaptionMacro[] = u8"マクロ名設定エラー";
+
+// '$' nodes named by macro, holding the file that defined it: a reload of that
+// file passes over its macros instead of numbering their bodies as lines.
+CVarNode* s_pMacroOrigin = nullptr;
+
+// The logical-line buffer shared by the loader and the macro reader.
+char s_szLine[kScriptLineSize];
+
+// Appends at *tail (the list's head variable while it is empty), so that a
+// long script loads in linear time.
+CVarNode* AppendAt(CVarNode** head, CVarNode** tail, const char* name, uint8_t type,
+                   const void* value) {
+  CVarNode* node = VarListAppend(name, *tail ? tail : head, type, value);
+  if (node) *tail = node;
+  return node;
+}
+
+bool IsSectionLabel(const char* line) { return line[0] == ':' && line[1] == ':'; }
+
+// File names are looked up without regard to ASCII case.
+bool SameFile(const char* a, const char* b) {
+  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+  for (; *a && *b; ++a, ++b)
+    if (lower(static_cast<unsigned char>(*a)) != lower(static_cast<unsigned char>(*b))) return false;
+  return *a == *b;
+}
+
+size_t ReadUpTo(plat::File* file, void* buf, size_t max) {
+  size_t got = 0;
+  while (got < max) {
+    int64_t n = file->Read(static_cast<char*>(buf) + got, max - got);
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  return got;
+}
+
+bool Unpack(const std::vector<uint8_t>& packed) {
+  int64_t size = HuffDecode(packed.data(), packed.size(), g_pPackedBuf, kScriptTextSize);
+  if (size < 0) return false;
+  g_pPackedBuf[size] = '\0';
+  return true;
+}
+
+// Puts the text of the script into g_pPackedBuf: the plain file, else the
+// packed file, else the archive member. False when it is missing or damaged.
+bool ReadScriptText(const char* name) {
+  if (!*name || !plat::IsContainedName(name)) return false;
+  const std::string dir = plat::ProgramFolder();
+  plat::File file;
+  if (file.Open(plat::ResolvePath(dir + "txt/" + name + ".TXT"), plat::File::Mode::Read)) {
+    g_pPackedBuf[ReadUpTo(&file, g_pPackedBuf, kScriptTextSize)] = '\0';
+    return true;
+  }
+  std::vector<uint8_t> packed;
+  if (file.Open(plat::ResolvePath(dir + "SCR/" + name + ".scr"), plat::File::Mode::Read)) {
+    packed.resize(size_t(std::clamp<int64_t>(file.Size(), 0, int64_t(kScriptTextSize))));
+    packed.resize(ReadUpTo(&file, packed.data(), packed.size()));
+    return Unpack(packed);
+  }
+  if (!g_pScrArc) return false;
+  const std::string member = std::string(name) + ".SCR";
+  int size = g_pScrArc->GetSize(member.c_str());
+  if (size < 0) return false;
+  if (size_t(size) > kScriptTextSize) return false;
+  packed.resize(size_t(size));
+  return g_pScrArc->ReadMember(member.c_str(), packed.data()) == size && Unpack(packed);
+}
+
+// From the ninth character of "^macro("NAME")" up to the first ')' or '"'.
+void MacroNameOf(const char* line, char* out, size_t outSize) {
+  const char* start = line + std::min<size_t>(8, std::strlen(line));
+  SjisCopyN(out, outSize, start, std::strcspn(start, ")\""));
+}
+
+// Reads a macro's lines up to and including "^endm" (or the end of the text)
+// into `body`, or passes over them when `body` is null.
+void ReadMacroBody(const char** read, CVarNode** body) {
+  CVarNode* tail = nullptr;
+  char number[16];
+  for (int n = 1; **read; ++n) {
+    ReadScriptLine(s_szLine, sizeof s_szLine, read);
+    if (body) {
+      std::snprintf(number, sizeof number, "%d", n);
+      AppendAt(body, &tail, number, VT_STRING, s_szLine);
+    }
+    if (std::strncmp(s_szLine, "^endm", 5) == 0) break;
+  }
+}
+
+// Numbers the logical lines of `text` into the line and label lists;
+// byNumber[n] receives the node of line n. The end of the text stands for a
+// missing "::END".
+void ReadLines(const char* text, const char* file, std::vector<CVarNode*>* byNumber) {
+  VarListFree(&g_pLineList);
+  VarListFree(&g_pLabelList);
+  VarListFree(&g_pSubLabelList);
+  byNumber->assign(1, nullptr);
+  CVarNode* lineTail = nullptr;
+  CVarNode* labelTail = nullptr;
+  char number[16];
+  char label[kLabelNameMax + 1];
+  const char* p = text;
+  for (int n = 1;; ++n) {
+    if (*p)
+      ReadScriptLine(s_szLine, sizeof s_szLine, &p);
+    else
+      std::strcpy(s_szLine, "::END");
+    if (std::strncmp(s_szLine, "^macro", 6) == 0) {
+      char name[kVarNameSize];
+      MacroNameOf(s_szLine, name, sizeof name);
+      DefineMacro(name, &p, file);
+      --n;  // definitions take no line number
+      continue;
+    }
+    std::snprintf(number, sizeof number, "%d", n);
+    CVarNode* node = AppendAt(&g_pLineList, &lineTail, number, VT_STRING, s_szLine);
+    if (!node) return;
+    byNumber->push_back(node);
+    if (IsSectionLabel(s_szLine)) {
+      SjisCopy(label, sizeof label, s_szLine + 2);
+      AppendAt(&g_pLabelList, &labelTail, label, VT_INT, &n);
+    }
+    if (std::strcmp(s_szLine, "::END") == 0) return;
+  }
+}
+
+}  // namespace
+
+void DefineMacro(const char* name, const char** read, const char* file) {
+  char macro[kVarNameSize];
+  if (name[0] == '$') {
+    CVarNode* var = FindRootVar(name + 1);
+    if (!var || var->m_nType != VT_STRING) {
+      ShowScriptErrorF(kCaptionMacro, u8"マクロ名 %s は使用できません。", name);
+      return;
+    }
+    SjisCopy(macro, sizeof macro, VarText(var));
+  } else {
+    SjisCopy(macro, sizeof macro, name);
+  }
+  if (FindKeyword(macro, g_aCommandNames) >= 0) {
+    ShowScriptErrorF(kCaptionMacro, u8"マクロ名にキーワード %s は使用できません。", macro);
+    return;
+  }
+  if (VarListFind(&g_pMacroList, macro)) {
+    CVarNode* origin = VarListFind(&s_pMacroOrigin, macro);
+    if (origin && SameFile(VarText(origin), file)) {
+      ReadMacroBody(read, nullptr);
+      return;
+    }
+    ShowScriptErrorF(kCaptionMacro, u8"マクロ名 %s は既に使用されています。", macro);
+    return;
+  }
+  CVarNode* node = VarListAppend(macro, &g_pMacroList, VT_LIST, nullptr);
+  if (!node) return;
+  VarListAppend(macro, &s_pMacroOrigin, VT_STRING, file);
+  ReadMacroBody(read, &node->m_pList);
+}
+
+void BuildSubLabelList(CVarNode* labelNode, int labelLine) {
+  VarListFree(&g_pSubLabelList);
+  CVarNode* tail = nullptr;
+  char name[kLabelNameMax + 1];
+  int n = labelLine + 1;
+  for (CVarNode* node = labelNode ? labelNode->m_pNext : nullptr; node && n < kSubLabelLineLimit;
+       node = node->m_pNext, ++n) {
+    const char* text = VarText(node);
+    if (IsSectionLabel(text)) break;
+    if (text[0] == ':') {
+      SjisCopy(name, sizeof name, text + 1);
+      AppendAt(&g_pSubLabelList, &tail, name, VT_INT, &n);
+    }
+  }
+}
+
+int LoadScript(const char* name, const char* label) {
+  // Never read past the NUL that ends the text, so it need not start cleared.
+  if (!g_pPackedBuf) g_pPackedBuf = static_cast<char*>(std::malloc(kScriptTextSize + 1));
+  if (!g_pPackedBuf) return 0;
+  char file[kScriptNameMax + 1];
+  SjisCopy(file, sizeof file, name ? name : "");
+  const char* wanted = label ? label : "START";
+  char cut[kLabelNameMax + 1];
+  SjisCopy(cut, sizeof cut, wanted);
+
+  int result = 1;
+  if (!ReadScriptText(file)) {
+    ShowScriptErrorF(kCaptionError, u8"「 %s 」スクリプトファイルは存在しません。", file);
+    std::strcpy(g_pPackedBuf, kFallbackScript);
+    result = 0;
+  }
+  std::vector<CVarNode*> lines;
+  ReadLines(g_pPackedBuf, file, &lines);
+  CVarNode* target = VarListFind(&g_pLabelList, cut);
+  if (!target) {
+    ShowScriptErrorF(kCaptionError, u8"「 %s 」ラベルは存在しません。\n「 %s 」ファイルを無効化します。",
+                     wanted, file);
+    std::strcpy(g_pPackedBuf, kFallbackScript);
+    ReadLines(g_pPackedBuf, file, &lines);
+    target = VarListFind(&g_pLabelList, "START");
+    result = 0;
+  }
+  int line = target ? VarInt(target) : 0;
+  CVarNode* node = line > 0 && size_t(line) < lines.size() ? lines[size_t(line)] : nullptr;
+  g_ScriptRoot.m_nLine = line;
+  g_ScriptRoot.m_pLineNode = node;
+  BuildSubLabelList(node, line);
+  return result;
+}
+
+void FreeScriptData() {
+  VarListFree(&g_pLineList);
+  VarListFree(&g_pLabelList);
+  VarListFree(&g_pSubLabelList);
+  VarListFree(&g_pMacroList);
+  VarListFree(&s_pMacroOrigin);
+  std::free(g_pPackedBuf);
+  g_pPackedBuf = nullptr;
+}

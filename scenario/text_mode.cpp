@@ -1,0 +1,3 @@
+#include "scenario/text_mode.h"
+
+int g_nTextMode = 0;

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/app_base.h"
+#include "frame/key_manager.h"
+#include "frame/menu.h"
+#include "frame/qel_base.h"
+#include "frame/screen_mode.h"
+#include "frame/sjis_text.h"
+#include "frame/window.h"
+#include "tests/frame/app_test_fixture.h"
+
+namespace {
+
+// Swallows every message: shows whether a later hook is reached.
+struct Witness : IWinHook {
+  LRESULT OnMessage(HWND, uint32_t msg, WPARAM, LPARAM) override {
+    messages.push_back(msg);
+    return 0;
+  }
+  std::vector<uint32_t> messages;
+};
+
+}  // namespace
+
+TEST_F(AppTest, StartsWithTheCentredWindowAndItsMenu) {
+  ASSERT_EQ(g_App.Init(), 1);
+  EXPECT_EQ(g_App.m_nState, 1);
+  HWND hwnd = Platform().MainWindow();
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_EQ(g_hMainWnd, hwnd);
+  EXPECT_EQ(Platform().WindowTitle(hwnd), "Yorvane");
+  RECT client;
+  ASSERT_TRUE(Platform().GetClientRect(hwnd, &client));
+  EXPECT_EQ(client.right - client.left, 1024);
+  EXPECT_EQ(client.bottom - client.top, 600);
+  EXPECT_TRUE(Platform().HasMenu(hwnd));
+  EXPECT_TRUE(Platform().IsWindowVisible(hwnd));
+  EXPECT_EQ(Platform().GetFocus(), hwnd);
+  EXPECT_FALSE(Platform().ImeEnabled(hwnd));
+  EXPECT_EQ(g_App.m_pKeyManager->m_nAreaWidth, 1024);
+  EXPECT_EQ(g_App.m_pKeyManager->m_nAreaHeight, 600);
+  EXPECT_EQ(g_App.m_pDDraw != nullptr, true);
+  EXPECT_TRUE(Platform().Boxes().empty());
+#if defined(__x86_64__)
+  EXPECT_EQ(CheckCpu(), 4);
+  EXPECT_EQ(g_App.m_bUseMmx, 1);
+#endif
+
+  // g_App comes first: what it swallows reaches no later hook.
+  Witness witness;
+  g_App.m_pWindow->Hooks().Add(&witness);
+  EXPECT_EQ(Platform().SendMessage(hwnd, WM_NCLBUTTONDOWN, HTSYSMENU, 0), 1);
+  EXPECT_TRUE(witness.messages.empty());
+  Platform().SendMessage(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+  EXPECT_EQ(witness.messages, std::vector<uint32_t>{WM_NCLBUTTONDOWN});
+  g_App.m_pWindow->Hooks().Remove(&witness);
+}
+
+TEST_F(AppTest, WindowIsCentredOnTheDesktop) {
+  struct Case {
+    int desktopW, desktopH;
+  } cases[] = {{1920, 1080}, {1366, 768}, {800, 600}, {1031, 646}};
+  const RECT outer = Platform().AdjustWindowRect(RECT{0, 0, 1024, 600},
+                                                 0x82CA0000u, true);
+  const int w = outer.right - outer.left;
+  const int h = outer.bottom - outer.top;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.desktopW);
+    Platform().SetDesktopSize(c.desktopW, c.desktopH);
+    ASSERT_EQ(g_App.Init(), 1);
+    RECT r;
+    ASSERT_TRUE(Platform().GetWindowRect(Platform().MainWindow(), &r));
+    EXPECT_EQ(r.left, c.desktopW > w ? (c.desktopW - w) / 2 : 0);
+    EXPECT_EQ(r.top, c.desktopH > h ? (c.desktopH - h) / 2 : 0);
+    EXPECT_EQ(r.right - r.left, w);
+    EXPECT_EQ(r.bottom - r.top, h);
+    g_App.Exit();
+  }
+}
+
+TEST_F(AppTest, TimerPeriodChoosesTheTimeSource) {
+  struct Case {
+    uint32_t minPeriod;
+    int coarse;
+  } cases[] = {{1, 0}, {9, 0}, {10, 1}, {16, 1}};
+  for (const Case& c : cases) {
+    Platform().SetTimerMinPeriod(c.minPeriod);
+    ASSERT_EQ(g_App.Init(), 1);
+    EXPECT_EQ(g_App.m_bCoarseTimer, c.coarse) << c.minPeriod;
+    g_App.Exit();
+  }
+}
+
+TEST_F(AppTest, ProgramRunsUntilTheWindowIsClosed) {
+  const uint32_t start = Platform().Now();
+  Platform().At(start + 500, [this] { Platform().Close(); });
+  EXPECT_EQ(QelMain(), 0);
+  EXPECT_EQ(Platform().MainWindow(), nullptr);
+  EXPECT_EQ(g_App.m_nState, 4);
+  EXPECT_EQ(Platform().QuitCode(), 0);
+  EXPECT_EQ(g_App.m_pWindow, nullptr);
+  EXPECT_EQ(g_App.m_pQelBase, nullptr);
+  EXPECT_EQ(g_App.m_hMutex, nullptr);
+  EXPECT_GE(Platform().Now() - start, 500u);
+}
+
+// A start-up step that fails shows its message and leaves only what came
+// before it; the teardown releases that much and no more.
+struct FailCase {
+  int step;
+  const char8_t* message;  // nullptr: none
+  int created;             // objects that exist after the failure, in creation order
+};
+
+class AppFailureTest : public AppTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(AppFailureTest, TeardownAfterAFailedStep) {
+  const FailCase& tc = GetParam();
+  g_App.m_nFailStep = tc.step;
+  if (tc.message) Platform().ExpectBox(IDOK);
+  EXPECT_EQ(g_App.Init(), 0);
+  EXPECT_EQ(g_App.m_nState, 0);
+
+  std::vector<plat::HeadlessPlatform::Box> boxes = Platform().Boxes();
+  if (tc.message) {
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, SjisText(tc.message));
+    EXPECT_EQ(boxes[0].caption, "QEL");
+    EXPECT_EQ(boxes[0].type, static_cast<uint32_t>(MB_ICONEXCLAMATION));
+  } else {
+    EXPECT_TRUE(boxes.empty());
+  }
+  const bool exists[] = {g_App.m_pWindow != nullptr,     g_App.m_pDDraw != nullptr,
+                         g_App.m_pKeyManager != nullptr, g_App.m_pCharaCheck != nullptr,
+                         g_App.m_pDrawRect != nullptr,   g_App.m_pQelBase != nullptr};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(exists[i], i < tc.created) << "object " << i;
+  EXPECT_NE(g_App.m_hMutex, nullptr);
+
+  g_App.Exit();
+  EXPECT_EQ(g_App.m_pWindow, nullptr);
+  EXPECT_EQ(g_App.m_pDDraw, nullptr);
+  EXPECT_EQ(g_App.m_pKeyManager, nullptr);
+  EXPECT_EQ(g_App.m_pCharaCheck, nullptr);
+  EXPECT_EQ(g_App.m_pDrawRect, nullptr);
+  EXPECT_EQ(g_App.m_pQelBase, nullptr);
+  EXPECT_EQ(g_App.m_hMutex, nullptr);
+  EXPECT_EQ(Platform().MainWindow(), nullptr);
+  g_App.Exit();  // a second teardown finds nothing left
+
+  // The lock was given back: a start-up now succeeds.
+  g_App.m_nFailStep = CAppBase::kStepNone;
+  EXPECT_EQ(g_App.Init(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, AppFailureTest,
+    ::testing::Values(
+        FailCase{CAppBase::kStepWindowNew, u8"Window Class の作成に失敗しました", 0},
+        FailCase{CAppBase::kStepWindowCreate, u8"ウィンドウの作成に失敗しました。", 1},
+        FailCase{CAppBase::kStepDDrawNew, u8"DirectDrawクラスの作成に失敗しました。", 1},
+        FailCase{CAppBase::kStepDDrawCreate, u8"DirectDrawクラスの初期化に失敗しました。", 2},
+        FailCase{CAppBase::kStepKeyManagerNew, u8"キーマネージャークラスの作成に失敗しました。", 2},
+        FailCase{CAppBase::kStepKeyManagerInit, u8"キーマネージャークラスの初期化に失敗しました。", 3},
+        FailCase{CAppBase::kStepCharaCheckNew, u8"キャラ識別チェッククラスの作成に失敗しました。", 3},
+        FailCase{CAppBase::kStepDrawRectNew, u8"DrawRectクラスの作成に失敗しました。", 4},
+        FailCase{CAppBase::kStepQelBaseNew, u8"QELクラスの作成に失敗しました。", 5},
+        FailCase{CAppBase::kStepQelBaseInit, nullptr, 6}),
+    [](const auto& info) { return "step" + std::to_string(info.param.step); });
+
+TEST_F(AppTest, SecondInstanceEndsAtOnceWithoutWindowOrMessage) {
+  ASSERT_EQ(g_App.Init(), 1);
+  const size_t windowsBefore = Platform().MainWindow() != nullptr ? 1 : 0;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The child has a copy of the platform; it must not touch it beyond step 1.
+    CAppBase second;
+    const uint32_t before = Platform().Now();
+    int rc = second.Init();
+    const bool quiet = Platform().Boxes().empty() && Platform().Now() == before;
+    second.Exit();
+    _exit(rc == 0 && quiet ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(windowsBefore, 1u);
+
+  // Once the first instance ends, the next one starts.
+  g_App.Exit();
+  child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    plat::SingleInstance* lock = nullptr;
+    int rc = AcquireSingleInstance(&lock);
+    delete lock;
+    _exit(rc == 1 ? 0 : 1);
+  }
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(AppTest, ShowLastErrorReportsOnlyARealError) {
+  struct Case {
+    int error;
+    const char8_t* text;
+  } cases[] = {{0, nullptr}, {2, u8"LastErrorコード No.2"}, {13, u8"LastErrorコード No.13"}};
+  for (const Case& c : cases) {
+    if (c.text) Platform().ExpectBox(IDOK);
+    const size_t before = Platform().Boxes().size();
+    errno = c.error;
+    ShowLastError();
+    std::vector<plat::HeadlessPlatform::Box> boxes = Platform().Boxes();
+    ASSERT_EQ(boxes.size(), before + (c.text ? 1 : 0)) << c.error;
+    if (c.text) {
+      EXPECT_EQ(boxes.back().text, SjisText(c.text));
+      EXPECT_EQ(boxes.back().caption, "QEL");
+      EXPECT_EQ(boxes.back().owner, nullptr);  // before the window exists
+    }
+  }
+}

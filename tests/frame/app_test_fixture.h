@@ -1,0 +1,37 @@
+// Start-up tests: g_App on the headless platform, with a single-instance lock
+// of the test's own (the lock folder is the test's folder).
+#pragma once
+#include <cstdlib>
+#include <string>
+
+#include "frame/app_base.h"
+#include "frame/screen_mode.h"
+#include "tests/support/headless_fixture.h"
+
+class AppTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) {
+      m_bHadRuntimeDir = true;
+      m_OldRuntimeDir = old;
+    }
+    setenv("XDG_RUNTIME_DIR", TempDir().c_str(), 1);
+    g_nScreenMode = 0;
+    g_bMenuShown = 0;
+    g_App.m_nFailStep = CAppBase::kStepNone;
+  }
+  void TearDown() override {
+    g_App.Exit();
+    g_App.m_nFailStep = CAppBase::kStepNone;
+    if (m_bHadRuntimeDir)
+      setenv("XDG_RUNTIME_DIR", m_OldRuntimeDir.c_str(), 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
+    HeadlessTest::TearDown();
+  }
+
+ private:
+  bool m_bHadRuntimeDir = false;
+  std::string m_OldRuntimeDir;
+};

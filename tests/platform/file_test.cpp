@@ -1,0 +1,197 @@
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "tests/support/headless_fixture.h"
+
+namespace {
+
+class FileTest : public HeadlessTest {};
+
+struct ResolveCase {
+  std::string query;     // relative to the folder; Shift-JIS where it has bytes >= 0x80
+  std::string expected;  // relative to the folder, as on disk; "" when it does not resolve
+};
+
+TEST_F(FileTest, ResolvePathFindsNamesWithoutRegardToCase) {
+  WriteFile("Data/Sub/File.TXT", "x");
+  WriteFile(U8(u8"ソフト/表.dat"), "x");  // on disk in UTF-8
+  WriteFile("raw\x83\x5C.bin", "x");   // on disk as raw Shift-JIS bytes
+  WriteFile("Same.txt", "x");
+  WriteFile("same.txt", "x");
+
+  const ResolveCase cases[] = {
+      {"Data/Sub/File.TXT", "Data/Sub/File.TXT"},
+      {"data/sub/file.txt", "Data/Sub/File.TXT"},
+      {"DATA\\SUB\\FILE.txt", "Data/Sub/File.TXT"},
+      {"data//sub\\\\file.txt", "Data/Sub/File.TXT"},
+      {"data/", "Data/"},
+      {"data/sub/new.txt", "Data/Sub/new.txt"},  // missing last component keeps its spelling
+      {"data/nodir/new.txt", ""},           // a missing folder on the way
+      {"nodir\\x", ""},
+      // "ソフト\表.DAT": both names end in 0x5C, which is no separator there.
+      {"\x83\x5C\x83\x74\x83\x67\\\x95\x5C.DAT", U8(u8"ソフト/表.dat")},
+      {"\x83\x5C\x83\x74\x83\x67/\x95\x5C.dat", U8(u8"ソフト/表.dat")},
+      {U8(u8"ソフト/表.dat"), U8(u8"ソフト/表.dat")},
+      {"RAW\x83\x5C.BIN", "raw\x83\x5C.bin"},
+      {"same.txt", "same.txt"},  // the exact name first
+      {"SAME.TXT", "Same.txt"},  // else the smallest match
+  };
+  for (const ResolveCase& c : cases) {
+    const std::string expected = c.expected.empty() ? std::string() : TempDir() + c.expected;
+    EXPECT_EQ(plat::ResolvePath(TempDir() + c.query), expected) << c.query;
+  }
+  EXPECT_EQ(plat::ResolvePath(""), "");
+  EXPECT_EQ(plat::ResolvePath("/"), "/");
+}
+
+TEST(IsContainedName, Table) {
+  const struct {
+    const char* name;
+    bool contained;
+  } cases[] = {
+      {"a.txt", true},
+      {"save\\s001.dat", true},
+      {"GRP/bg01.abm", true},
+      {".", true},
+      {"...", true},
+      {"1:a", true},
+      {"\x83\x5C..", true},  // "ソ..": the pair ends in 0x5C, no ".." component
+      {"", false},
+      {"/etc/passwd", false},
+      {"\\x", false},
+      {"C:x", false},
+      {"c:\\x", false},
+      {"..", false},
+      {"..\\x", false},
+      {"a/../b", false},
+      {"a\\..\\b", false},
+      {"a/..", false},
+      {"*.dat", false},
+      {"a?.dat", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plat::IsContainedName(c.name), c.contained) << c.name;
+}
+
+TEST_F(FileTest, WriteFileAtomicReplacesWholeAndLeavesNoTemporary) {
+  const std::string path = TempDir() + "save/s001.dat";
+  ASSERT_TRUE(plat::MakeDir(TempDir() + "SAVE"));
+  ASSERT_TRUE(plat::MakeDir(TempDir() + "save"));  // already there: still a success
+
+  const std::string first(100000, 'a');
+  ASSERT_TRUE(plat::WriteFileAtomic(path, first.data(), first.size()));
+  const std::string second = "short";
+  ASSERT_TRUE(plat::WriteFileAtomic(TempDir() + "Save\\S001.DAT", second.data(), second.size()));
+
+  std::vector<uint8_t> got;
+  ASSERT_TRUE(plat::ReadWholeFile(path, &got));
+  EXPECT_EQ(std::string(got.begin(), got.end()), second);
+  EXPECT_EQ(plat::FindFiles(TempDir() + "save", "*"), std::vector<std::string>{"s001.dat"});
+
+  EXPECT_FALSE(plat::WriteFileAtomic(TempDir() + "missing/x.dat", "x", 1));
+  EXPECT_FALSE(plat::ReadWholeFile(TempDir() + "missing.dat", &got));
+}
+
+TEST_F(FileTest, ReadAtLeavesThePositionAlone) {
+  WriteFile("f.bin", "0123456789");
+  plat::File f;
+  ASSERT_TRUE(f.Open(TempDir() + "F.BIN", plat::File::Mode::Read));
+  EXPECT_EQ(f.Size(), 10);
+  char buf[8] = {};
+  ASSERT_EQ(f.Read(buf, 2), 2);
+  EXPECT_EQ(std::string(buf, 2), "01");
+  ASSERT_EQ(f.ReadAt(5, buf, 3), 3);
+  EXPECT_EQ(std::string(buf, 3), "567");
+  EXPECT_EQ(f.Tell(), 2);
+  ASSERT_EQ(f.Read(buf, 2), 2);
+  EXPECT_EQ(std::string(buf, 2), "23");
+  EXPECT_EQ(f.ReadAt(8, buf, 5), 2);  // short at the end
+  EXPECT_EQ(f.ReadAt(100, buf, 5), 0);
+  EXPECT_EQ(f.ReadAt(~0ull, buf, 5), -1);
+  EXPECT_EQ(f.Write("x", 1), -1);  // opened for reading
+}
+
+TEST_F(FileTest, OpenModes) {
+  plat::File f;
+  EXPECT_FALSE(f.Open(TempDir() + "none.dat", plat::File::Mode::Read));
+  EXPECT_FALSE(f.Open(TempDir(), plat::File::Mode::Read));  // a folder is no file
+  ASSERT_TRUE(f.Open(TempDir() + "rw.dat", plat::File::Mode::ReadWrite));
+  EXPECT_EQ(f.Write("abcdef", 6), 6);
+  EXPECT_TRUE(f.Truncate(4));
+  EXPECT_TRUE(f.Flush());
+  EXPECT_EQ(f.Size(), 4);
+  ASSERT_TRUE(f.Open(TempDir() + "RW.DAT", plat::File::Mode::ReadWrite));  // kept
+  EXPECT_EQ(f.Size(), 4);
+  ASSERT_TRUE(f.Open(TempDir() + "rw.dat", plat::File::Mode::CreateAlways));  // emptied
+  EXPECT_EQ(f.Size(), 0);
+  plat::File moved(std::move(f));
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_TRUE(moved.IsOpen());
+}
+
+TEST_F(FileTest, RegionLocksConflictBetweenOpensOfOneProcess) {
+  WriteFile("lock.dat", std::string(64, 'x'));
+  const std::string path = TempDir() + "lock.dat";
+  plat::File a, b;
+  ASSERT_TRUE(a.Open(path, plat::File::Mode::ReadWrite));
+  ASSERT_TRUE(b.Open(path, plat::File::Mode::ReadWrite));
+  ASSERT_TRUE(a.LockRegion(0, 10));
+  EXPECT_FALSE(b.LockRegion(5, 10));
+  EXPECT_TRUE(b.LockRegion(10, 5));  // touching, not overlapping
+  {
+    // Closing some other open of the file must not drop a's lock.
+    plat::File c;
+    ASSERT_TRUE(c.Open(path, plat::File::Mode::Read));
+  }
+  EXPECT_FALSE(b.LockRegion(0, 1));
+  EXPECT_TRUE(a.UnlockRegion(0, 10));
+  EXPECT_TRUE(b.LockRegion(0, 10));
+  a.Close();
+  b.Close();
+
+  // A file open for reading takes a lock too.
+  plat::File r;
+  ASSERT_TRUE(r.Open(path, plat::File::Mode::Read));
+  EXPECT_TRUE(r.LockRegion(0, 64));
+  ASSERT_TRUE(a.Open(path, plat::File::Mode::ReadWrite));
+  EXPECT_FALSE(a.LockRegion(0, 64));
+}
+
+TEST_F(FileTest, FindFilesMatchesPatternsWithoutRegardToCase) {
+  for (const std::string& name : std::vector<std::string>{"save000.dat", "SAVE001.DAT", "save01.dat", "save002.bmp", "readme", U8(u8"セーブ.dat")}) {
+    WriteFile(name, "x");
+  }
+  const struct {
+    const char* pattern;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"save???.dat", {"SAVE001.DAT", "save000.dat"}},
+      {"*.DAT", {"SAVE001.DAT", "save000.dat", "save01.dat", U8(u8"セーブ.dat")}},
+      {"*.*", {"SAVE001.DAT", "readme", "save000.dat", "save002.bmp", "save01.dat", U8(u8"セーブ.dat")}},
+      {"\x83\x5A\x81\x5B\x83\x75.*", {U8(u8"セーブ.dat")}},  // "セーブ.*" in Shift-JIS
+      {"???.dat", {U8(u8"セーブ.dat")}},                       // '?' is one character
+      {"none*", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plat::FindFiles(TempDir(), c.pattern), c.names) << c.pattern;
+  EXPECT_TRUE(plat::FindFiles(TempDir() + "missing", "*").empty());
+}
+
+TEST_F(FileTest, SmallOperations) {
+  WriteFile("Old.txt", "x");
+  EXPECT_TRUE(plat::FileExists(TempDir() + "old.TXT"));
+  EXPECT_FALSE(plat::IsDirectory(TempDir() + "old.txt"));
+  EXPECT_TRUE(plat::IsDirectory(TempDir()));
+  plat::LocalTime t{};
+  ASSERT_TRUE(plat::LastWriteTime(TempDir() + "OLD.txt", &t));
+  EXPECT_GE(t.year, 2020);
+  EXPECT_TRUE(t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31);
+  EXPECT_TRUE(plat::RenameReplace(TempDir() + "old.txt", TempDir() + "new.txt"));
+  EXPECT_FALSE(plat::FileExists(TempDir() + "Old.txt"));
+  EXPECT_TRUE(plat::RemoveFile(TempDir() + "NEW.TXT"));
+  EXPECT_FALSE(plat::RemoveFile(TempDir() + "new.txt"));
+  EXPECT_FALSE(plat::LastWriteTime(TempDir() + "new.txt", &t));
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The real program on SDL's offscreen driver: it starts, runs, and ends
+// cleanly on SIGINT or SIGTERM (which SDL turns into a close request); a second
+// copy started meanwhile ends at once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each program gets the test's game folder and lock folder.
+pid_t StartProgram(const std::string& dir) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("QEL_GAME_DIR", dir.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    execl(QEL_PROGRAM, QEL_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// The exit status within the bound, or -1 (then the program is killed).
+int WaitExit(pid_t pid, std::chrono::seconds bound) {
+  const auto end = std::chrono::steady_clock::now() + bound;
+  int status = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+// True when the program still runs after the pause.
+bool StillRunning(pid_t pid, std::chrono::milliseconds pause) {
+  std::this_thread::sleep_for(pause);
+  int status = 0;
+  return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+class ProgramTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qel-program-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_Dir = pattern + "/";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(m_Dir, ec);
+  }
+  std::string m_Dir;
+};
+
+}  // namespace
+
+TEST_P(ProgramTest, EndsCleanlyOnASignalAndASecondCopyEndsAtOnce) {
+  pid_t first = StartProgram(m_Dir);
+  ASSERT_GT(first, 0);
+  ASSERT_TRUE(StillRunning(first, std::chrono::milliseconds(1000)));
+
+  pid_t second = StartProgram(m_Dir);
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(WaitExit(second, std::chrono::seconds(10)), 0);
+  EXPECT_TRUE(StillRunning(first, std::chrono::milliseconds(0)));
+
+  ASSERT_EQ(kill(first, GetParam()), 0);
+  EXPECT_EQ(WaitExit(first, std::chrono::seconds(15)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramTest, ::testing::Values(SIGINT, SIGTERM),
+                         [](const auto& info) {
+                           return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM");
+                         });

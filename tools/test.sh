@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs them. Needs no display and no sound card.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$here/tools/setup.sh"
+build="${QEL_TEST_BUILD:-$here/build-test}"
+jobs="$(nproc)"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEL_SANITIZE=ON
+cmake --build "$build" -j "$jobs"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/tools/lsan.supp:print_suppressions=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+cd "$build"
+ctest --output-on-failure -j "$jobs" --timeout 300
