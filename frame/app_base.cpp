@@ -12,6 +12,7 @@
 #include "frame/screen_mode.h"
 #include "frame/sjis_text.h"
 #include "frame/window.h"
+#include "graphics/d3d_presenter.h"
 #include "graphics/direct_draw.h"
 #include "graphics/draw_rect.h"
 #include "platform/platform.h"
@@ -92,6 +93,8 @@ int CAppBase::Init() {
   m_pQelBase = Fails(kStepQelBaseNew) ? nullptr : new (std::nothrow) CQelBase;
   if (!m_pQelBase) return StartupFailed(u8"QELクラスの作成に失敗しました。");
   if (Fails(kStepQelBaseInit) || !m_pQelBase->Init(m_pKeyManager, m_pWindow)) return 0;
+  // Until the engine start-up settles the mode from the saved settings.
+  EnterStartupScreenMode(hwnd);
 
   m_pWindow->Hooks().Add(m_pQelBase);
   m_pWindow->Hooks().Add(m_pKeyManager);
@@ -110,6 +113,10 @@ void CAppBase::Exit() {
     if (m_pWindow->Handle() && m_nState != 4) plat::Get().DestroyWindow(m_pWindow->Handle());
     DeleteAndClear(m_pWindow);
     g_hMainWnd = nullptr;
+  }
+  if (m_pPresenter) {
+    m_pPresenter->Release();
+    DeleteAndClear(m_pPresenter);
   }
   if (m_pDDraw) {
     m_pDDraw->ReleaseAll();
@@ -254,6 +261,7 @@ void ShowLastError() {
 }
 
 int QelMain() {
+  g_nScreenMode = ScreenModeFromEnvironment();
   if (g_App.Init() == 1) g_App.m_pQelBase->Run();
   g_App.Exit();
   return 0;

@@ -9,6 +9,7 @@
 #include "frame/screen_mode.h"
 #include "frame/sjis_text.h"
 #include "frame/window.h"
+#include "graphics/virtual_screen.h"
 #include "platform/platform.h"
 
 char g_szTitle[64] = "";
@@ -23,6 +24,9 @@ int CQelBase::Init(CKeyManager* keyManager, CWindow* window) {
     plat::Get().DrawMenuBar(m_hWnd);
     g_bMenuShown = 1;
   }
+  // A screen that cannot be made has been reported; start-up goes on.
+  VsCreateAll(m_hWnd);
+  VsClear(g_pVsFront, 0);
   m_bQuit = 0;
   return 1;
 }
@@ -38,7 +42,10 @@ int CQelBase::PumpOnce() {
   return m_bQuit ? 0 : 1;
 }
 
-void CQelBase::Release() { plat::Get().PostQuitMessage(0); }
+void CQelBase::Release() {
+  VsReleaseAll();
+  plat::Get().PostQuitMessage(0);
+}
 
 LRESULT CQelBase::OnMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {

@@ -127,10 +127,10 @@ RowFn BestRow() {
   return RowSse2;
 }
 
-const RowFn g_pBestRow = BestRow();
-
 }  // namespace
 
 void BlendRowMmx(uint8_t* pOut, const uint8_t* pSrc, const uint8_t* pUnder, int n, BlendWeight kind, int k) {
-  g_pBestRow(pOut, pSrc, pUnder, n, kind, k);
+  // Chosen on first use, so that blits from other static initialisers work too.
+  static const RowFn best = BestRow();
+  best(pOut, pSrc, pUnder, n, kind, k);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "frame/window_present.h"
+
 namespace {
 
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
@@ -40,4 +42,12 @@ int CDrawRect::GetAndReset(RECT* source, RECT* dest) {
   if (source) *source = m_rcSource;
   if (dest) *dest = m_rcDest;
   return Reset();
+}
+
+CUBitBlt::~CUBitBlt() {
+  if (m_bCollected) {
+    BlitToWindow(m_rcSource.left, m_rcSource.top, m_rcDest.left, m_rcDest.top,
+                 m_rcDest.right - m_rcDest.left, m_rcDest.bottom - m_rcDest.top, nullptr);
+  }
+  Reset();
 }

@@ -1,8 +1,10 @@
 // Collects the changed rectangles of a frame (source and destination, each the
-// union of what was added) for the stretched presentation.
+// union of what was added) for the stretched presentation, and its scoped form
+// that puts what it collected on the window when it goes out of scope.
 #pragma once
 #include <cstdint>
 
+#include "graphics/gdi_types.h"
 #include "platform/wintypes.h"
 
 class CDrawRect {
@@ -17,8 +19,18 @@ class CDrawRect {
 
   bool Collected() const { return m_bCollected != 0; }
 
- private:
+ protected:
   RECT m_rcSource;
   RECT m_rcDest;
   int m_bCollected = 0;
+};
+
+// Declared around a frame's drawing: what was added reaches the window at the
+// end of the scope, through BlitToWindow.
+class CUBitBlt : public CDrawRect {
+ public:
+  CUBitBlt() = default;
+  ~CUBitBlt() override;
+  CUBitBlt(const CUBitBlt&) = delete;
+  CUBitBlt& operator=(const CUBitBlt&) = delete;
 };

@@ -59,7 +59,8 @@ class BitReader {
   int m_count = 0;
 };
 
-// The tree as two flat tables indexed by inner-node number minus 256.
+// The tree as two flat tables indexed by inner-node number minus 256, and
+// the look-up tables built from it.
 class HuffDecoder {
  public:
   explicit HuffDecoder(BitReader* in) : m_in(in) {}

@@ -73,6 +73,19 @@ struct MouseState {
   uint8_t buttons[4] = {0, 0, 0, 0};
 };
 
+// A display mode as the display server lists it.
+struct DisplayMode {
+  int width = 0;
+  int height = 0;
+  int bits = 0;     // bits per pixel
+  int refresh = 0;  // Hz, 0 unknown
+};
+
+// The game picture the layer presents: 1024 x 600 pixels of 32 bits, bytes
+// B, G, R and an ignored fourth.
+constexpr int kPictureWidth = 1024;
+constexpr int kPictureHeight = 600;
+
 class IEvent {
  public:
   virtual ~IEvent() = default;
@@ -147,6 +160,25 @@ class IPlatform {
   virtual bool GetCursorPos(POINT* screen) = 0;
   virtual bool SetCursorPos(int x, int y) = 0;  // screen coordinates
   virtual void EnableIme(HWND hwnd, bool enabled) = 0;
+
+  // --- the display
+  virtual DisplayMode GetDesktopMode() = 0;  // the mode the display has now
+  // Every mode the display offers, one entry per refresh rate.
+  virtual std::vector<DisplayMode> GetDisplayModes() = 0;
+  // Switches the display to width x height at the desktop's depth and refresh,
+  // for the main window's full-screen play. False when refused (also where the
+  // display server cannot switch modes); the display is then unchanged.
+  virtual bool ChangeDisplayMode(int width, int height) = 0;
+  // Back to the mode the display had before the first switch.
+  virtual bool RestoreDisplayMode() = 0;
+
+  // --- presentation of the game picture (any thread; drawn on the main thread)
+  // Copies a rectangle of 32-bit pixels into the picture at `dest` (clipped to
+  // the picture): `pixels` is the rectangle's top-left pixel, `pitch` bytes per row.
+  virtual void UploadRect(const void* pixels, int pitch, const RECT& dest) = 0;
+  // Shows the whole picture at `dest` in the window's client area: 1:1 when
+  // it is 1024 x 600, else stretched with linear filtering; black around it.
+  virtual void PresentPicture(HWND hwnd, const RECT& dest) = 0;
 };
 
 // The implementation in use; set once by the program's entry or by a test.

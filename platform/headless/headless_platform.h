@@ -203,6 +203,49 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   std::atomic<uint32_t> m_nNow{kStartTime};
   std::atomic<uint32_t> m_nMinPeriod{1};
   EventHub m_Events;  // last: its waiters read the clock above
+
+  // --- the display and the presented picture (headless_display.cpp)
+ public:
+  struct ModeChange {
+    int width = 0;  // 0 for a restore
+    int height = 0;
+    bool ok = false;
+  };
+  // The list GetDisplayModes answers (empty: the desktop's mode alone).
+  void SetDisplayModes(std::vector<DisplayMode> modes);
+  void SetDesktopDepth(int bits, int refresh);
+  // Mode switches fail from now on, as where the display server cannot switch.
+  void RefuseModeChanges(bool refuse);
+  std::vector<ModeChange> ModeChanges() const;
+  // The client area as last presented (0x00RRGGBB, black where the picture is
+  // not; the stretch samples the nearest pixel), and how often it was presented.
+  std::vector<uint32_t> CapturedFrame(int* width, int* height) const;
+  int PresentCount() const;
+  RECT PresentedRect() const;  // the last destination
+
+  DisplayMode GetDesktopMode() override;
+  std::vector<DisplayMode> GetDisplayModes() override;
+  bool ChangeDisplayMode(int width, int height) override;
+  bool RestoreDisplayMode() override;
+  void UploadRect(const void* pixels, int pitch, const RECT& dest) override;
+  void PresentPicture(HWND hwnd, const RECT& dest) override;
+
+ private:
+  mutable std::mutex m_DisplayMutex;  // the fields below; taken after m_Mutex, never before
+  std::vector<DisplayMode> m_DisplayModes;
+  int m_nDesktopBits = 32;
+  int m_nDesktopRefresh = 60;
+  bool m_bRefuseModes = false;
+  bool m_bModeSaved = false;
+  int m_nSavedW = 0;
+  int m_nSavedH = 0;
+  std::vector<ModeChange> m_ModeChanges;
+  std::vector<uint32_t> m_Picture = std::vector<uint32_t>(kPictureWidth * kPictureHeight, 0);
+  std::vector<uint32_t> m_Frame;
+  int m_nFrameW = 0;
+  int m_nFrameH = 0;
+  int m_nPresents = 0;
+  RECT m_rcPresented;
 };
 
 }  // namespace plat

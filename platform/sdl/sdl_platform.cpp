@@ -141,6 +141,10 @@ SdlPlatform::Window* SdlPlatform::Live(HWND hwnd) {
                                                                               : nullptr;
 }
 
+SDL_Window* SdlPlatform::LiveSdlWindow() {
+  return m_pWindow != nullptr ? m_pWindow->sdl : nullptr;
+}
+
 SdlPlatform::Borders SdlPlatform::BordersFor(uint32_t style) const {
   return Captioned(style) ? m_Borders : Borders{};
 }
@@ -164,6 +168,7 @@ HWND SdlPlatform::CreateWindow(const WindowDesc& desc) {
     return nullptr;
   }
   if (!w->renderer.Create(w->sdl, m_bUnattended)) return nullptr;
+  w->renderer.SetPicture(&m_Picture);
   w->bar.Set(desc.menu);
   HWND hwnd = w->handle;
   {
@@ -347,7 +352,8 @@ int SdlPlatform::GetSystemMetric(Metric which) {
       if (!m_bVideo) return 0;
       int display = m_pWindow != nullptr ? SDL_GetWindowDisplayIndex(m_pWindow->sdl) : 0;
       SDL_DisplayMode mode{};
-      if (SDL_GetDesktopDisplayMode(std::max(0, display), &mode) != 0) return 0;
+      // The mode the display has now: a full-screen switch changes the metrics.
+      if (SDL_GetCurrentDisplayMode(std::max(0, display), &mode) != 0) return 0;
       return which == Metric::ScreenWidth ? mode.w : mode.h;
     }
     case Metric::MenuHeight:
@@ -574,6 +580,11 @@ void SdlPlatform::Translate(const SDL_Event& e) {
     case SDL_MOUSEWHEEL:
       OnMouseWheel(e);
       break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      m_pWindow->renderer.ResetPictureTexture();
+      m_pWindow->redraw = true;
+      break;
     default:
       break;
   }
@@ -792,7 +803,7 @@ void SdlPlatform::OnMouseWheel(const SDL_Event& e) {
 
 void SdlPlatform::RedrawIfNeeded() {
   Window* w = m_pWindow.get();
-  if (w == nullptr || !w->redraw || !w->visible) return;
+  if (w == nullptr || !w->visible || !(w->redraw || m_Picture.Pending())) return;
   w->renderer.Render(w->bar, m_nW, m_nH);
   w->redraw = false;
 }

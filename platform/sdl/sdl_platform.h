@@ -18,8 +18,10 @@
 #include "platform/event.h"
 #include "platform/platform.h"
 #include "platform/sdl/menu_bar.h"
+#include "platform/sdl/picture_frame.h"
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace plat {
 
@@ -96,6 +98,14 @@ class SdlPlatform final : public IPlatform {
   bool SetCursorPos(int x, int y) override;
   void EnableIme(HWND hwnd, bool enabled) override;
 
+  // --- the display and the picture (sdl_display.cpp)
+  DisplayMode GetDesktopMode() override;
+  std::vector<DisplayMode> GetDisplayModes() override;
+  bool ChangeDisplayMode(int width, int height) override;
+  bool RestoreDisplayMode() override;
+  void UploadRect(const void* pixels, int pitch, const RECT& dest) override;
+  void PresentPicture(HWND hwnd, const RECT& dest) override;
+
  private:
   struct Window;
   struct Borders {
@@ -126,6 +136,9 @@ class SdlPlatform final : public IPlatform {
   void WarpNow(int x, int y);
   void Relayout();
   void RedrawIfNeeded();
+  SDL_Window* LiveSdlWindow();  // the window's SDL window, or nullptr; main thread
+  int DisplayIndex();
+  bool CanSwitchModes() const;
 
   bool m_bVideo = false;
   bool m_bUnattended = false;
@@ -162,6 +175,10 @@ class SdlPlatform final : public IPlatform {
   bool m_bMenuOpen = false;
 
   std::atomic<bool> m_bActive{false};
+
+  // The picture outlives the window: other threads may hand frames over at any time.
+  PictureFrame m_Picture;
+  bool m_bModeChanged = false;  // the display runs in a mode of ours (main thread)
 };
 
 }  // namespace plat

@@ -45,6 +45,8 @@ bool WindowRenderer::Create(SDL_Window* window, bool softwareOnly) {
 
 void WindowRenderer::Release() {
   m_Font.ForgetTextures();
+  if (m_pPictureTexture != nullptr) SDL_DestroyTexture(m_pPictureTexture);
+  m_pPictureTexture = nullptr;
   if (m_pRenderer != nullptr) SDL_DestroyRenderer(m_pRenderer);
   m_pRenderer = nullptr;
 }
@@ -82,9 +84,46 @@ void WindowRenderer::Draw(const MenuBar& bar, int width, int height) {
   }
 }
 
+void WindowRenderer::ResetPictureTexture() {
+  if (m_pPictureTexture != nullptr) SDL_DestroyTexture(m_pPictureTexture);
+  m_pPictureTexture = nullptr;
+  if (m_pPicture != nullptr) m_pPicture->MarkAllChanged();
+}
+
+bool WindowRenderer::EnsurePictureTexture() {
+  if (m_pPictureTexture != nullptr) return true;
+  // B, G, R, x bytes in memory are ARGB8888 on a little-endian machine.
+  m_pPictureTexture = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight);
+  if (m_pPictureTexture == nullptr) {
+    std::fprintf(stderr, "qel: no texture for the picture: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(m_pPictureTexture, SDL_BLENDMODE_NONE);  // the fourth byte is ignored
+  if (m_pPicture != nullptr) m_pPicture->MarkAllChanged();
+  return true;
+}
+
 void WindowRenderer::DrawClient(const SDL_Rect& client) {
   SetColor(m_pRenderer, 0x000000);
   SDL_RenderFillRect(m_pRenderer, &client);
+  if (m_pPicture == nullptr || !EnsurePictureTexture()) return;
+  RECT dest;
+  bool shown = m_pPicture->Take(
+      [this](const uint32_t* rows, int pitch, const RECT& r) {
+        SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        SDL_UpdateTexture(m_pPictureTexture, &area, rows, pitch);
+      },
+      &dest);
+  int w = dest.right - dest.left;
+  int h = dest.bottom - dest.top;
+  if (!shown || w <= 0 || h <= 0) return;
+  bool stretched = w != kPictureWidth || h != kPictureHeight;
+  SDL_SetTextureScaleMode(m_pPictureTexture, stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_Rect to{client.x + dest.left, client.y + dest.top, w, h};
+  SDL_RenderSetClipRect(m_pRenderer, &client);
+  SDL_RenderCopy(m_pRenderer, m_pPictureTexture, nullptr, &to);
+  SDL_RenderSetClipRect(m_pRenderer, nullptr);
 }
 
 void WindowRenderer::Fill(const MenuRect& r, uint32_t rgb) {

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "platform/sdl/menu_bar.h"
+#include "platform/sdl/picture_frame.h"
 #include "platform/sdl/ui_font.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Rect;
+struct SDL_Texture;
 
 namespace plat {
 
@@ -26,6 +28,11 @@ class WindowRenderer {
   bool Create(SDL_Window* window, bool softwareOnly);
   void Release();
 
+  // The picture the client area shows (owned by the caller, outlives this).
+  void SetPicture(PictureFrame* picture) { m_pPicture = picture; }
+  // The renderer lost its textures: the picture's is made again and refilled.
+  void ResetPictureTexture();
+
   // Places the bar's captions and lists with the font's widths.
   void LayoutMenu(MenuBar& bar, int windowWidth);
   // Draws the whole window and presents it. The window is `width` x `height`;
@@ -36,14 +43,17 @@ class WindowRenderer {
 
  private:
   void Draw(const MenuBar& bar, int width, int height);
-  // The client area. Black until a picture is handed to the window.
+  // The client area: black, with the picture where it was last shown.
   void DrawClient(const SDL_Rect& client);
+  bool EnsurePictureTexture();
   void DrawBar(const MenuBar& bar, int width);
   void DrawPopup(const MenuBar& bar);
   void DrawText(const std::string& utf8, const MenuRect& box, int padLeft, uint32_t rgb);
   void Fill(const MenuRect& r, uint32_t rgb);
 
   SDL_Renderer* m_pRenderer = nullptr;
+  SDL_Texture* m_pPictureTexture = nullptr;  // streaming, 1024 x 600, ARGB8888
+  PictureFrame* m_pPicture = nullptr;
   UiFont m_Font;
 };
 

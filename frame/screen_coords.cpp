@@ -1,0 +1,88 @@
+#include "frame/screen_coords.h"
+
+#include "frame/app_base.h"
+#include "frame/key_manager.h"
+#include "frame/screen_mode.h"
+#include "frame/window.h"
+#include "platform/platform.h"
+
+PictureArea CurrentPictureArea() {
+  if (g_nScreenMode == 1) {
+    const CD3DPresenter* presenter = g_App.m_pPresenter;
+    if (presenter != nullptr && presenter->Initialised()) return presenter->Area();
+    return StretchDestination(g_nScreenWidth, g_nScreenHeight);
+  }
+  if (g_nScreenMode == 2 && g_App.m_pWindow != nullptr) {
+    return PictureArea{g_App.m_pWindow->GetOffsetX(), g_App.m_pWindow->GetOffsetY(), 1024, 600};
+  }
+  return PictureArea{0, 0, 1024, 600};
+}
+
+POINT ClientToPicture(const PictureArea& area, POINT client) {
+  if (area.width <= 0 || area.height <= 0) return client;
+  return POINT{(client.x - area.x) * 1024 / area.width, (client.y - area.y) * 600 / area.height};
+}
+
+POINT PictureToClient(const PictureArea& area, POINT picture) {
+  return POINT{area.width * picture.x / 1024 + area.x, area.height * picture.y / 600 + area.y};
+}
+
+void ClientToGame(POINT* pt) { *pt = ClientToPicture(CurrentPictureArea(), *pt); }
+
+void GetMouseGamePos(POINT* pt) {
+  *pt = g_App.m_pKeyManager != nullptr ? g_App.m_pKeyManager->m_ptCursor : POINT{};
+  ClientToGame(pt);
+}
+
+void GetCursorGamePos(POINT* pt) {
+  plat::IPlatform& p = plat::Get();
+  POINT screen;
+  p.GetCursorPos(&screen);
+  p.ScreenToClient(g_hMainWnd, &screen);
+  *pt = screen;
+  ClientToGame(pt);
+}
+
+void SetCursorGamePos(POINT pt) {
+  POINT client = PictureToClient(CurrentPictureArea(), pt);
+  if (g_App.m_pKeyManager != nullptr) g_App.m_pKeyManager->m_ptCursor = client;
+  plat::IPlatform& p = plat::Get();
+  if (!p.ClientToScreen(g_hMainWnd, &client)) return;
+  p.SetCursorPos(client.x, client.y);
+}
+
+void SetCursorGamePosXY(int x, int y) { SetCursorGamePos(POINT{x, y}); }
+
+// The cursor thread does not exist yet: without it the cursor does not move,
+// as when its smooth option is off.
+void MoveCursorSmooth(POINT pt) {}
+
+int BorderRects(int mode, const PictureArea& a, RECT out[2]) {
+  if (mode == 1) {
+    if (a.x != 0) {
+      out[0] = RECT{0, 0, a.x, a.height};
+      out[1] = RECT{a.x + a.width, 0, 2 * a.x + a.width, a.height};
+      return 2;
+    }
+    if (a.y != 0) {
+      out[0] = RECT{0, 0, a.width, a.y};
+      out[1] = RECT{0, a.y + a.height, a.width, 2 * a.y + a.height};
+      return 2;
+    }
+    return 0;
+  }
+  if (mode == 2) {
+    // Bars beside the picture take the whole client height.
+    if (a.x != 0) {
+      out[0] = RECT{0, 0, a.x, 2 * a.y + 600};
+      out[1] = RECT{a.x + 1024, 0, 2 * a.x + 1024, 2 * a.y + 600};
+      return 2;
+    }
+    if (a.y != 0) {
+      out[0] = RECT{0, 0, 1024, a.y};
+      out[1] = RECT{0, a.y + 600, 1024, 2 * a.y + 600};
+      return 2;
+    }
+  }
+  return 0;
+}

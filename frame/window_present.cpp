@@ -1,0 +1,101 @@
+#include "frame/window_present.h"
+
+#include <algorithm>
+
+#include "frame/app_base.h"
+#include "frame/screen_coords.h"
+#include "frame/screen_mode.h"
+#include "frame/window.h"
+#include "graphics/d3d_presenter.h"
+#include "graphics/draw_rect.h"
+#include "graphics/virtual_screen.h"
+#include "platform/platform.h"
+
+namespace {
+
+RECT ClipToPicture(const RECT& r) {
+  return RECT{std::clamp(r.left, 0, 1024), std::clamp(r.top, 0, 600), std::clamp(r.right, 0, 1024),
+              std::clamp(r.bottom, 0, 600)};
+}
+
+void PresentWhereItLies() {
+  PictureArea a = CurrentPictureArea();
+  plat::Get().PresentPicture(g_hMainWnd, RECT{a.x, a.y, a.x + a.width, a.y + a.height});
+}
+
+}  // namespace
+
+void PutOnWindow(const PixelBlock& source, int sx, int sy, int w, int h, int dx, int dy) {
+  if (source.pBits == nullptr) return;
+  // Nothing is read outside the block.
+  if (sx < 0) { w += sx; dx -= sx; sx = 0; }
+  if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+  w = std::min(w, source.nWidth - sx);
+  h = std::min(h, source.nHeight - sy);
+  if (w <= 0 || h <= 0) return;
+  POINT at = ClientToPicture(CurrentPictureArea(), POINT{dx, dy});
+  plat::Get().UploadRect(source.pBits + static_cast<ptrdiff_t>(sy) * source.nPitch + sx * 4,
+                         source.nPitch, RECT{at.x, at.y, at.x + w, at.y + h});
+  PresentWhereItLies();
+}
+
+void BlitToWindow(int sx, int sy, int dx, int dy, int w, int h, HDC dc) {
+  if (g_nScreenMode == 1) {
+    if (g_App.m_pDrawRect != nullptr) g_App.m_pDrawRect->Add(dx, dy, sx, sy, w, h);
+    return;
+  }
+  if (g_nScreenMode == 2 && g_App.m_pWindow != nullptr) {
+    dx += g_App.m_pWindow->GetOffsetX();
+    dy += g_App.m_pWindow->GetOffsetY();
+  }
+  VsPresent(dc, sx, sy, sx + w - 1, sy + h - 1, dx, dy);
+}
+
+void BitBltToWindow(HDC dc, int x, int y, int w, int h, const PixelBlock& source) {
+  if (g_nScreenMode == 1) return;
+  if (g_nScreenMode == 2 && g_App.m_pWindow != nullptr) {
+    x += g_App.m_pWindow->GetOffsetX();
+    y += g_App.m_pWindow->GetOffsetY();
+  }
+  PutOnWindow(source, 0, 0, w, h, x, y);
+}
+
+void PresentStretched(const RECT* rect, const PixelBlock* pixels) {
+  CD3DPresenter* presenter = g_App.m_pPresenter;
+  if (g_nScreenMode != 1 || presenter == nullptr) return;
+  RECT src;
+  RECT dst;
+  if (rect != nullptr) {
+    src = dst = *rect;
+  } else if (g_App.m_pDrawRect != nullptr) {
+    g_App.m_pDrawRect->GetAndReset(&src, &dst);
+  } else {
+    return;
+  }
+  if (pixels != nullptr) {
+    // A block of its own size is drawn from its own origin.
+    src = RECT{0, 0, std::min(dst.right - dst.left, pixels->nWidth),
+               std::min(dst.bottom - dst.top, pixels->nHeight)};
+  }
+  src = ClipToPicture(src);
+  dst = ClipToPicture(dst);
+  if (pixels != nullptr) {
+    presenter->Render(pixels->pBits, dst.left, dst.top, src.right - src.left, src.bottom - src.top,
+                      src.left, src.top, pixels->nWidth, pixels->nHeight);
+    return;
+  }
+  presenter->Render(g_pVsFrontBits, dst.left, dst.top, src.right - src.left, src.bottom - src.top,
+                    src.left, src.top);
+}
+
+// The platform draws black wherever the picture is not: presenting the
+// picture where it lies paints the bars.
+void PaintBorders(HDC dc) {
+  if (g_nScreenMode == 0) return;
+  RECT bars[2];
+  if (BorderRects(g_nScreenMode, CurrentPictureArea(), bars) == 0) return;
+  if (g_nScreenMode == 1 && (g_App.m_pPresenter == nullptr || !g_App.m_pPresenter->Initialised())) {
+    return;
+  }
+  PresentWhereItLies();
+}

@@ -1,0 +1,149 @@
+// The headless display: a mode list the test sets, switches that succeed or
+// are refused as the test says, and the presented picture as a plain frame of
+// the client area's size.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/headless/headless_platform.h"
+
+namespace plat {
+
+namespace {
+
+// `r` cut to the picture; false when nothing is left.
+bool ClipToPicture(RECT* r) {
+  r->left = std::max(r->left, 0);
+  r->top = std::max(r->top, 0);
+  r->right = std::min(r->right, kPictureWidth);
+  r->bottom = std::min(r->bottom, kPictureHeight);
+  return r->left < r->right && r->top < r->bottom;
+}
+
+}  // namespace
+
+void HeadlessPlatform::SetDisplayModes(std::vector<DisplayMode> modes) {
+  std::lock_guard<std::mutex> lock(m_DisplayMutex);
+  m_DisplayModes = std::move(modes);
+}
+
+void HeadlessPlatform::SetDesktopDepth(int bits, int refresh) {
+  std::lock_guard<std::mutex> lock(m_DisplayMutex);
+  m_nDesktopBits = bits;
+  m_nDesktopRefresh = refresh;
+}
+
+void HeadlessPlatform::RefuseModeChanges(bool refuse) {
+  std::lock_guard<std::mutex> lock(m_DisplayMutex);
+  m_bRefuseModes = refuse;
+}
+
+std::vector<HeadlessPlatform::ModeChange> HeadlessPlatform::ModeChanges() const {
+  std::lock_guard<std::mutex> lock(m_DisplayMutex);
+  return m_ModeChanges;
+}
+
+std::vector<uint32_t> HeadlessPlatform::CapturedFrame(int* width, int* height) const {
+  std::lock_guard<std::mutex> lock(m_DisplayMutex);
+  *width = m_nFrameW;
+  *height = m_nFrameH;
+  return m_Frame;
+}
+
+int HeadlessPlatform::PresentCount() const {
+  std::lock_guard<std::mutex> lock(m_DisplayMutex);
+  return m_nPresents;
+}
+
+RECT HeadlessPlatform::PresentedRect() const {
+  std::lock_guard<std::mutex> lock(m_DisplayMutex);
+  return m_rcPresented;
+}
+
+DisplayMode HeadlessPlatform::GetDesktopMode() {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  std::lock_guard<std::mutex> display(m_DisplayMutex);
+  return DisplayMode{m_nDesktopW, m_nDesktopH, m_nDesktopBits, m_nDesktopRefresh};
+}
+
+std::vector<DisplayMode> HeadlessPlatform::GetDisplayModes() {
+  DisplayMode desktop = GetDesktopMode();
+  std::lock_guard<std::mutex> lock(m_DisplayMutex);
+  if (m_DisplayModes.empty()) return {desktop};
+  return m_DisplayModes;
+}
+
+bool HeadlessPlatform::ChangeDisplayMode(int width, int height) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  std::lock_guard<std::mutex> display(m_DisplayMutex);
+  // A size the display does not list is refused, as a real adapter refuses it.
+  bool listed = m_DisplayModes.empty()
+                    ? width == m_nDesktopW && height == m_nDesktopH
+                    : std::any_of(m_DisplayModes.begin(), m_DisplayModes.end(),
+                                  [&](const DisplayMode& m) {
+                                    return m.width == width && m.height == height &&
+                                           m.bits == m_nDesktopBits;
+                                  });
+  bool ok = !m_bRefuseModes && listed && width > 0 && height > 0;
+  m_ModeChanges.push_back(ModeChange{width, height, ok});
+  if (!ok) return false;
+  if (!m_bModeSaved) {
+    m_bModeSaved = true;
+    m_nSavedW = m_nDesktopW;
+    m_nSavedH = m_nDesktopH;
+  }
+  m_nDesktopW = width;
+  m_nDesktopH = height;
+  return true;
+}
+
+bool HeadlessPlatform::RestoreDisplayMode() {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  std::lock_guard<std::mutex> display(m_DisplayMutex);
+  m_ModeChanges.push_back(ModeChange{0, 0, true});
+  if (m_bModeSaved) {
+    m_nDesktopW = m_nSavedW;
+    m_nDesktopH = m_nSavedH;
+    m_bModeSaved = false;
+  }
+  return true;
+}
+
+void HeadlessPlatform::UploadRect(const void* pixels, int pitch, const RECT& dest) {
+  RECT r = dest;
+  if (pixels == nullptr || !ClipToPicture(&r)) return;
+  const auto* src = static_cast<const uint8_t*>(pixels) +
+                    static_cast<ptrdiff_t>(r.top - dest.top) * pitch + (r.left - dest.left) * 4;
+  std::lock_guard<std::mutex> lock(m_DisplayMutex);
+  for (int y = r.top; y < r.bottom; ++y, src += pitch) {
+    std::memcpy(&m_Picture[static_cast<size_t>(y) * kPictureWidth + r.left], src,
+                static_cast<size_t>(r.right - r.left) * 4);
+  }
+}
+
+void HeadlessPlatform::PresentPicture(HWND hwnd, const RECT& dest) {
+  RECT client;
+  if (!GetClientRect(hwnd, &client)) return;
+  int cw = client.right;
+  int ch = client.bottom;
+  int dw = dest.right - dest.left;
+  int dh = dest.bottom - dest.top;
+  std::lock_guard<std::mutex> lock(m_DisplayMutex);
+  m_nFrameW = cw;
+  m_nFrameH = ch;
+  m_Frame.assign(static_cast<size_t>(cw) * ch, 0);
+  ++m_nPresents;
+  m_rcPresented = dest;
+  if (dw <= 0 || dh <= 0) return;
+  int x0 = std::max(dest.left, 0), x1 = std::min(dest.right, cw);
+  int y0 = std::max(dest.top, 0), y1 = std::min(dest.bottom, ch);
+  for (int y = y0; y < y1; ++y) {
+    int64_t sy = static_cast<int64_t>(y - dest.top) * kPictureHeight / dh;
+    for (int x = x0; x < x1; ++x) {
+      int64_t sx = static_cast<int64_t>(x - dest.left) * kPictureWidth / dw;
+      m_Frame[static_cast<size_t>(y) * cw + x] =
+          m_Picture[static_cast<size_t>(sy) * kPictureWidth + sx] & 0xFFFFFFu;
+    }
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,49 @@
+#include "platform/sdl/picture_frame.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+RECT Union(const RECT& a, const RECT& b) {
+  if (a.right <= a.left || a.bottom <= a.top) return b;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+PictureFrame::PictureFrame()
+    : m_Pixels(static_cast<size_t>(kPictureWidth) * kPictureHeight, 0) {}
+
+void PictureFrame::Upload(const void* pixels, int pitch, const RECT& dest) {
+  RECT r{std::max(dest.left, 0), std::max(dest.top, 0), std::min(dest.right, kPictureWidth),
+         std::min(dest.bottom, kPictureHeight)};
+  if (pixels == nullptr || r.left >= r.right || r.top >= r.bottom) return;
+  const auto* src = static_cast<const uint8_t*>(pixels) +
+                    static_cast<ptrdiff_t>(r.top - dest.top) * pitch + (r.left - dest.left) * 4;
+  size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  for (int y = r.top; y < r.bottom; ++y, src += pitch) {
+    std::memcpy(&m_Pixels[static_cast<size_t>(y) * kPictureWidth + r.left], src, bytes);
+  }
+  m_Changed = Union(m_Changed, r);
+  m_bPending = true;
+}
+
+void PictureFrame::Show(const RECT& dest) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_Dest = dest;
+  m_bShown = true;
+  m_bPending = true;
+}
+
+void PictureFrame::MarkAllChanged() {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_Changed = RECT{0, 0, kPictureWidth, kPictureHeight};
+  m_bPending = true;
+}
+
+}  // namespace plat

@@ -1,0 +1,19 @@
+// Global script variables: they outlive a game and are kept in global.dat.
+#pragma once
+#include <cstdint>
+
+#include "scenario/var_list.h"
+
+// '%', '$' and '!' nodes, in the order they were first set.
+extern CVarNode* g_pGlobalVarList;
+
+// Name bytes are stored in global.dat lowered by this constant (modulo 256),
+// their terminator too; loading raises them again.
+constexpr uint8_t kGlobalNameShift = 0x5A;
+
+// Writes global.dat from the list.
+void SaveGlobalVars();
+// Replaces the list with global.dat's contents, or creates the file holding
+// only its end word. A file that cannot be read or is damaged leaves the list
+// as it was and is kept as global.dat.bad before the next write.
+void LoadGlobalVars();

@@ -1,0 +1,46 @@
+#include "scenario/line_cursor.h"
+
+#include <cstdlib>
+
+#include "scenario/macro_call.h"
+#include "scenario/script_file.h"
+
+namespace {
+
+CVarNode s_EndMark{};
+
+CVarNode* Walk(CVarNode* node, int from, int to) {
+  for (; node && from < to; ++from) node = node->m_pNext;
+  for (; node && from > to; --from) node = node->m_pPrev;
+  return node;
+}
+
+}  // namespace
+
+int LineNumberOf(const CVarNode* node) { return std::atoi(node->m_szName); }
+
+void SetCurrentLine(CScriptContext* ctx, CVarNode* node) {
+  ctx->m_pLineNode = node;
+  ctx->m_nLine = LineNumberOf(node);
+}
+
+bool GoToLine(CScriptContext* ctx, int n) {
+  CVarNode* node = nullptr;
+  CVarNode* cur = ctx->m_pLineNode;
+  if (CVarNode* zero = MacroLineZero(ctx)) {
+    // A body's first line has no previous node: walk back from line 0.
+    if (n == 0) node = zero;
+    else if (cur && n >= ctx->m_nLine) node = Walk(cur, ctx->m_nLine, n);
+    else node = Walk(zero, 0, n);
+  } else if (n >= 1) {
+    bool fromCur = cur && cur != &s_EndMark && ctx->m_nLine >= 1 &&
+                   (n >= ctx->m_nLine || ctx->m_nLine - n < n);
+    node = fromCur ? Walk(cur, ctx->m_nLine, n) : Walk(g_pLineList, 1, n);
+  }
+  if (!node) return false;
+  ctx->m_pLineNode = node;
+  ctx->m_nLine = n;
+  return true;
+}
+
+CVarNode* ScriptEndMark() { return &s_EndMark; }

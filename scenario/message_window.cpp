@@ -1,0 +1,19 @@
+#include "scenario/message_window.h"
+
+namespace {
+
+char s_LogLine[kLogLineSize];
+
+}  // namespace
+
+CMsgWindow** g_ppMsgWnd = nullptr;
+int g_nMsgWndCount = 0;
+int g_nCurMsgWnd = -1;
+char* const g_pLogLine = s_LogLine;
+char g_szSpeaker[kSpeakerSize];
+int g_bNoPromptEnd = 0;
+
+CMsgWindow* CurrentMsgWindow() {
+  if (!g_ppMsgWnd || g_nCurMsgWnd < 0 || g_nCurMsgWnd >= g_nMsgWndCount) return nullptr;
+  return g_ppMsgWnd[g_nCurMsgWnd];
+}

@@ -1,0 +1,78 @@
+#include "scenario/read_marks.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "scenario/saved_file.h"
+#include "scenario/script_context.h"
+#include "scenario/script_position.h"
+
+CVarNode* g_pReadList = nullptr;
+
+namespace {
+
+SavedListFile s_File("readal.dat", u8"既読情報のロードに失敗しました。",
+                     u8"既読情報のセーブに失敗しました。");
+
+int32_t MarkValue(CVarNode* node) { return node->m_nType == VT_INT ? VarInt(node) : 0; }
+
+std::vector<uint8_t> BuildImage(CVarNode* list) {
+  WordWriter out;
+  for (CVarNode* node = list; node; node = node->m_pNext) {
+    out.Padded(node->m_szName);
+    out.Word(VT_INT);
+    out.Word(static_cast<uint32_t>(MarkValue(node)));
+  }
+  out.Word(0);
+  return out.Image();
+}
+
+bool ParseImage(const std::vector<uint8_t>& image, CVarNode** list) {
+  WordReader in(image);
+  uint32_t word = 0;
+  if (!in.Peek(&word) || word == 0) return true;
+  do {
+    std::string key;
+    // An empty key would read back as the end word: no writer makes one.
+    if (!in.Padded(&key, kVarNameSize - 1) || key.empty() || !in.Skip(1) || !in.Word(&word) ||
+        !VarListAppend(key.c_str(), list, VT_INT, &word))
+      return false;
+  } while (in.Peek(&word) && word != 0);
+  return !in.AtEnd();  // a file cut off before its end word is damaged
+}
+
+}  // namespace
+
+void MarkRead() {
+  char key[kVarNameSize];
+  std::snprintf(key, sizeof key, "%.*s,%s,%s", static_cast<int>(sizeof g_ScriptRoot.m_szFile),
+                g_ScriptRoot.m_szFile, g_szSection, g_szSubLabel);
+  const int32_t line = g_ScriptRoot.m_nLine;
+  CVarNode* node = g_ScriptRoot.m_pReadMark;
+  if (!node || std::strcmp(node->m_szName, key) != 0) {
+    node = VarListFind(&g_pReadList, key);
+    if (!node) {
+      g_ScriptRoot.m_pReadMark = VarListAppend(key, &g_pReadList, VT_INT, &line);
+      return;
+    }
+    g_ScriptRoot.m_pReadMark = node;
+  }
+  if (node->m_nType == VT_INT && VarInt(node) < line) VarInt(node) = line;
+}
+
+bool IsLineRead(int32_t line) {
+  CVarNode* node = g_ScriptRoot.m_pReadMark;
+  return node && MarkValue(node) > line;
+}
+
+void SaveReadFlags() {
+  MarkRead();
+  s_File.Save(BuildImage(g_pReadList));
+}
+
+void LoadReadFlags() {
+  // The cached mark belongs to the list being replaced.
+  if (s_File.Load(&g_pReadList, {}, ParseImage)) g_ScriptRoot.m_pReadMark = nullptr;
+}

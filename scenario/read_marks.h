@@ -1,0 +1,23 @@
+// Read marks: for each block of the scenario (file, section, sub label) the
+// highest line run in it, kept in readal.dat, so that read text can be skipped
+// and shown as read.
+#pragma once
+#include <cstdint>
+
+#include "scenario/var_list.h"
+
+// '%' nodes keyed "file,section,sublabel".
+extern CVarNode* g_pReadList;
+
+// Records the root context's current line as read in its block.
+void MarkRead();
+// True when the current block has been run beyond `line` (uses the mark
+// cached by the last MarkRead).
+bool IsLineRead(int32_t line);
+
+// MarkRead, then writes readal.dat.
+void SaveReadFlags();
+// Replaces the list with readal.dat's contents, or creates an empty file. A
+// file that cannot be read or is damaged leaves the list as it was and is kept
+// as readal.dat.bad before the next write.
+void LoadReadFlags();

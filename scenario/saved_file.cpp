@@ -1,0 +1,122 @@
+#include "scenario/saved_file.h"
+
+#include <cstring>
+
+#include "frame/sjis_text.h"
+#include "platform/file.h"
+#include "platform/system.h"
+#include "scenario/script_error.h"
+#include "scenario/var_list.h"
+
+std::string SavedFilePath(const char* name) {
+  const std::string folder = plat::ProgramFolder() + "save";
+  std::string real = plat::ResolvePath(folder);
+  if (real.empty() || !plat::IsDirectory(real)) {
+    plat::MakeDir(folder);
+    real = plat::ResolvePath(folder);
+  }
+  if (real.empty()) real = folder;
+  return plat::ResolvePath(real + "/" + name);
+}
+
+SavedRead ReadSavedFile(const std::string& path, std::vector<uint8_t>* out) {
+  out->clear();
+  if (path.empty() || !plat::FileExists(path)) return SavedRead::kMissing;
+  plat::File file;
+  if (!file.Open(path, plat::File::Mode::Read)) return SavedRead::kFailed;
+  const int64_t size = file.Size();
+  if (size < 0 || !file.LockRegion(0, static_cast<uint64_t>(size))) return SavedRead::kFailed;
+  out->resize(static_cast<size_t>(size));
+  const int64_t got = size ? file.ReadAt(0, out->data(), out->size()) : 0;
+  file.UnlockRegion(0, static_cast<uint64_t>(size));
+  if (got != size) {
+    out->clear();
+    return SavedRead::kFailed;
+  }
+  return SavedRead::kRead;
+}
+
+bool WriteSavedFile(const std::string& path, const std::vector<uint8_t>& image) {
+  return !path.empty() && plat::WriteFileAtomic(path, image.data(), image.size());
+}
+
+void KeepUnreadableFile(const std::string& path) {
+  if (plat::FileExists(path)) plat::RenameReplace(path, path + ".bad");
+}
+
+void WordWriter::Word(uint32_t value) {
+  for (int i = 0; i < 4; ++i) m_Image.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void WordWriter::Padded(const char* text) {
+  const size_t length = std::strlen(text);
+  Bytes(reinterpret_cast<const uint8_t*>(text), length, (length + 4) / 4);
+}
+
+void WordWriter::Bytes(const uint8_t* bytes, size_t count, size_t words) {
+  const size_t start = m_Image.size();
+  m_Image.resize(start + words * 4, 0);
+  std::memcpy(m_Image.data() + start, bytes, count < words * 4 ? count : words * 4);
+}
+
+bool WordReader::Peek(uint32_t* value) const {
+  if (AtEnd()) return false;
+  uint8_t word[4] = {};
+  std::memcpy(word, Here(), BytesLeft() < 4 ? BytesLeft() : 4);
+  *value = word[0] | word[1] << 8 | word[2] << 16 | static_cast<uint32_t>(word[3]) << 24;
+  return true;
+}
+
+bool WordReader::Word(uint32_t* value) {
+  if (!Peek(value)) return false;
+  ++m_nPos;
+  return true;
+}
+
+bool WordReader::Padded(std::string* out, size_t max) {
+  if (AtEnd()) return false;
+  const size_t left = BytesLeft();
+  const auto* start = Here();
+  const auto* end = static_cast<const uint8_t*>(std::memchr(start, 0, left < max + 1 ? left : max + 1));
+  if (!end) return false;
+  out->assign(reinterpret_cast<const char*>(start), static_cast<size_t>(end - start));
+  return Skip((out->size() + 4) / 4);
+}
+
+bool WordReader::Skip(size_t words) {
+  if (words > (m_Image.size() + 3) / 4 - m_nPos) return false;
+  m_nPos += words;
+  return true;
+}
+
+void SavedListFile::Save(const std::vector<uint8_t>& image) {
+  const std::string path = SavedFilePath(m_pName);
+  if (m_bUnreadable) KeepUnreadableFile(path);
+  m_bUnreadable = false;
+  if (!WriteSavedFile(path, image)) ShowScriptError(SjisText(m_pSaveFailed), u8"確認");
+}
+
+bool SavedListFile::Load(CVarNode** list, const std::vector<uint8_t>& empty, Parser parse) {
+  const std::string path = SavedFilePath(m_pName);
+  std::vector<uint8_t> image;
+  CVarNode* loaded = nullptr;
+  switch (ReadSavedFile(path, &image)) {
+    case SavedRead::kMissing:
+      m_bUnreadable = false;
+      if (!WriteSavedFile(path, empty)) ShowScriptError(SjisText(m_pLoadFailed), u8"エラー");
+      return false;
+    case SavedRead::kFailed: break;
+    case SavedRead::kRead:
+      if (parse(image, &loaded)) {
+        VarListFree(list);
+        *list = loaded;
+        m_bUnreadable = false;
+        return true;
+      }
+      VarListFree(&loaded);
+      break;
+  }
+  m_bUnreadable = true;
+  ShowScriptError(SjisText(m_pLoadFailed), u8"エラー");
+  return false;
+}

@@ -1,0 +1,85 @@
+// The files kept in "save" beside the program: read whole under a lock,
+// written whole through a temporary file, built and parsed as little-endian
+// 32-bit words.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Full path of `name` in the save folder; the folder is made when missing.
+std::string SavedFilePath(const char* name);
+
+enum class SavedRead {
+  kMissing,  // no such file
+  kFailed,   // it exists but could not be locked or read
+  kRead,
+};
+SavedRead ReadSavedFile(const std::string& path, std::vector<uint8_t>* out);
+
+// False when the file could not be written; the old file then stays whole.
+bool WriteSavedFile(const std::string& path, const std::vector<uint8_t>& image);
+
+// Moves a file that could not be read aside as NAME.bad, so that writing a
+// new one never destroys what a player might still recover.
+void KeepUnreadableFile(const std::string& path);
+
+// Words of 4 bytes; padded strings take (length + 4) / 4 words.
+class WordWriter {
+ public:
+  void Word(uint32_t value);
+  // NUL-terminated, zero-padded to whole words.
+  void Padded(const char* text);
+  // Raw bytes, zero-padded to `words` words.
+  void Bytes(const uint8_t* bytes, size_t count, size_t words);
+  const std::vector<uint8_t>& Image() const { return m_Image; }
+
+ private:
+  std::vector<uint8_t> m_Image;
+};
+
+// Reads words and padded strings of a file image; every read is checked
+// against the image's end.
+class WordReader {
+ public:
+  explicit WordReader(const std::vector<uint8_t>& image) : m_Image(image) {}
+  size_t Position() const { return m_nPos; }  // in words
+  bool AtEnd() const { return m_nPos * 4 >= m_Image.size(); }
+  // False past the end. A partial last word reads as zero-filled.
+  bool Word(uint32_t* value);
+  // The word at the position without moving, or false at the end.
+  bool Peek(uint32_t* value) const;
+  // A NUL-terminated string of at most `max` bytes at the position; moves past
+  // its padded words. False when it is unterminated or too long.
+  bool Padded(std::string* out, size_t max);
+  // Moves `words` words on; false past the end.
+  bool Skip(size_t words);
+  const uint8_t* Here() const { return m_Image.data() + m_nPos * 4; }
+  size_t BytesLeft() const { return AtEnd() ? 0 : m_Image.size() - m_nPos * 4; }
+
+ private:
+  const std::vector<uint8_t>& m_Image;
+  size_t m_nPos = 0;
+};
+
+struct CVarNode;
+
+// A saved file that holds one list. A file that exists but cannot be read or
+// parsed leaves the list as it was, shows the load message, and is kept as
+// NAME.bad before the next write puts the list in memory in its place.
+class SavedListFile {
+ public:
+  using Parser = bool (*)(const std::vector<uint8_t>& image, CVarNode** list);
+  SavedListFile(const char* name, const char8_t* load_failed, const char8_t* save_failed)
+      : m_pName(name), m_pLoadFailed(load_failed), m_pSaveFailed(save_failed) {}
+
+  void Save(const std::vector<uint8_t>& image);
+  // A missing file is created holding `empty`. True when *list was replaced.
+  bool Load(CVarNode** list, const std::vector<uint8_t>& empty, Parser parse);
+
+ private:
+  const char* m_pName;
+  const char8_t* m_pLoadFailed;
+  const char8_t* m_pSaveFailed;
+  bool m_bUnreadable = false;
+};

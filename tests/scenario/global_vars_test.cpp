@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "scenario/global_vars.h"
+#include "tests/scenario/saved_words.h"
+#include "tests/scenario/script_test_fixture.h"
+
+namespace {
+
+class GlobalVarsTest : public ScriptTest {
+ protected:
+  void TearDown() override {
+    VarListFree(&g_pGlobalVarList);
+    ScriptTest::TearDown();
+  }
+  std::vector<uint8_t> SavedFile() { return ReadFile("save/global.dat"); }
+
+  // A stored name: each byte and the terminator lowered, in (length + 5) / 4 words.
+  static std::string StoredName(const std::string& name) {
+    std::string stored;
+    for (char c : name + '\0') stored.push_back(static_cast<char>(static_cast<uint8_t>(c) - kGlobalNameShift));
+    return stored;
+  }
+  static SavedWords& Name(SavedWords& w, const std::string& name) {
+    return w.Bytes(StoredName(name), (name.size() + 5) / 4);
+  }
+  // The names and values of the list, in order, as text.
+  static std::vector<std::string> Dump() {
+    std::vector<std::string> out;
+    for (CVarNode* n = g_pGlobalVarList; n; n = n->m_pNext) {
+      std::string v = n->m_nType == VT_INT     ? std::to_string(VarInt(n))
+                      : n->m_nType == VT_FLOAT ? std::to_string(VarFloat(n))
+                                               : std::string(VarText(n));
+      out.push_back(std::string(n->m_szName) + char(n->m_nType) + v);
+    }
+    return out;
+  }
+};
+
+constexpr uint32_t kEnd = 'R' | 'F' << 8;
+
+TEST_F(GlobalVarsTest, EndingMarkTakesFiveWords) {
+  DefInt("end01", 1, &g_pGlobalVarList);
+  SaveGlobalVars();
+  SavedWords w;
+  Name(w, "end01").Word('%').Word(1).Word(kEnd);
+  EXPECT_EQ(w.Get().size(), 20u);
+  EXPECT_EQ(SavedFile(), w.Get());
+}
+
+// Names of 3 and 4 bytes take 2 words; texts of 3 and 4 bytes take 1 and 2.
+TEST_F(GlobalVarsTest, SavedFileIsByteExactAndReadsBack) {
+  DefInt("abc", -5, &g_pGlobalVarList);
+  DefText("abcd", "xyz", &g_pGlobalVarList);
+  DefText("Abcd", "wxyz", &g_pGlobalVarList);  // differs only in case: another variable
+  DefFloat("f", 2.5f, &g_pGlobalVarList);
+  DefText(U8(u8"名前").c_str(), Sjis(u8"値"), &g_pGlobalVarList);
+  SaveGlobalVars();
+  SavedWords w;
+  Name(w, "abc").Word('%').Word(static_cast<uint32_t>(-5));
+  Name(w, "abcd").Word('$').Bytes("xyz", 1);
+  Name(w, "Abcd").Word('$').Bytes("wxyz", 2);
+  Name(w, "f").Word('!').Float(2.5f);
+  Name(w, U8(u8"名前")).Word('$').Bytes(Sjis(u8"値"), 1);
+  w.Word(kEnd);
+  ASSERT_EQ(SavedFile(), w.Get());
+
+  const std::vector<std::string> before = Dump();
+  VarListFree(&g_pGlobalVarList);
+  LoadGlobalVars();
+  EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(GlobalVarsTest, MissingFileIsCreatedWithTheEndWordOnly) {
+  DefInt("kept", 3, &g_pGlobalVarList);
+  LoadGlobalVars();
+  EXPECT_EQ(SavedFile(), SavedWords().Word(kEnd).Get());
+  EXPECT_EQ(Dump(), std::vector<std::string>{"kept%3"});
+  LoadGlobalVars();  // the empty file reads as an empty list
+  EXPECT_TRUE(Dump().empty());
+}
+
+// Trailing bytes after the end word and entries of unknown type are passed over.
+TEST_F(GlobalVarsTest, ToleratedOddities) {
+  SavedWords w;
+  Name(w, "a").Word('%').Word(7);
+  Name(w, "odd").Word('*');
+  Name(w, "b").Word('%').Word(8).Word(kEnd).Word(0xDEADBEEF);
+  WriteFile("save/global.dat", w.Get());
+  LoadGlobalVars();
+  EXPECT_EQ(Dump(), (std::vector<std::string>{"a%7", "b%8"}));
+}
+
+struct DamagedGlobal {
+  const char* what;
+  std::vector<uint8_t> bytes;
+};
+
+// A damaged file shows the load message and changes nothing; the next write
+// keeps it as global.dat.bad.
+TEST_F(GlobalVarsTest, DamagedFilesChangeNothingAndAreKept) {
+  SavedWords valid;
+  Name(valid, "name").Word('$').Bytes("text", 2).Word(kEnd);
+  auto cut = [&](size_t n) { return std::vector<uint8_t>(valid.Get().begin(), valid.Get().begin() + n); };
+  std::vector<uint8_t> unterminated(300, 'x');
+  SavedWords longText;
+  Name(longText, "t").Word('$').Bytes(std::string(16, 'y'), 4);
+  const DamagedGlobal cases[] = {
+      {"empty", {}},
+      {"cut in the name", cut(3)},
+      {"cut after the type", cut(12)},
+      {"cut in the text", cut(14)},
+      {"no end word", cut(20)},
+      {"name without terminator", unterminated},
+      {"text without terminator", longText.Get()},
+      {"garbage", std::vector<uint8_t>(64, 0xA7)},
+  };
+  for (const DamagedGlobal& c : cases) {
+    SCOPED_TRACE(c.what);
+    VarListFree(&g_pGlobalVarList);
+    DefInt("kept", 1, &g_pGlobalVarList);
+    std::remove(PathOf("save/global.dat.bad").c_str());
+    WriteFile("save/global.dat", c.bytes);
+    const size_t shown = Platform().Boxes().size();
+    Platform().ExpectBox(IDOK);
+    LoadGlobalVars();
+    ASSERT_EQ(Platform().Boxes().size(), shown + 1);
+    EXPECT_EQ(Texts().back(), U8(u8"グローバル変数のロードに失敗しました。"));
+    EXPECT_EQ(Captions().back(), U8(u8"エラー"));
+    EXPECT_EQ(Dump(), std::vector<std::string>{"kept%1"});
+    EXPECT_EQ(SavedFile(), c.bytes);
+
+    SaveGlobalVars();
+    EXPECT_EQ(ReadFile("save/global.dat.bad"), c.bytes);
+    SavedWords expected;
+    Name(expected, "kept").Word('%').Word(1).Word(kEnd);
+    EXPECT_EQ(SavedFile(), expected.Get());
+  }
+}
+
+TEST_F(GlobalVarsTest, LockedFileShowsTheMessage) {
+  SavedWords w;
+  Name(w, "a").Word('%').Word(7).Word(kEnd);
+  WriteFile("save/global.dat", w.Get());
+  plat::File holder;
+  ASSERT_TRUE(holder.Open(PathOf("save/global.dat"), plat::File::Mode::ReadWrite));
+  ASSERT_TRUE(holder.LockRegion(0, 4));
+  Platform().ExpectBox(IDOK);
+  LoadGlobalVars();
+  EXPECT_EQ(Texts(), std::vector<std::string>{U8(u8"グローバル変数のロードに失敗しました。")});
+  EXPECT_TRUE(Dump().empty());
+  holder.Close();
+  LoadGlobalVars();  // readable again: nothing is left to keep aside
+  EXPECT_EQ(Dump(), std::vector<std::string>{"a%7"});
+  SaveGlobalVars();
+  EXPECT_FALSE(plat::FileExists(PathOf("save/global.dat.bad")));
+}
+
+}  // namespace
