@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_game_dir.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "scenario/global_vars.h"
@@ -19,15 +19,8 @@
 
 namespace {
 
-std::string g_Dir;
-
-void Put(const char* name, const uint8_t* data, size_t size) {
-  std::ofstream out(g_Dir + "save/" + name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-}
-
 std::vector<char> Get(const char* name) {
-  std::ifstream in(g_Dir + "save/" + name, std::ios::binary);
+  std::ifstream in(FuzzGameDir() + "save/" + name, std::ios::binary);
   return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -35,7 +28,7 @@ std::vector<char> Get(const char* name) {
 // checks that nothing changed.
 void Check(plat::HeadlessPlatform& platform, const char* name, const uint8_t* data, size_t size,
            void (*load)(), void (*save)()) {
-  Put(name, data, size);
+  PutFuzzFile(std::string("save/") + name, data, size);
   const size_t boxes = platform.Boxes().size();
   load();
   if (platform.Boxes().size() != boxes) return;  // refused, and said so
@@ -50,15 +43,7 @@ void Check(plat::HeadlessPlatform& platform, const char* name, const uint8_t* da
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "qel-fuzz-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  g_Dir = pattern + "/";
-  std::filesystem::create_directories(g_Dir + "save");
-  setenv("QEL_GAME_DIR", g_Dir.c_str(), 1);
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(g_Dir, ec);
-  });
+  MakeFuzzGameDir({"save"});
   return 0;
 }
 

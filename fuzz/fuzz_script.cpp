@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "fuzz/fuzz_game_dir.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "scenario/script_context.h"
@@ -18,13 +17,6 @@
 #include "scenario/text_mode.h"
 
 namespace {
-
-std::string g_Dir;
-
-void Put(const std::string& name, const uint8_t* data, size_t size) {
-  std::ofstream out(g_Dir + name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-}
 
 // Whatever the bytes, the root context stands on a section label and the
 // file's last line is "::END", which the label "END" names.
@@ -40,16 +32,7 @@ void CheckLoaded() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "qel-fuzz-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  g_Dir = pattern + "/";
-  std::filesystem::create_directories(g_Dir + "txt");
-  std::filesystem::create_directories(g_Dir + "SCR");
-  setenv("QEL_GAME_DIR", g_Dir.c_str(), 1);
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(g_Dir, ec);
-  });
+  MakeFuzzGameDir({"txt", "SCR"});
   return 0;
 }
 
@@ -66,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The first byte picks the text mode, which decides how text lines join.
   g_nTextMode = size ? data[0] % 4 : 0;
-  Put("txt/plain.TXT", data, size);
-  Put("SCR/packed.scr", data, size);
+  PutFuzzFile("txt/plain.TXT", data, size);
+  PutFuzzFile("SCR/packed.scr", data, size);
   LoadScript("plain");
   CheckLoaded();
   LoadScript("packed", "A");

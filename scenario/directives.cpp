@@ -151,8 +151,15 @@ bool ReadSectionTarget(CScriptContext* ctx, const char* word, const char* p, cha
   return true;
 }
 
+// File names are looked up without regard to ASCII case.
+bool SameFile(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b)
+    if (*a != *b && ((*a | 0x20) != (*b | 0x20) || (*a | 0x20) < 'a' || (*a | 0x20) > 'z')) return false;
+  return *a == *b;
+}
+
 bool GoToSection(const char* file, const char* section) {
-  if (std::strcmp(file, g_ScriptRoot.m_szFile) == 0) {
+  if (SameFile(file, g_ScriptRoot.m_szFile)) {
     CVarNode* label = VarListFind(&g_pLabelList, section);
     if (!label) {
       ShowMissingLabel(section);
@@ -174,11 +181,12 @@ bool GoToSection(const char* file, const char* section) {
   return true;
 }
 
-void PushJsb() {
+// The frame holds the position of the calling line.
+void PushJsb(const char* section, int32_t line) {
   CVarNode* frame = VarListAppend("jsb", &g_ScriptRoot.m_pStack, VT_LIST, nullptr);
   if (!frame) return;
-  VarListAppend("jsb", &frame->m_pList, VT_STRING, g_szSection);
-  VarListAppend("jsb", &frame->m_pList, VT_INT, &g_ScriptRoot.m_nLine);
+  VarListAppend("jsb", &frame->m_pList, VT_STRING, section);
+  VarListAppend("jsb", &frame->m_pList, VT_INT, &line);
 }
 
 struct GsbFrame {
@@ -260,14 +268,7 @@ void RunJump(CScriptContext* ctx, int d, const char* p, const char* word) {
     char section[kSectionSize];
     SjisCopy(section, sizeof section, g_szSection);
     if (!JumpToSubLabel(name)) return;
-    if (d == D_JSB) {
-      // The frame holds the position of the calling line.
-      VarListAppend("jsb", &g_ScriptRoot.m_pStack, VT_LIST, nullptr);
-      CVarNode* frame = VarListTail(g_ScriptRoot.m_pStack);
-      VarListAppend("jsb", &frame->m_pList, VT_STRING, section);
-      VarListAppend("jsb", &frame->m_pList, VT_INT, &line);
-      return;
-    }
+    if (d == D_JSB) return PushJsb(section, line);
     CVarNode* gsb = NewestFrame(g_ScriptRoot.m_pStack, "gsb");
     VarListPopTo(&g_ScriptRoot.m_pStack, gsb ? "gsb" : "top");
     return;

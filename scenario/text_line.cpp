@@ -35,6 +35,17 @@ struct TextOut {
   void Put(char c) { Put(&c, 1); }
 };
 
+// The variable name after \s ends where the line reader ends it: at a
+// double-byte character, an escape, a speaker name's bracket or the end.
+void ReadVarName(const char** p, char* out) {
+  size_t n = 0;
+  while (**p && !IsSjisLeadByte(**p) && **p != '\\' && **p != '@' && **p != '[' && **p != ']') {
+    if (n + 1 < kTokenBufSize) out[n++] = **p;
+    ++*p;
+  }
+  out[n] = '\0';
+}
+
 const char* StringVarText(CScriptContext* ctx, const char* name) {
   const CVarNode* var = FindScriptVar(ctx, name);
   return var && var->m_nType == VT_STRING ? static_cast<const char*>(var->m_pValue) : "";
@@ -59,7 +70,7 @@ const char* CopySpeakerName(CScriptContext* ctx, const char* p, TextOut* out) {
       const char* start = p;
       p += 2;
       char var[kTokenBufSize];
-      FetchToken(&p, var);
+      ReadVarName(&p, var);
       out->Put(start, static_cast<size_t>(p - start));
       const char* text = StringVarText(ctx, var);
       addName(text, std::strlen(text));
@@ -116,7 +127,7 @@ int CopyMessage(CScriptContext* ctx, const char* p, TextOut* out) {
       } else if (e == 's' || e == 'S') {
         p += 2;
         char var[kTokenBufSize];
-        FetchToken(&p, var);
+        ReadVarName(&p, var);
         const char* text = StringVarText(ctx, var);
         out->Put(text, std::strlen(text));
       } else {
