@@ -106,7 +106,7 @@ int TextOutA(HDC hdc, int x, int y, const char* pText, int length) {
   const int cellHeight = hdc->hFont->Metrics().height;
   const auto* p = reinterpret_cast<const uint8_t*>(pText);
   for (int i = 0; i < length;) {
-    const bool pair = IsSjisLeadByte(p[i]) && i + 1 < length;
+    const bool pair = IsGlyphLeadByte(p[i]) && i + 1 < length;
     const uint32_t code = pair ? p[i] * 256u + p[i + 1] : p[i];
     i += pair ? 2 : 1;
     plat::Glyph g;

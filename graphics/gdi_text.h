@@ -27,5 +27,6 @@ uint32_t GetGlyphOutlineA(HDC hdc, uint32_t code, uint32_t format, GLYPHMETRICS*
 // to the DC's pixels. 0 without a DC or font.
 int TextOutA(HDC hdc, int x, int y, const char* pText, int length);
 
-// A Shift-JIS lead byte, as the text calls split characters.
-inline bool IsSjisLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+// A Shift-JIS lead byte as the text drawing splits characters (a wider range
+// than the script code's, see scenario/sjis_text.h).
+inline bool IsGlyphLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }

@@ -2,27 +2,33 @@
 // destination position cuts the rectangle on the left or top (the source
 // position moves on by as much), the part beyond the right or bottom is dropped.
 #pragma once
+#include <cstdint>
 
 struct VsClipRect {
   int dx, dy, w, h, sx, sy;
 };
 
-// False when nothing is left.
+// False when nothing is left. The arithmetic is 64-bit: positions come from
+// scripts and may lie anywhere.
 inline bool VsClip(VsClipRect& r, int width, int height) {
-  if (r.dx < 0) {
-    r.sx -= r.dx;
-    r.w += r.dx;
-    r.dx = 0;
+  int64_t dx = r.dx, dy = r.dy, w = r.w, h = r.h, sx = r.sx, sy = r.sy;
+  if (dx < 0) {
+    sx -= dx;
+    w += dx;
+    dx = 0;
   }
-  if (r.dy < 0) {
-    r.sy -= r.dy;
-    r.h += r.dy;
-    r.dy = 0;
+  if (dy < 0) {
+    sy -= dy;
+    h += dy;
+    dy = 0;
   }
-  if (r.dx >= width || r.dy >= height) return false;
-  if (r.w > width - r.dx) r.w = width - r.dx;
-  if (r.h > height - r.dy) r.h = height - r.dy;
-  return r.w > 0 && r.h > 0;
+  if (dx >= width || dy >= height) return false;
+  if (w > width - dx) w = width - dx;
+  if (h > height - dy) h = height - dy;
+  if (w <= 0 || h <= 0 || sx > INT32_MAX || sy > INT32_MAX) return false;
+  r = {static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(w), static_cast<int>(h),
+       static_cast<int>(sx), static_cast<int>(sy)};
+  return true;
 }
 
 // The same rectangle clipped to its source picture as well.

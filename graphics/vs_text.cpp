@@ -18,7 +18,7 @@ void CopyFaceName(char (&out)[LF_FACESIZE], const char* name) {
   const auto* p = reinterpret_cast<const uint8_t*>(name);
   size_t n = 0;
   while (p[n] != 0) {
-    const size_t len = IsSjisLeadByte(p[n]) && p[n + 1] != 0 ? 2 : 1;
+    const size_t len = IsGlyphLeadByte(p[n]) && p[n + 1] != 0 ? 2 : 1;
     if (n + len > LF_FACESIZE - 1) break;
     n += len;
   }
@@ -79,7 +79,7 @@ void VsDrawGlyph(const uint8_t* pText, int x, int y, VirtualScreen* pScreen) {
   const int w8 = (VsGlyphCellWidth() + 7) & ~7;
   const int rows = VsGlyphCellHeight();
   // Whole glyphs only; one off the left or top is skipped as well.
-  if (x < 0 || y < 0 || x + w8 >= kVsWidth || y + rows >= kVsHeight) return;
+  if (x < 0 || y < 0 || x >= kVsWidth - w8 || y >= kVsHeight - rows) return;
   uint8_t* dst = pScreen->m_pBits + static_cast<ptrdiff_t>(y) * kVsWidth * 4 + static_cast<ptrdiff_t>(x) * 4;
   BlendGlyphCell(dst, kVsWidth * 4, cell, w8, rows, pScreen->m_crText, g_App.m_bUseMmx == 1);
 }

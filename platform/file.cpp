@@ -43,17 +43,17 @@ std::vector<std::string> SplitComponents(std::string_view path) {
   while (start <= path.size()) {
     size_t end = path.find('/', start);
     if (end == std::string_view::npos) end = path.size();
-    const std::string_view piece = path.substr(start, end - start);
-    const bool sjis = !IsValidUtf8(piece);
-    for (size_t i = 0; i < piece.size(); ++i) {
-      const auto c = static_cast<unsigned char>(piece[i]);
+    const std::string_view segment = path.substr(start, end - start);
+    const bool sjis = !IsValidUtf8(segment);
+    for (size_t i = 0; i < segment.size(); ++i) {
+      const auto c = static_cast<unsigned char>(segment[i]);
       if (c == '\\') {
         parts.push_back(std::move(current));
         current.clear();
         continue;
       }
-      current += piece[i];
-      if (sjis && IsSjisLead(c) && i + 1 < piece.size()) current += piece[++i];
+      current += segment[i];
+      if (sjis && IsSjisLead(c) && i + 1 < segment.size()) current += segment[++i];
     }
     parts.push_back(std::move(current));
     current.clear();

@@ -9,9 +9,9 @@ namespace {
 
 CVarNode s_EndMark{};
 
+// Macro bodies are short and have no index: walk forward.
 CVarNode* Walk(CVarNode* node, int from, int to) {
   for (; node && from < to; ++from) node = node->m_pNext;
-  for (; node && from > to; --from) node = node->m_pPrev;
   return node;
 }
 
@@ -26,16 +26,14 @@ void SetCurrentLine(CScriptContext* ctx, CVarNode* node) {
 
 bool GoToLine(CScriptContext* ctx, int n) {
   CVarNode* node = nullptr;
-  CVarNode* cur = ctx->m_pLineNode;
   if (CVarNode* zero = MacroLineZero(ctx)) {
-    // A body's first line has no previous node: walk back from line 0.
+    // A body's first line has no previous node: walk from line 0.
+    CVarNode* cur = ctx->m_pLineNode;
     if (n == 0) node = zero;
     else if (cur && n >= ctx->m_nLine) node = Walk(cur, ctx->m_nLine, n);
     else node = Walk(zero, 0, n);
-  } else if (n >= 1) {
-    bool fromCur = cur && cur != &s_EndMark && ctx->m_nLine >= 1 &&
-                   (n >= ctx->m_nLine || ctx->m_nLine - n < n);
-    node = fromCur ? Walk(cur, ctx->m_nLine, n) : Walk(g_pLineList, 1, n);
+  } else {
+    node = FileLine(n);
   }
   if (!node) return false;
   ctx->m_pLineNode = node;

@@ -10,8 +10,8 @@ int LineNumberOf(const CVarNode* node);
 void SetCurrentLine(CScriptContext* ctx, CVarNode* node);
 
 // Makes line `n` the current line; false (nothing moves) when there is none.
-// Walks from the current line or from the nearer end, so nearby jumps and
-// loops cost only their distance.
+// The root finds a line of the file at once; a macro call walks its body from
+// the current line when `n` lies ahead, else from the start.
 bool GoToLine(CScriptContext* ctx, int n);
 
 // The node the root stands on once the script has ended: it has no next line.

@@ -36,6 +36,10 @@ constexpr char8_t kCaptionMacro[] = u8"マクロ名設定エラー";
 // file passes over its macros instead of numbering their bodies as lines.
 CVarNode* s_pMacroOrigin = nullptr;
 
+// s_LineIndex[n] is line n of g_pLineList ([0] is unused): jumps across a
+// long file need not walk it. Whatever frees or replaces the list resets it.
+std::vector<CVarNode*> s_LineIndex;
+
 // The logical-line buffer shared by the loader and the macro reader.
 char s_szLine[kScriptLineSize];
 
@@ -121,14 +125,19 @@ void ReadMacroBody(const char** read, CVarNode** body) {
   }
 }
 
-// Numbers the logical lines of `text` into the line and label lists;
-// byNumber[n] receives the node of line n. The end of the text stands for a
-// missing "::END".
-void ReadLines(const char* text, const char* file, std::vector<CVarNode*>* byNumber) {
+// The line list and its index go together.
+void FreeLines() {
   VarListFree(&g_pLineList);
+  s_LineIndex.clear();
+}
+
+// Numbers the logical lines of `text` into the line list, its index and the
+// label list. The end of the text stands for a missing "::END".
+void ReadLines(const char* text, const char* file) {
+  FreeLines();
   VarListFree(&g_pLabelList);
   VarListFree(&g_pSubLabelList);
-  byNumber->assign(1, nullptr);
+  s_LineIndex.push_back(nullptr);
   CVarNode* lineTail = nullptr;
   CVarNode* labelTail = nullptr;
   char number[16];
@@ -149,7 +158,7 @@ void ReadLines(const char* text, const char* file, std::vector<CVarNode*>* byNum
     std::snprintf(number, sizeof number, "%d", n);
     CVarNode* node = AppendAt(&g_pLineList, &lineTail, number, VT_STRING, s_szLine);
     if (!node) return;
-    byNumber->push_back(node);
+    s_LineIndex.push_back(node);
     if (IsSectionLabel(s_szLine)) {
       SjisCopy(label, sizeof label, s_szLine + 2);
       AppendAt(&g_pLabelList, &labelTail, label, VT_INT, &n);
@@ -159,6 +168,10 @@ void ReadLines(const char* text, const char* file, std::vector<CVarNode*>* byNum
 }
 
 }  // namespace
+
+CVarNode* FileLine(int n) {
+  return n > 0 && size_t(n) < s_LineIndex.size() ? s_LineIndex[size_t(n)] : nullptr;
+}
 
 void DefineMacro(const char* name, const char** read, const char* file) {
   char macro[kVarNameSize];
@@ -223,19 +236,18 @@ int LoadScript(const char* name, const char* label) {
     std::strcpy(g_pPackedBuf, kFallbackScript);
     result = 0;
   }
-  std::vector<CVarNode*> lines;
-  ReadLines(g_pPackedBuf, file, &lines);
+  ReadLines(g_pPackedBuf, file);
   CVarNode* target = VarListFind(&g_pLabelList, cut);
   if (!target) {
     ShowScriptErrorF(kCaptionError, u8"「 %s 」ラベルは存在しません。\n「 %s 」ファイルを無効化します。",
                      wanted, file);
     std::strcpy(g_pPackedBuf, kFallbackScript);
-    ReadLines(g_pPackedBuf, file, &lines);
+    ReadLines(g_pPackedBuf, file);
     target = VarListFind(&g_pLabelList, "START");
     result = 0;
   }
   int line = target ? VarInt(target) : 0;
-  CVarNode* node = line > 0 && size_t(line) < lines.size() ? lines[size_t(line)] : nullptr;
+  CVarNode* node = FileLine(line);
   g_ScriptRoot.m_nLine = line;
   g_ScriptRoot.m_pLineNode = node;
   BuildSubLabelList(node, line);
@@ -243,7 +255,8 @@ int LoadScript(const char* name, const char* label) {
 }
 
 void FreeScriptData() {
-  VarListFree(&g_pLineList);
+  FreeLines();
+  s_LineIndex.shrink_to_fit();
   VarListFree(&g_pLabelList);
   VarListFree(&g_pSubLabelList);
   VarListFree(&g_pMacroList);

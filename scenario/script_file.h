@@ -16,6 +16,8 @@ constexpr int kSubLabelLineLimit = 65536;
 extern char* g_pPackedBuf;
 // '$' nodes "1", "2", ...: the logical lines of the script loaded last.
 extern CVarNode* g_pLineList;
+// Line `n` of g_pLineList, found in constant time; null when there is none.
+CVarNode* FileLine(int n);
 // '%' nodes: each section label of the file with its line number ("END" too).
 extern CVarNode* g_pLabelList;
 // '%' nodes: the sub labels of the section entered last.

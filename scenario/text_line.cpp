@@ -23,12 +23,17 @@ namespace {
 constexpr char8_t kNoTextWindow[] = u8"テキストを表示するカレントウィンドウが設定されていません。";
 constexpr char8_t kNoNameWindow[] = u8"名前ラベルを表示するカレントウィンドウが設定されていません。";
 
-// Output into g_pTextBuf that never passes its end (room for "\f" and NUL).
+// Output into g_pTextBuf that never passes its end (room for "\f" and NUL);
+// once a part does not fit, nothing more is written, so no text has holes.
 struct TextOut {
   size_t len = 0;
+  bool full = false;
   static constexpr size_t kRoom = kTextBufSize - 3;
   void Put(const char* bytes, size_t n) {
-    if (len + n > kRoom) return;
+    if (full || len + n > kRoom) {
+      full = true;
+      return;
+    }
     std::memcpy(g_pTextBuf + len, bytes, n);
     len += n;
   }
@@ -59,8 +64,7 @@ const char* CopySpeakerName(CScriptContext* ctx, const char* p, TextOut* out) {
   char name[kSpeakerSize];
   size_t nameLen = 0;
   auto addName = [&](const char* bytes, size_t n) {
-    n = std::min(n, sizeof name - 1 - nameLen);
-    n = SjisFitLength(bytes, n, n);
+    n = SjisFitLength(bytes, n, sizeof name - 1 - nameLen);
     std::memcpy(name + nameLen, bytes, n);
     nameLen += n;
   };

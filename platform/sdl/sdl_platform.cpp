@@ -545,7 +545,10 @@ void SdlPlatform::PostQuitMessage(int code) {
 
 int SdlPlatform::MessageBox(HWND owner, std::string_view text, std::string_view caption,
                             uint32_t type) {
-  Window* w = OnMainThread() ? Live(owner) : nullptr;
+  // Boxes belong to the main thread; one asked for elsewhere is written out
+  // and answered with its default instead of being shown.
+  if (!OnMainThread()) return ShowMessageBox(nullptr, false, text, caption, type);
+  Window* w = Live(owner);
   return ShowMessageBox(w != nullptr ? w->sdl : nullptr, !m_bUnattended, text, caption, type);
 }
 

@@ -51,7 +51,7 @@ class ArcTest : public HeadlessTest {
 };
 
 TEST_F(ArcTest, ReadsMembersOfEverySize) {
-  // Sizes around the 32,768-byte read piece.
+  // Sizes around the 32,768-byte read chunk.
   const std::vector<aos::Member> members = {
       {"START.SCR", Pattern(1, 1)},     {"A.BMP", Pattern(32767, 2)}, {"B.BMP", Pattern(32768, 3)},
       {"C.BMP", Pattern(32769, 4)},     {"D.OGG", Pattern(70001, 5)}, {"E.DAT", Pattern(300, 6)},

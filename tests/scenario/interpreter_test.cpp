@@ -190,6 +190,14 @@ TEST_F(InterpreterTest, TextLineForms) {
   }
 }
 
+TEST_F(InterpreterTest, LongSpeakerNameIsCutBetweenCharacters) {
+  // "ab" and 31 double-byte characters: 64 bytes for a 63-byte field.
+  std::u8string name = u8"ab";
+  for (int i = 0; i < 31; ++i) name += u8"花";
+  RunLine(U8(u8"[" + name + u8"]はい"));
+  EXPECT_EQ(plat::SjisToUtf8(g_szSpeaker), U8(name.substr(0, name.size() - std::u8string(u8"花").size())));
+}
+
 TEST_F(InterpreterTest, SpeakerNameShowsTheWindowAndMovesToTheNextLine) {
   m_Window.m_nOriginX = 10;
   m_Window.m_nCursorX = 50;

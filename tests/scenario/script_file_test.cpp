@@ -64,12 +64,16 @@ class ScriptFileTest : public HeadlessTest {
   }
 
   // The line list as texts, checking that the nodes are named 1, 2, ...
+  // and, for the file's lines, that jumps by number find the same nodes.
   static Lines LineTexts(CVarNode* head = g_pLineList) {
+    const bool file = head == g_pLineList;
     Lines out;
     for (CVarNode* n = head; n; n = n->m_pNext) {
       EXPECT_EQ(n->m_szName, std::to_string(out.size() + 1));
       out.push_back(VarText(n));
+      if (file) EXPECT_EQ(FileLine(int(out.size())), n);
     }
+    if (file) EXPECT_EQ(FileLine(int(out.size()) + 1), nullptr);
     return out;
   }
   static std::vector<std::pair<std::string, int>> Labels(CVarNode* head) {
@@ -281,6 +285,7 @@ TEST_F(ScriptFileTest, EndOfDataEndsTheScript) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FreeScriptData();
+    EXPECT_EQ(FileLine(1), nullptr);  // nothing left of the last load
     WriteFile("txt/e.TXT", c.text);
     ASSERT_EQ(LoadScript("e"), 1);
     EXPECT_EQ(LineTexts(), c.lines);
