@@ -806,9 +806,15 @@ void SdlPlatform::OnMouseWheel(const SDL_Event& e) {
 
 void SdlPlatform::RedrawIfNeeded() {
   Window* w = m_pWindow.get();
-  if (w == nullptr || !w->visible || !(w->redraw || m_Picture.Pending())) return;
+  if (w == nullptr || !w->visible) return;
+  // Not every display server reports that a newly mapped window needs its
+  // contents again, so a window that has nothing new is still redrawn now and then.
+  const uint32_t now = Now();
+  const bool stale = now - m_dwLastRender >= kRefreshMs;
+  if (!(w->redraw || m_Picture.Pending() || stale)) return;
   w->renderer.Render(w->bar, m_nW, m_nH);
   w->redraw = false;
+  m_dwLastRender = now;
 }
 
 bool SdlPlatform::CaptureWindow(HWND hwnd, std::vector<uint32_t>* pixels, int* width,

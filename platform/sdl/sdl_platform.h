@@ -162,6 +162,8 @@ class SdlPlatform final : public IPlatform {
   HWND m_hWindow = nullptr;  // the live window
   int m_nX = 0, m_nY = 0;    // the SDL window's origin on the screen
   int m_nW = 0, m_nH = 0;    // the SDL window's size
+  static constexpr uint32_t kRefreshMs = 250;
+  uint32_t m_dwLastRender = 0;
   uint32_t m_nStyle = 0;
   bool m_bMenu = false;
   Borders m_Borders;
