@@ -151,15 +151,9 @@ bool ReadSectionTarget(CScriptContext* ctx, const char* word, const char* p, cha
   return true;
 }
 
-// File names are looked up without regard to ASCII case.
-bool SameFile(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
-    if (*a != *b && ((*a | 0x20) != (*b | 0x20) || (*a | 0x20) < 'a' || (*a | 0x20) > 'z')) return false;
-  return *a == *b;
-}
 
 bool GoToSection(const char* file, const char* section) {
-  if (SameFile(file, g_ScriptRoot.m_szFile)) {
+  if (SameNameNoCase(file, g_ScriptRoot.m_szFile)) {
     CVarNode* label = VarListFind(&g_pLabelList, section);
     if (!label) {
       ShowMissingLabel(section);

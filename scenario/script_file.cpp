@@ -54,13 +54,6 @@ CVarNode* AppendAt(CVarNode** head, CVarNode** tail, const char* name, uint8_t t
 
 bool IsSectionLabel(const char* line) { return line[0] == ':' && line[1] == ':'; }
 
-// File names are looked up without regard to ASCII case.
-bool SameFile(const char* a, const char* b) {
-  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-  for (; *a && *b; ++a, ++b)
-    if (lower(static_cast<unsigned char>(*a)) != lower(static_cast<unsigned char>(*b))) return false;
-  return *a == *b;
-}
 
 size_t ReadUpTo(plat::File* file, void* buf, size_t max) {
   size_t got = 0;
@@ -191,7 +184,7 @@ void DefineMacro(const char* name, const char** read, const char* file) {
   }
   if (VarListFind(&g_pMacroList, macro)) {
     CVarNode* origin = VarListFind(&s_pMacroOrigin, macro);
-    if (origin && SameFile(VarText(origin), file)) {
+    if (origin && SameNameNoCase(VarText(origin), file)) {
       ReadMacroBody(read, nullptr);
       return;
     }

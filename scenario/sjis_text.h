@@ -30,3 +30,12 @@ size_t SjisCopy(char* dst, size_t dst_size, const char* text);
 
 // Same, copying at most `length` bytes of a text that need not be terminated.
 size_t SjisCopyN(char* dst, size_t dst_size, const char* text, size_t length);
+
+// Names of files, as scripts and saves give them, compared without regard to
+// ASCII case, byte by byte.
+inline bool SameNameNoCase(const char* a, const char* b) {
+  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+  for (; *a && *b; ++a, ++b)
+    if (lower(static_cast<unsigned char>(*a)) != lower(static_cast<unsigned char>(*b))) return false;
+  return *a == *b;
+}
