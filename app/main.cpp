@@ -1,5 +1,5 @@
 // The program: the real platform, then the game. Arguments are not used.
-#include "frame/app_base.h"
+#include "app/app_base.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
 

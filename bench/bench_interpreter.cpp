@@ -9,8 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "frame/app_base.h"
-#include "frame/qel_base.h"
+#include "scenario/core_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "scenario/interpreter.h"
@@ -30,7 +29,7 @@ class ScriptBench {
     std::filesystem::create_directories(m_Dir / "txt");
     std::ofstream(m_Dir / "txt" / "B.TXT", std::ios::binary) << text;
     setenv("QEL_GAME_DIR", (m_Dir.string() + "/").c_str(), 1);
-    g_App.m_pQelBase = &m_Core;
+    SetCoreState(&m_Core);
     int32_t zero = 0;
     VarListAppend("reg", &g_ScriptRoot.m_pVars, VT_INT, &zero);
     VarListAppend("top", &g_ScriptRoot.m_pStack, VT_INT, &zero);
@@ -41,7 +40,7 @@ class ScriptBench {
     VarListFree(&g_ScriptRoot.m_pStack);
     VarListFree(&g_pReadList);
     g_ScriptRoot = CScriptContext{};
-    g_App.m_pQelBase = nullptr;
+    SetCoreState(nullptr);
     std::filesystem::remove_all(m_Dir);
     plat::Set(nullptr);
   }
@@ -54,7 +53,7 @@ class ScriptBench {
 
  private:
   plat::HeadlessPlatform m_Platform;
-  CQelBase m_Core;
+  CCoreState m_Core;
   std::filesystem::path m_Dir;
 };
 

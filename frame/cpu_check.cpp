@@ -1,4 +1,6 @@
-#include "frame/app_base.h"
+#include "frame/cpu_check.h"
+
+#include "platform/system.h"
 #include "platform/platform.h"
 
 int CheckCpu() {

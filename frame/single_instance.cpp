@@ -1,6 +1,6 @@
 #include <new>
 
-#include "frame/app_base.h"
+#include "frame/single_instance.h"
 
 int AcquireSingleInstance(plat::SingleInstance** out) {
   auto* lock = new (std::nothrow) plat::SingleInstance;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/app_base.h"
+#include "graphics/app_graphics.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ uint64_t RowBytes(uint64_t bits, uint64_t width) { return (bits / 8 * width + 3)
 
 LRESULT CBuffer::OnMessage(HWND, uint32_t, WPARAM, LPARAM) { return 0; }
 
-int* CBuffer::DefaultMmxFlag() { return &g_App.m_bUseMmx; }
+int* CBuffer::DefaultMmxFlag() { return &AppGraphics().m_bUseMmx; }
 
 void CBuffer::SetupHeader(int width, int height, int bits) {
   m_Header = BITMAPINFOHEADER{};

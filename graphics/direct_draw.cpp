@@ -5,10 +5,11 @@
 #include <new>
 #include <utility>
 
-#include "frame/app_base.h"
-#include "frame/screen_mode.h"
+#include "frame/error_box.h"
+#include "graphics/app_graphics.h"
+#include "graphics/screen_mode.h"
 #include "frame/sjis_text.h"
-#include "frame/window_present.h"
+#include "graphics/window_present.h"
 
 DEVMODEA g_dmDesktop;
 

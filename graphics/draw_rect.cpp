@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/window_present.h"
+#include "graphics/window_present.h"
 
 namespace {
 

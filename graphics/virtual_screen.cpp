@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "frame/app_base.h"
+#include "graphics/app_graphics.h"
 #include "frame/sjis_text.h"
 #include "graphics/blit.h"
 #include "graphics/vs_clip.h"
@@ -55,7 +55,7 @@ void BindView(CBuffer* pView, const VirtualScreen* pScreen) {
   } else {
     SetupBufferHeader(pView, 0, 0, 32, nullptr);
   }
-  pView->m_pMmxFlag = &g_App.m_bUseMmx;
+  pView->m_pMmxFlag = &AppGraphics().m_bUseMmx;
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ void VsCopyRect(int left, int top, int right, int bottom, int dx, int dy, const 
   CBuffer dst;
   VsMakeView(pSrc, &src);
   VsMakeView(pDst, &dst);
-  src.m_pMmxFlag = dst.m_pMmxFlag = &g_App.m_bUseMmx;
+  src.m_pMmxFlag = dst.m_pMmxFlag = &AppGraphics().m_bUseMmx;
   VsClipRect r{dx, dy, right - left + 1, bottom - top + 1, left, top};
   if (pDst->m_hDC != g_hScreenDC && dx == left && dy == top) {
     // In place: memory, bounded by the destination's right and bottom.

@@ -1,5 +1,5 @@
 // The two image routines of the sprite drawing.
-#include "frame/app_base.h"
+#include "graphics/app_graphics.h"
 #include "graphics/blit.h"
 #include "graphics/blit_add.h"
 #include "graphics/virtual_screen.h"
@@ -32,7 +32,7 @@ void VsDrawImage32(const uint8_t* pImage, int width, int height, int x, int y, i
   CBuffer dst;
   SetupBufferHeader(&src, width, height, 32, const_cast<uint8_t*>(pImage));
   VsMakeView(pScreen, &dst);
-  src.m_pMmxFlag = dst.m_pMmxFlag = &g_App.m_bUseMmx;
+  src.m_pMmxFlag = dst.m_pMmxFlag = &AppGraphics().m_bUseMmx;
   VsClipRect r{x, y, width, height, 0, 0};
   if (!VsClip(r, dst.Width(), dst.Height())) return;
   if (bAdditive) {

@@ -3,7 +3,7 @@
 // point stands for, and the picture is presented.
 #include <algorithm>
 
-#include "frame/window_present.h"
+#include "graphics/window_present.h"
 #include "graphics/virtual_screen.h"
 
 void VsPresent(HDC dc_or_null, int left, int top, int right, int bottom, int dx, int dy) {

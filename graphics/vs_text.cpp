@@ -1,7 +1,7 @@
 // A screen's font and text colour, and the anti-aliased glyph drawn on it.
 #include <cstring>
 
-#include "frame/app_base.h"
+#include "graphics/app_graphics.h"
 #include "graphics/gdi_text.h"
 #include "graphics/glyph_blend.h"
 #include "graphics/virtual_screen.h"
@@ -81,5 +81,5 @@ void VsDrawGlyph(const uint8_t* pText, int x, int y, VirtualScreen* pScreen) {
   // Whole glyphs only; one off the left or top is skipped as well.
   if (x < 0 || y < 0 || x >= kVsWidth - w8 || y >= kVsHeight - rows) return;
   uint8_t* dst = pScreen->m_pBits + static_cast<ptrdiff_t>(y) * kVsWidth * 4 + static_cast<ptrdiff_t>(x) * 4;
-  BlendGlyphCell(dst, kVsWidth * 4, cell, w8, rows, pScreen->m_crText, g_App.m_bUseMmx == 1);
+  BlendGlyphCell(dst, kVsWidth * 4, cell, w8, rows, pScreen->m_crText, AppGraphics().m_bUseMmx == 1);
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/app_base.h"
+#include "frame/error_box.h"
 #include "frame/sjis_text.h"
 #include "scenario/expr.h"
 #include "scenario/named_constants.h"

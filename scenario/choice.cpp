@@ -1,6 +1,6 @@
 #include "scenario/choice.h"
 
-#include "frame/screen_coords.h"
+#include "graphics/screen_coords.h"
 #include "scenario/message_window.h"
 #include "scenario/pending.h"
 

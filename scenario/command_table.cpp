@@ -1,7 +1,6 @@
 #include "scenario/command_table.h"
 
-#include "frame/app_base.h"
-#include "frame/qel_base.h"
+#include "scenario/core_state.h"
 #include "scenario/sjis_text.h"
 #include "scenario/token_reader.h"
 
@@ -74,7 +73,7 @@ int LookupCommand(const char** p, char* keyword, int* stop) {
   int code = FindKeyword(keyword, g_aCommandNames);
   if (code < 0) return -1;
   uint8_t flags = CommandFlags(code);
-  if (CQelBase* core = g_App.m_pQelBase) {
+  if (CCoreState* core = CoreState()) {
     if (flags & CMDF_HOLD_SCENE) core->m_bSceneHeld = 1;
     if (flags & CMDF_RELEASE_SCENE) {
       core->m_bSceneHeld = 0;

@@ -1,7 +1,6 @@
 #include "scenario/interpreter.h"
 
-#include "frame/app_base.h"
-#include "frame/qel_base.h"
+#include "scenario/core_state.h"
 #include "scenario/directives.h"
 #include "scenario/line_cursor.h"
 #include "scenario/macro_call.h"
@@ -39,7 +38,7 @@ void RunLine(CScriptContext* ctx, const char* line) {
 }  // namespace
 
 void SetStepAgain(int again) {
-  if (CQelBase* core = g_App.m_pQelBase) core->m_bStepAgain = again;
+  if (CCoreState* core = CoreState()) core->m_bStepAgain = again;
 }
 
 bool ScriptEnded() { return g_ScriptRoot.m_pLineNode == ScriptEndMark(); }
@@ -69,10 +68,4 @@ void ScriptStep(CScriptContext* ctx) {
   if (g_pLogLine[0] == '\0') ctx->m_pTextStart = g_pTextBuf;
   MarkRead();
   RunLine(ctx, next->m_nType == VT_STRING ? VarText(next) : "");
-}
-
-CScriptContext* DeepestContext() {
-  CScriptContext* ctx = &g_ScriptRoot;
-  while (ctx->m_pChild) ctx = ctx->m_pChild;
-  return ctx;
 }

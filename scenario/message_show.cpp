@@ -1,7 +1,6 @@
 #include "scenario/message_show.h"
 
-#include "frame/app_base.h"
-#include "frame/qel_base.h"
+#include "scenario/core_state.h"
 #include "scenario/message_draw.h"
 #include "scenario/message_window.h"
 #include "scenario/script_error.h"
@@ -17,7 +16,7 @@ void EnsureWindowShown(CMsgWindow* window) {
   if (window->m_nShown == 1) return;
   window->m_nShown = 1;
   int whole = 0;
-  CQelBase* core = g_App.m_pQelBase;
+  CCoreState* core = CoreState();
   if (core && core->m_bRedrawPending) {
     RedrawScene(0);
     core->m_bRedrawPending = 0;

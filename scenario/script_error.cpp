@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/app_base.h"
+#include "frame/window.h"
 #include "frame/sjis_text.h"
 #include "platform/platform.h"
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/screen_mode.h"  // g_nScreenMode, the first of the settings
+#include "graphics/screen_mode.h"  // g_nScreenMode, the first of the settings
 
 constexpr int kSpeakerCount = 128;
 constexpr size_t kFontFaceSize = 32;

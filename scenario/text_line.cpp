@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame/app_base.h"
-#include "frame/qel_base.h"
+#include "frame/app_frame.h"
+#include "scenario/core_state.h"
 #include "graphics/effect_queue.h"
 #include "scenario/backlog.h"
 #include "scenario/message_draw.h"
@@ -40,17 +40,6 @@ struct TextOut {
   void Put(char c) { Put(&c, 1); }
 };
 
-// The variable name after \s ends where the line reader ends it: at a
-// double-byte character, an escape, a speaker name's bracket or the end.
-void ReadVarName(const char** p, char* out) {
-  size_t n = 0;
-  while (**p && !IsSjisLeadByte(**p) && **p != '\\' && **p != '@' && **p != '[' && **p != ']') {
-    if (n + 1 < kTokenBufSize) out[n++] = **p;
-    ++*p;
-  }
-  out[n] = '\0';
-}
-
 const char* StringVarText(CScriptContext* ctx, const char* name) {
   const CVarNode* var = FindScriptVar(ctx, name);
   return var && var->m_nType == VT_STRING ? static_cast<const char*>(var->m_pValue) : "";
@@ -74,7 +63,7 @@ const char* CopySpeakerName(CScriptContext* ctx, const char* p, TextOut* out) {
       const char* start = p;
       p += 2;
       char var[kTokenBufSize];
-      ReadVarName(&p, var);
+      FetchToken(&p, var);
       out->Put(start, static_cast<size_t>(p - start));
       const char* text = StringVarText(ctx, var);
       addName(text, std::strlen(text));
@@ -131,7 +120,7 @@ int CopyMessage(CScriptContext* ctx, const char* p, TextOut* out) {
       } else if (e == 's' || e == 'S') {
         p += 2;
         char var[kTokenBufSize];
-        ReadVarName(&p, var);
+        FetchToken(&p, var);
         const char* text = StringVarText(ctx, var);
         out->Put(text, std::strlen(text));
       } else {
@@ -196,9 +185,9 @@ void RunTextLine(CScriptContext* ctx, const char* line) {
   g_nAutoChars = count;
   const int64_t byChars = int64_t(g_nAutoMsPerChar) * count + int64_t(g_nAutoBaseSec) * 1000;
   const int64_t wait = std::max<int64_t>(int64_t(g_nAutoMinSec) * 1000, byChars);
-  g_dwAutoDeadline = g_App.Now() + static_cast<uint32_t>(wait);
+  g_dwAutoDeadline = AppFrame().Now() + static_cast<uint32_t>(wait);
 
-  CQelBase* core = g_App.m_pQelBase;
+  CCoreState* core = CoreState();
   if (g_nTextMode == 0 && core) {
     core->m_bSaveEnabled = 0;
     core->m_bLoadEnabled = 0;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/app_base.h"
+#include "app/app_base.h"
 #include "graphics/blit.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "frame/app_base.h"
+#include "app/app_base.h"
 #include "frame/sjis_text.h"
 #include "graphics/direct_draw.h"
 #include "tests/support/headless_fixture.h"

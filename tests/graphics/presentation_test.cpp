@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "frame/screen_coords.h"
+#include "graphics/screen_coords.h"
 #include "graphics/d3d_presenter.h"
 #include "graphics/draw_rect.h"
 #include "tests/support/headless_fixture.h"

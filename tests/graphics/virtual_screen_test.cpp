@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/app_base.h"
+#include "app/app_base.h"
 #include "graphics/gdi_text.h"
 #include "graphics/glyph_blend.h"
 #include "graphics/virtual_screen.h"

@@ -3,8 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/app_base.h"
-#include "frame/qel_base.h"
+#include "scenario/core_state.h"
 #include "scenario/command_table.h"
 
 namespace {
@@ -68,9 +67,9 @@ TEST(CommandTable, LookupReadsTheKeyword) {
 }
 
 TEST(CommandTable, SceneAndStopFlags) {
-  CQelBase core;
-  CQelBase* saved = g_App.m_pQelBase;
-  g_App.m_pQelBase = &core;
+  CCoreState core;
+  CCoreState* saved = CoreState();
+  SetCoreState(&core);
   struct Case {
     const char* keyword;
     int held_after;    // from held = 0
@@ -101,7 +100,7 @@ TEST(CommandTable, SceneAndStopFlags) {
   char keyword[256];
   LookupCommand(&p, keyword, nullptr);
   EXPECT_EQ(core.m_bSceneHeld, 0);
-  g_App.m_pQelBase = saved;
+  SetCoreState(saved);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "frame/app_base.h"
 #include "graphics/effect_queue.h"
 #include "platform/sjis.h"
 #include "scenario/choice.h"
@@ -55,8 +54,8 @@ void ScriptHarness::ResetState() {
 
 void ScriptHarness::SetUp() {
   HeadlessTest::SetUp();
-  m_pOldCore = g_App.m_pQelBase;
-  g_App.m_pQelBase = &m_Core;
+  m_pOldCore = CoreState();
+  SetCoreState(&m_Core);
   Restart();
 }
 
@@ -78,7 +77,7 @@ void ScriptHarness::Restart() {
 
 void ScriptHarness::TearDown() {
   ResetState();
-  g_App.m_pQelBase = m_pOldCore;
+  SetCoreState(m_pOldCore);
   HeadlessTest::TearDown();
 }
 

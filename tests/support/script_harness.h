@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/qel_base.h"
+#include "scenario/core_state.h"
 #include "scenario/message_window.h"
 #include "scenario/var_list.h"
 #include "tests/support/headless_fixture.h"
@@ -77,12 +77,12 @@ class ScriptHarness : public HeadlessTest {
   // A frame as text: "top", "wh(5)", "jsb(START,3)", "gsb(FILE,START,4,sub)".
   static std::string FrameText(CVarNode* frame);
 
-  CQelBase m_Core;
+  CCoreState m_Core;
   CMsgWindow m_Window{};
   CMsgWindow* m_apWindow[1] = {&m_Window};
 
  private:
   void ResetState();
   size_t m_nBoxesSeen = 0;
-  CQelBase* m_pOldCore = nullptr;
+  CCoreState* m_pOldCore = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "frame/app_base.h"
+#include "app/app_base.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,13 +8,13 @@
 #include "frame/key_manager.h"
 #include "frame/menu.h"
 #include "frame/message_pump.h"
-#include "frame/qel_base.h"
-#include "frame/screen_mode.h"
+#include "app/qel_base.h"
 #include "frame/sjis_text.h"
 #include "frame/window.h"
 #include "graphics/d3d_presenter.h"
 #include "graphics/direct_draw.h"
 #include "graphics/draw_rect.h"
+#include "graphics/screen_mode.h"
 #include "platform/platform.h"
 
 CAppBase g_App;
@@ -41,8 +41,6 @@ void DeleteAndClear(T*& p) {
 CAppBase::CAppBase() = default;
 
 CAppBase::~CAppBase() { DeleteAndClear(m_hMutex); }
-
-uint32_t CAppBase::Now() const { return plat::Get().Now(); }
 
 int CAppBase::Init() {
   m_nState = 0;
@@ -92,6 +90,7 @@ int CAppBase::Init() {
 
   m_pQelBase = Fails(kStepQelBaseNew) ? nullptr : new (std::nothrow) CQelBase;
   if (!m_pQelBase) return StartupFailed(u8"QELクラスの作成に失敗しました。");
+  SetCoreState(m_pQelBase);
   if (Fails(kStepQelBaseInit) || !m_pQelBase->Init(m_pKeyManager, m_pWindow)) return 0;
   // Until the engine start-up settles the mode from the saved settings.
   EnterStartupScreenMode(hwnd);
@@ -127,6 +126,7 @@ void CAppBase::Exit() {
     DeleteAndClear(m_pKeyManager);
   }
   DeleteAndClear(m_hMutex);
+  SetCoreState(nullptr);
   DeleteAndClear(m_pQelBase);
   if (m_pCharaCheck) {
     std::free(m_pCharaCheck->m_pSyncData);  // a block from the general allocator
@@ -242,22 +242,6 @@ void CAppBase::OnSysKeyUp(HWND hwnd) {
     plat::Get().DrawMenuBar(hwnd);
     g_bMenuShown = 1;
   }
-}
-
-void ShowError(const char* text) {
-  plat::IPlatform& p = plat::Get();
-  if (g_hMainWnd) {
-    p.SetForegroundWindow(g_hMainWnd);
-    p.SetFocus(g_hMainWnd);
-  }
-  p.MessageBox(g_hMainWnd, text, "QEL", MB_ICONEXCLAMATION);
-}
-
-void ShowLastError() {
-  int code = errno;
-  if (code == 0) return;
-  std::string text = SjisText(u8"LastErrorコード No.") + std::to_string(code);
-  ShowError(text.c_str());
 }
 
 int QelMain() {

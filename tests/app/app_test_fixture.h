@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/app_base.h"
-#include "frame/screen_mode.h"
+#include "app/app_base.h"
+#include "graphics/screen_mode.h"
 #include "tests/support/headless_fixture.h"
 
 class AppTest : public HeadlessTest {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "frame/app_base.h"
+#include "app/app_base.h"
 #include "frame/key_manager.h"
 #include "frame/menu.h"
-#include "frame/qel_base.h"
-#include "frame/screen_mode.h"
+#include "app/qel_base.h"
+#include "graphics/screen_mode.h"
 #include "frame/sjis_text.h"
 #include "frame/window.h"
-#include "tests/frame/app_test_fixture.h"
+#include "tests/app/app_test_fixture.h"
 
 namespace {
 

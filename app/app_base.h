@@ -5,16 +5,14 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/win_hook.h"
+#include "frame/cpu_check.h"
+#include "frame/error_box.h"
+#include "frame/single_instance.h"
+#include "graphics/app_graphics.h"
 #include "platform/system.h"
 #include "platform/wintypes.h"
 
-class CWindow;
-class CDirectDraw;
-class CKeyManager;
-class CD3DPresenter;
 class CQelBase;
-class CDrawRect;
 
 // The voice-speaker record shared by the sound code and the sprite drawing.
 struct CCharaCheck {
@@ -25,7 +23,7 @@ struct CCharaCheck {
   int m_nRows = 39;
 };
 
-class CAppBase : public IWinHook {
+class CAppBase : public CAppGraphics {
  public:
   CAppBase();
   ~CAppBase() override;
@@ -39,23 +37,9 @@ class CAppBase : public IWinHook {
   // One pass of the message pump; 0 once the window is destroyed.
   int PumpOnce();
 
-  // The one time source of the program.
-  uint32_t Now() const;
-
-  CWindow* m_pWindow = nullptr;
   plat::SingleInstance* m_hMutex = nullptr;
-  int m_bCoarseTimer = 0;
-  uint32_t m_nTimerMinPeriod = 0;
-  int m_nState = 0;  // 0 not started, 1 active, 2 inactive, 3 closing, 4 window destroyed
-  CDirectDraw* m_pDDraw = nullptr;
-  CKeyManager* m_pKeyManager = nullptr;
-  CD3DPresenter* m_pPresenter = nullptr;
   CQelBase* m_pQelBase = nullptr;
   CCharaCheck* m_pCharaCheck = nullptr;
-  CDrawRect* m_pDrawRect = nullptr;
-  int m_bUseMmx = 0;
-  int m_bDialogOpen = 0;
-  int m_bActive = 0;
   int m_bIconicFull = 0;
   int m_nSavedScreenMode = 0;
   uint32_t m_dwLastPump = 0;
@@ -88,16 +72,7 @@ class CAppBase : public IWinHook {
 };
 
 extern CAppBase g_App;
-extern HWND g_hMainWnd;
 
 // The program's entry: runs the whole game, returns the exit code.
 int QelMain();
 
-// Brings the main window to the front and shows a Shift-JIS text with caption "QEL".
-void ShowError(const char* text);
-// Shows the last system error number (errno), when there is one, through ShowError.
-void ShowLastError();
-// 1 no CPUID, 2 no MMX, 3 MMX without CMOV, 4 MMX with CMOV; measured once.
-int CheckCpu();
-// 1 with the held lock in *out, 0 when another instance runs.
-int AcquireSingleInstance(plat::SingleInstance** out);

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "frame/key_manager.h"
-#include "frame/screen_coords.h"
-#include "frame/screen_mode.h"
-#include "frame/window_present.h"
+#include "graphics/screen_coords.h"
+#include "graphics/screen_mode.h"
+#include "graphics/window_present.h"
 #include "graphics/d3d_presenter.h"
 #include "graphics/direct_draw.h"
 #include "graphics/virtual_screen.h"
-#include "tests/frame/app_test_fixture.h"
+#include "tests/app/app_test_fixture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "frame/window_present.h"
+#include "graphics/window_present.h"
 
 #include <algorithm>
 
-#include "frame/app_base.h"
-#include "frame/screen_coords.h"
-#include "frame/screen_mode.h"
+#include "graphics/app_graphics.h"
+#include "graphics/screen_coords.h"
+#include "graphics/screen_mode.h"
 #include "frame/window.h"
 #include "graphics/d3d_presenter.h"
 #include "graphics/draw_rect.h"
@@ -41,34 +41,34 @@ void PutOnWindow(const PixelBlock& source, int sx, int sy, int w, int h, int dx,
 
 void BlitToWindow(int sx, int sy, int dx, int dy, int w, int h, HDC dc) {
   if (g_nScreenMode == 1) {
-    if (g_App.m_pDrawRect != nullptr) g_App.m_pDrawRect->Add(dx, dy, sx, sy, w, h);
+    if (AppGraphics().m_pDrawRect != nullptr) AppGraphics().m_pDrawRect->Add(dx, dy, sx, sy, w, h);
     return;
   }
-  if (g_nScreenMode == 2 && g_App.m_pWindow != nullptr) {
-    dx += g_App.m_pWindow->GetOffsetX();
-    dy += g_App.m_pWindow->GetOffsetY();
+  if (g_nScreenMode == 2 && AppGraphics().m_pWindow != nullptr) {
+    dx += AppGraphics().m_pWindow->GetOffsetX();
+    dy += AppGraphics().m_pWindow->GetOffsetY();
   }
   VsPresent(dc, sx, sy, sx + w - 1, sy + h - 1, dx, dy);
 }
 
 void BitBltToWindow(HDC dc, int x, int y, int w, int h, const PixelBlock& source) {
   if (g_nScreenMode == 1) return;
-  if (g_nScreenMode == 2 && g_App.m_pWindow != nullptr) {
-    x += g_App.m_pWindow->GetOffsetX();
-    y += g_App.m_pWindow->GetOffsetY();
+  if (g_nScreenMode == 2 && AppGraphics().m_pWindow != nullptr) {
+    x += AppGraphics().m_pWindow->GetOffsetX();
+    y += AppGraphics().m_pWindow->GetOffsetY();
   }
   PutOnWindow(source, 0, 0, w, h, x, y);
 }
 
 void PresentStretched(const RECT* rect, const PixelBlock* pixels) {
-  CD3DPresenter* presenter = g_App.m_pPresenter;
+  CD3DPresenter* presenter = AppGraphics().m_pPresenter;
   if (g_nScreenMode != 1 || presenter == nullptr) return;
   RECT src;
   RECT dst;
   if (rect != nullptr) {
     src = dst = *rect;
-  } else if (g_App.m_pDrawRect != nullptr) {
-    g_App.m_pDrawRect->GetAndReset(&src, &dst);
+  } else if (AppGraphics().m_pDrawRect != nullptr) {
+    AppGraphics().m_pDrawRect->GetAndReset(&src, &dst);
   } else {
     return;
   }
@@ -94,7 +94,7 @@ void PaintBorders(HDC dc) {
   if (g_nScreenMode == 0) return;
   RECT bars[2];
   if (BorderRects(g_nScreenMode, CurrentPictureArea(), bars) == 0) return;
-  if (g_nScreenMode == 1 && (g_App.m_pPresenter == nullptr || !g_App.m_pPresenter->Initialised())) {
+  if (g_nScreenMode == 1 && (AppGraphics().m_pPresenter == nullptr || !AppGraphics().m_pPresenter->Initialised())) {
     return;
   }
   PresentWhereItLies();

@@ -1,19 +1,19 @@
-#include "frame/screen_coords.h"
+#include "graphics/screen_coords.h"
 
-#include "frame/app_base.h"
+#include "graphics/app_graphics.h"
 #include "frame/key_manager.h"
-#include "frame/screen_mode.h"
+#include "graphics/screen_mode.h"
 #include "frame/window.h"
 #include "platform/platform.h"
 
 PictureArea CurrentPictureArea() {
   if (g_nScreenMode == 1) {
-    const CD3DPresenter* presenter = g_App.m_pPresenter;
+    const CD3DPresenter* presenter = AppGraphics().m_pPresenter;
     if (presenter != nullptr && presenter->Initialised()) return presenter->Area();
     return StretchDestination(g_nScreenWidth, g_nScreenHeight);
   }
-  if (g_nScreenMode == 2 && g_App.m_pWindow != nullptr) {
-    return PictureArea{g_App.m_pWindow->GetOffsetX(), g_App.m_pWindow->GetOffsetY(), 1024, 600};
+  if (g_nScreenMode == 2 && AppGraphics().m_pWindow != nullptr) {
+    return PictureArea{AppGraphics().m_pWindow->GetOffsetX(), AppGraphics().m_pWindow->GetOffsetY(), 1024, 600};
   }
   return PictureArea{0, 0, 1024, 600};
 }
@@ -30,7 +30,7 @@ POINT PictureToClient(const PictureArea& area, POINT picture) {
 void ClientToGame(POINT* pt) { *pt = ClientToPicture(CurrentPictureArea(), *pt); }
 
 void GetMouseGamePos(POINT* pt) {
-  *pt = g_App.m_pKeyManager != nullptr ? g_App.m_pKeyManager->m_ptCursor : POINT{};
+  *pt = AppGraphics().m_pKeyManager != nullptr ? AppGraphics().m_pKeyManager->m_ptCursor : POINT{};
   ClientToGame(pt);
 }
 
@@ -45,7 +45,7 @@ void GetCursorGamePos(POINT* pt) {
 
 void SetCursorGamePos(POINT pt) {
   POINT client = PictureToClient(CurrentPictureArea(), pt);
-  if (g_App.m_pKeyManager != nullptr) g_App.m_pKeyManager->m_ptCursor = client;
+  if (AppGraphics().m_pKeyManager != nullptr) AppGraphics().m_pKeyManager->m_ptCursor = client;
   plat::IPlatform& p = plat::Get();
   if (!p.ClientToScreen(g_hMainWnd, &client)) return;
   p.SetCursorPos(client.x, client.y);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "frame/win_hook.h"
+#include "scenario/core_state.h"
 #include "platform/wintypes.h"
 
 class CKeyManager;
@@ -11,7 +12,7 @@ class CWindow;
 
 extern char g_szTitle[64];
 
-class CQelBase : public IWinHook {
+class CQelBase : public IWinHook, public CCoreState {
  public:
   CQelBase() = default;
   ~CQelBase() override = default;
@@ -30,23 +31,6 @@ class CQelBase : public IWinHook {
 
   HWND m_hWnd = nullptr;
   CKeyManager* m_pKeyManager = nullptr;
-
-  // Flags the script commands, the message system and the screens share.
-  int m_bModeRunning = 0;   // a modal screen runs
-  int m_bTitleLocked = 0;
-  int m_bSceneHeld = 0;     // the per-tick redraw rests on a held picture
-  int m_nScreenOut = 0;     // 1 after a black-out, 2 after a white-out
-  int m_bRedrawPending = 0;
-  int m_bSaveEnabled = 0;
-  int m_bLoadEnabled = 0;
-  int m_bQuit = 0;          // ends the main loop
-  int m_bAbortStep = 0;
-  POINT m_ptCursor;
-  int m_bInStep = 0;
-  int m_bStepAgain = 0;
-  int m_bRedirect = 0;      // start-up redirected to the installed copy
-  uint32_t m_dwLastTick = 0;
-  uint32_t m_dwLastPass = 0;
 
  private:
   LRESULT OnClose(HWND hwnd);

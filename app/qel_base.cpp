@@ -1,12 +1,12 @@
-#include "frame/qel_base.h"
+#include "app/qel_base.h"
 
 #include <cstring>
 #include <string>
 
-#include "frame/app_base.h"
+#include "app/app_base.h"
 #include "frame/menu.h"
 #include "frame/message_pump.h"
-#include "frame/screen_mode.h"
+#include "graphics/screen_mode.h"
 #include "frame/sjis_text.h"
 #include "frame/window.h"
 #include "graphics/virtual_screen.h"

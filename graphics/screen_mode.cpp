@@ -1,14 +1,16 @@
-#include "frame/screen_mode.h"
+#include "graphics/screen_mode.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "frame/app_base.h"
+#include "frame/error_box.h"
+#include "graphics/app_graphics.h"
 #include "frame/key_manager.h"
+#include "frame/window.h"
 #include "frame/sjis_text.h"
-#include "frame/window_present.h"
+#include "graphics/window_present.h"
 #include "graphics/d3d_presenter.h"
 #include "graphics/direct_draw.h"
 
@@ -24,7 +26,7 @@ int g_bMenuShown = 0;
 namespace {
 
 void SetLogicalArea(int width, int height) {
-  if (g_App.m_pKeyManager) g_App.m_pKeyManager->SetLogicalArea(width, height);
+  if (AppGraphics().m_pKeyManager) AppGraphics().m_pKeyManager->SetLogicalArea(width, height);
 }
 
 void ReadMetrics() {
@@ -48,7 +50,7 @@ void PlaceCentred(CWindow* window, const RECT& client, uint32_t style, bool topm
 
 // The placement of the current mode; `mode2Client` is the client rectangle of mode 2.
 void PlaceWindow(uint32_t style, const RECT& mode2Client, bool mode2AreaIsOuter) {
-  CWindow* window = g_App.m_pWindow;
+  CWindow* window = AppGraphics().m_pWindow;
   if (window == nullptr) return;
   int w = 0;
   int h = 0;
@@ -115,7 +117,7 @@ void CentreWindow(CWindow* window, const WindowCreateParams& cs) {
 }
 
 int ApplyWindowStyle(uint32_t clear, uint32_t set) {
-  CWindow* window = g_App.m_pWindow;
+  CWindow* window = AppGraphics().m_pWindow;
   if (window == nullptr) return 0;
   plat::IPlatform& p = plat::Get();
   uint32_t old = p.GetWindowStyle(window->Handle());
@@ -133,14 +135,14 @@ int ApplyWindowStyle(uint32_t clear, uint32_t set) {
 // The display may have changed size since the style last did: the metrics
 // are read again first.
 void ReapplyWindowPlacement() {
-  CWindow* window = g_App.m_pWindow;
+  CWindow* window = AppGraphics().m_pWindow;
   if (window == nullptr) return;
   ReadMetrics();
   PlaceWindow(plat::Get().GetWindowStyle(window->Handle()), RECT{0, 0, 1024, 600}, false);
 }
 
 int FindTallerMode(int width, int height) {
-  CDirectDraw* dd = g_App.m_pDDraw;
+  CDirectDraw* dd = AppGraphics().m_pDDraw;
   if (dd == nullptr) return -1;
   for (int i = 0; i < dd->ModeCount(); ++i) {
     int w = 0;
@@ -152,7 +154,7 @@ int FindTallerMode(int width, int height) {
 }
 
 int SetDisplayModeIndex(int index) {
-  CDirectDraw* dd = g_App.m_pDDraw;
+  CDirectDraw* dd = AppGraphics().m_pDDraw;
   if (dd == nullptr || index < 0 || index >= dd->ModeCount()) return 0;
   int w = 0;
   int h = 0;
@@ -168,19 +170,19 @@ int SetDisplayModeIndex(int index) {
 }
 
 void CreateStretchPresenter() {
-  if (g_nScreenMode == 1 && g_App.m_pPresenter == nullptr) {
-    g_App.m_pPresenter = new (std::nothrow) CD3DPresenter;
-    if (g_App.m_pPresenter == nullptr) {
+  if (g_nScreenMode == 1 && AppGraphics().m_pPresenter == nullptr) {
+    AppGraphics().m_pPresenter = new (std::nothrow) CD3DPresenter;
+    if (AppGraphics().m_pPresenter == nullptr) {
       ShowError(SjisText(u8"Direct3D インターフェースクラスの作成に失敗しました。").c_str());
       return;
     }
-    if (!g_App.m_pPresenter->Init(g_hMainWnd, g_nScreenWidth, g_nScreenHeight)) {
+    if (!AppGraphics().m_pPresenter->Init(g_hMainWnd, g_nScreenWidth, g_nScreenHeight)) {
       ShowError(SjisText(u8"Direct3D インターフェースの作成に失敗しました。").c_str());
       return;
     }
   }
-  if (g_App.m_pWindow != nullptr) {
-    g_App.m_pWindow->SetPos(g_nScreenMode != 0, 0, 0, g_nScreenWidth, g_nScreenHeight, 0);
+  if (AppGraphics().m_pWindow != nullptr) {
+    AppGraphics().m_pWindow->SetPos(g_nScreenMode != 0, 0, 0, g_nScreenWidth, g_nScreenHeight, 0);
   }
 }
 
@@ -200,8 +202,8 @@ void SetScreenMode(HWND hwnd, int mode) {
   if (mode == 0) {
     if (g_nScreenMode == 0) return;
     g_nScreenMode = 0;
-    int index = g_App.m_pDDraw != nullptr
-                    ? g_App.m_pDDraw->FindMode(static_cast<int>(g_dmDesktop.dmPelsWidth),
+    int index = AppGraphics().m_pDDraw != nullptr
+                    ? AppGraphics().m_pDDraw->FindMode(static_cast<int>(g_dmDesktop.dmPelsWidth),
                                                static_cast<int>(g_dmDesktop.dmPelsHeight))
                     : -1;
     if (index >= 0) SetDisplayModeIndex(index);

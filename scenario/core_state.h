@@ -1,0 +1,29 @@
+// The flags of the engine core that script commands, the message system and
+// the screens read and write. The core object (app/) is one of these and is
+// made known with SetCoreState when it is created.
+#pragma once
+#include <cstdint>
+
+#include "platform/wintypes.h"
+
+struct CCoreState {
+  int m_bModeRunning = 0;   // a modal screen runs
+  int m_bTitleLocked = 0;
+  int m_bSceneHeld = 0;     // the per-tick redraw rests on a held picture
+  int m_nScreenOut = 0;     // 1 after a black-out, 2 after a white-out
+  int m_bRedrawPending = 0;
+  int m_bSaveEnabled = 0;
+  int m_bLoadEnabled = 0;
+  int m_bQuit = 0;          // ends the main loop
+  int m_bAbortStep = 0;
+  POINT m_ptCursor{};
+  int m_bInStep = 0;
+  int m_bStepAgain = 0;
+  int m_bRedirect = 0;      // start-up redirected to the installed copy
+  uint32_t m_dwLastTick = 0;
+  uint32_t m_dwLastPass = 0;
+};
+
+// Null while there is no core (before start-up, after teardown).
+CCoreState* CoreState();
+void SetCoreState(CCoreState* core);
