@@ -135,11 +135,6 @@ void CAppBase::Exit() {
   DeleteAndClear(m_pDrawRect);
 }
 
-int CAppBase::PumpOnce() {
-  PumpOneMessage(&m_dwLastPump);
-  return m_nState == 4 ? 0 : 1;
-}
-
 LRESULT CAppBase::OnMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_DESTROY:

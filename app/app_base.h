@@ -34,15 +34,12 @@ class CAppBase : public CAppGraphics {
   int Init();
   // Tears down whatever exists; safe after any failed start-up step.
   void Exit();
-  // One pass of the message pump; 0 once the window is destroyed.
-  int PumpOnce();
 
   plat::SingleInstance* m_hMutex = nullptr;
   CQelBase* m_pQelBase = nullptr;
   CCharaCheck* m_pCharaCheck = nullptr;
   int m_bIconicFull = 0;
   int m_nSavedScreenMode = 0;
-  uint32_t m_dwLastPump = 0;
 
   // The start-up steps that can fail. A test names one in m_nFailStep to make
   // exactly that step fail; 0 in the program.

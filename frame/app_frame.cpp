@@ -1,5 +1,6 @@
 #include "frame/app_frame.h"
 
+#include "frame/message_pump.h"
 #include "platform/platform.h"
 
 namespace {
@@ -17,6 +18,11 @@ CAppFrame::~CAppFrame() {
 }
 
 uint32_t CAppFrame::Now() const { return plat::Get().Now(); }
+
+int CAppFrame::PumpOnce() {
+  PumpOneMessage(&m_dwLastPump);
+  return m_nState == 4 ? 0 : 1;
+}
 
 CAppFrame& AppFrame() {
   if (s_pApp == nullptr) {

@@ -21,6 +21,9 @@ class CAppFrame : public IWinHook {
 
   // The one time source of the program.
   uint32_t Now() const;
+  // One pass of the message pump with the program's pacing; 0 once the window
+  // is destroyed. Modal waits below the core pump through this.
+  int PumpOnce();
 
   CWindow* m_pWindow = nullptr;
   int m_bCoarseTimer = 0;
@@ -30,6 +33,7 @@ class CAppFrame : public IWinHook {
   int m_bUseMmx = 0;
   int m_bDialogOpen = 0;
   int m_bActive = 0;
+  uint32_t m_dwLastPump = 0;
 
  protected:
   CAppFrame();

@@ -22,10 +22,6 @@ size_t CutLength(std::string_view s, size_t max) {
   return i;
 }
 
-std::string Part(std::string_view s) {
-  return std::string(s.substr(0, CutLength(s, CFilePath::kMaxPart)));
-}
-
 bool EndsWithSeparator(std::string_view s) {
   bool sep = false;
   for (size_t i = 0; i < s.size(); i += CharLen(s, i)) sep = CharLen(s, i) == 1 && IsSeparator(s[i]);
@@ -56,20 +52,25 @@ void SplitPath(const std::string& path, std::string* drive, std::string* dir, st
     }
   }
   const size_t nameEnd = dot == std::string_view::npos ? p.size() : dot;
-  *drive = Part(p.substr(0, begin));
-  *dir = Part(p.substr(begin, nameBegin - begin));
-  *title = Part(p.substr(nameBegin, nameEnd - nameBegin));
-  *ext = Part(p.substr(nameEnd));
+  *drive = p.substr(0, begin);
+  *dir = p.substr(begin, nameBegin - begin);
+  *title = p.substr(nameBegin, nameEnd - nameBegin);
+  *ext = p.substr(nameEnd);
 }
 
 CFilePath::CFilePath() { m_strPath.reserve(kMaxPath); }
 
 void CFilePath::SetPath(const std::string& text) {
-  m_strPath = text;
+  m_bFailed = text.size() > kMaxPath;
+  if (m_bFailed)
+    m_strPath.clear();
+  else
+    m_strPath = text;
   Split();
 }
 
 void CFilePath::CopyFrom(const CFilePath& other) {
+  m_bFailed = other.m_bFailed;
   m_strPath = other.m_strPath;
   Split();
 }
@@ -77,13 +78,21 @@ void CFilePath::CopyFrom(const CFilePath& other) {
 void CFilePath::Split() { SplitPath(m_strPath, &m_strDrive, &m_strDir, &m_strTitle, &m_strExt); }
 
 int CFilePath::Build() {
-  std::string candidate = m_strDrive + m_strDir + m_strTitle + m_strExt;
-  if (candidate.size() > kMaxPath) {
-    Split();
-    return 0;
+  if (!m_bFailed) {
+    std::string candidate = m_strDrive + m_strDir + m_strTitle + m_strExt;
+    if (candidate.size() <= kMaxPath) {
+      m_strPath = std::move(candidate);
+      return 1;
+    }
   }
-  m_strPath = std::move(candidate);
-  return 1;
+  Fail();
+  return 0;
+}
+
+void CFilePath::Fail() {
+  m_bFailed = true;
+  m_strPath.clear();
+  Split();
 }
 
 const char* CFilePath::GetDirPath() {
@@ -100,7 +109,8 @@ const char* CFilePath::GetFileName() {
 
 int CFilePath::AppendDir(const std::string& name) {
   if (m_strDir.empty()) Split();
-  if (!EndsWithSeparator(m_strDir)) m_strDir += '\\';
+  // Without a folder the new one lies where the file does, not in the root.
+  if (!m_strDir.empty() && !EndsWithSeparator(m_strDir)) m_strDir += '\\';
   m_strDir += name;
   if (!name.empty() && !EndsWithSeparator(name)) m_strDir += '\\';
   return Build();

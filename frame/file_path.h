@@ -7,22 +7,30 @@
 
 class CFilePath {
  public:
-  static constexpr size_t kMaxPath = 260;  // characters, without the terminator
-  static constexpr size_t kMaxPart = 254;  // a part's 255-byte buffer, without the terminator
+  // Linux's PATH_MAX without the terminator. Paths and their parts are never
+  // cut: a cut path names another file.
+  static constexpr size_t kMaxPath = 4095;
 
   CFilePath();
 
+  // A text longer than kMaxPath leaves the object failed.
   void SetPath(const std::string& text);
   void CopyFrom(const CFilePath& other);
   void Split();
-  // 0 when the rebuilt path would pass kMaxPath: the path stays, the parts are split again.
+  // 0 when the rebuilt path would pass kMaxPath. The object is then failed: it
+  // holds no path, and every later edit returns 0, until the next SetPath or
+  // CopyFrom. So the result of the last edit tells whether the path is the one
+  // asked for, and a caller that goes on cannot write over the path it started
+  // from (the program itself, say).
   int Build();
+  bool Failed() const { return m_bFailed; }
 
   // Both return the one result text, overwritten by the next getter call.
   const char* GetDirPath();
   const char* GetFileName();
 
-  // Each rebuilds the path; 0 when it would grow too long.
+  // Each rebuilds the path; 0 when it would grow too long or the object has
+  // failed. AppendDir on a path without a folder makes the folder relative.
   int AppendDir(const std::string& name);
   int SetFileName(const std::string& name);
   int SetExt(const std::string& ext);
@@ -35,18 +43,19 @@ class CFilePath {
 
  private:
   void SetResult(const std::string& text);
+  void Fail();
 
   std::string m_strPath;
   std::string m_strDrive;
   std::string m_strDir;    // with its leading and trailing separators
   std::string m_strTitle;  // the file name without extension
   std::string m_strExt;    // with its leading dot
-  char m_szResult[2 * (kMaxPart + 1) + 2] = {};  // a fixed buffer: earlier results stay readable
+  bool m_bFailed = false;
+  char m_szResult[kMaxPath + 1] = {};  // a fixed buffer: earlier results stay readable
 };
 
 // _splitpath: drive ("X:" only), directory up to the last separator, title, and
-// the extension from the last dot of the last component; each part at most
-// kMaxPart bytes, cut on a Shift-JIS character boundary. A trail byte of a
-// Shift-JIS pair is never taken for a separator or a dot.
+// the extension from the last dot of the last component, each whole. A trail
+// byte of a Shift-JIS pair is never taken for a separator or a dot.
 void SplitPath(const std::string& path, std::string* drive, std::string* dir, std::string* title,
                std::string* ext);

@@ -7,13 +7,14 @@ int CThread::Start() {
   m_pStopEvent = plat::Get().CreateEvent(true, false);
   if (!m_pStopEvent) return 1;
   m_pStopEvent->Reset();
-  auto thread = std::make_unique<plat::Thread>();
-  if (!thread->Start([this] { ThreadProc(this); }, kStackSize)) {
+  // The handle is kept before the body starts, so the body may ask for its
+  // id or whether it runs at once.
+  m_pThread = std::make_unique<plat::Thread>();
+  if (!m_pThread->Start([this] { ThreadProc(this); }, kStackSize)) {
+    m_pThread.reset();
     m_pStopEvent.reset();
     return 1;
   }
-  m_nThreadId = thread->Id();
-  m_pThread = std::move(thread);
   return 0;
 }
 

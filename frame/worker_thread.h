@@ -36,7 +36,8 @@ class CThread : public IThread {
   void Stop() override;
 
   bool IsRunning() const { return m_pThread != nullptr; }
-  uint32_t ThreadId() const { return m_nThreadId; }
+  // The running thread's id (the thread keeps it), 0 when none runs.
+  uint32_t ThreadId() const { return m_pThread ? m_pThread->Id() : 0; }
   int ExitCode() const { return m_nExitCode; }
 
  protected:
@@ -50,6 +51,5 @@ class CThread : public IThread {
 
   std::unique_ptr<plat::Thread> m_pThread;
   std::unique_ptr<plat::IEvent> m_pStopEvent;
-  uint32_t m_nThreadId = 0;
   int m_nExitCode = 0;
 };
