@@ -9,6 +9,7 @@
 #include "scenario/read_marks.h"
 #include "scenario/settings.h"
 #include "scenario/sjis_text.h"
+#include "scenario/skip_toggle.h"
 #include "scenario/statements.h"
 
 namespace {
@@ -76,5 +77,5 @@ void RunChoiceLine(const char* line) {
   DrawChoices(window, 0);
   PresentMessageWindow(window, 0);
   MoveCursorToFirstChoice();
-  if (g_nSkipState == 8) g_nSkipState = 1;  // a choice ends skip mode
+  if (g_nSkipState == 8) ToggleSkip();  // a choice ends skip mode
 }

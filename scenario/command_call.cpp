@@ -3,8 +3,10 @@
 
 #include "scenario/args.h"
 #include "scenario/command_table.h"
+#include "scenario/directives.h"
 #include "scenario/interpreter.h"
 #include "scenario/macro_call.h"
+#include "scenario/script_error.h"
 #include "scenario/script_file.h"
 #include "scenario/script_position.h"
 #include "scenario/sjis_text.h"
@@ -37,6 +39,12 @@ void RunCall(CScriptContext* ctx, const char* line) {
     // Macro names may hold double-byte characters, which no keyword does.
     p = line;
     FetchToken(&p, keyword);
-    if (CVarNode* macro = VarListFind(&g_pMacroList, keyword)) StartMacroCall(ctx, macro);
+    CVarNode* macro = VarListFind(&g_pMacroList, keyword);
+    if (!macro) return;
+    // Calls nest as deep as jsb and gsb do.
+    if (MacroCallDepth(ctx) < kMaxCallDepth) StartMacroCall(ctx, macro);
+    else
+      ShowScriptErrorF(u8"スクリプトエラー", u8"マクロ %s の呼び出しが %d 段を越えました。", keyword,
+                       kMaxCallDepth);
   }
 }

@@ -114,7 +114,7 @@ bool CallAllowed() {
 // ---- jumps, calls and returns: they move the root ----
 
 bool JumpToSubLabel(const char* name) {
-  CVarNode* label = VarListFind(&g_pSubLabelList, name);
+  CVarNode* label = FindLabel(&g_pSubLabelList, name);
   if (!label) {
     ShowMissingLabel(name);
     return false;
@@ -154,7 +154,7 @@ bool ReadSectionTarget(CScriptContext* ctx, const char* word, const char* p, cha
 
 bool GoToSection(const char* file, const char* section) {
   if (SameNameNoCase(file, g_ScriptRoot.m_szFile)) {
-    CVarNode* label = VarListFind(&g_pLabelList, section);
+    CVarNode* label = FindLabel(&g_pLabelList, section);
     if (!label) {
       ShowMissingLabel(section);
       return false;

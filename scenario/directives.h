@@ -6,7 +6,8 @@
 #pragma once
 #include "scenario/script_context.h"
 
-// The most jsb and gsb frames the control stack holds at once.
+// The most jsb and gsb frames the control stack holds at once, and the most
+// macro calls open at once.
 constexpr int kMaxCallDepth = 1000;
 
 // Runs the directive line `line` (starting with '^') of `ctx`.

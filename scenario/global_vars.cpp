@@ -7,6 +7,8 @@
 #include "scenario/saved_file.h"
 
 CVarNode* g_pGlobalVarList = nullptr;
+// Searched on every line: found through an index, not by walking.
+static const bool s_bIndexed = VarListKeepIndex(&g_pGlobalVarList);
 
 namespace {
 
@@ -60,7 +62,7 @@ bool ParseImage(const std::vector<uint8_t>& image, CVarNode** list) {
   WordReader in(image);
   for (;;) {
     uint32_t word;
-    if (!in.Peek(&word)) return false;  // ended without its end word
+    if (!in.Peek(&word)) return true;  // the end of the file ends the list as the end word does
     if ((word & 0xFFFFFF) == kEndWord) return true;
     std::string name;
     if (!ReadName(in, &name) || !in.Skip((name.size() + 5) / 4) || !in.Word(&word)) return false;

@@ -13,7 +13,8 @@ constexpr uint8_t kGlobalNameShift = 0x5A;
 
 // Writes global.dat from the list.
 void SaveGlobalVars();
-// Replaces the list with global.dat's contents, or creates the file holding
-// only its end word. A file that cannot be read or is damaged leaves the list
-// as it was and is kept as global.dat.bad before the next write.
+// Replaces the list with global.dat's entries up to the end word or the end of
+// the file, or creates the file holding only its end word. A file that cannot
+// be read or holds a damaged entry leaves the list as it was and is kept aside
+// (KeepUnreadableFile) before the next write.
 void LoadGlobalVars();

@@ -13,7 +13,9 @@ extern int g_nCmdCode;
 // then no line runs until a script is loaded.
 void ScriptStep(CScriptContext* ctx);
 
-// The context the frame procedure steps: the root or its innermost macro call.
+// The context the frame procedure steps: the root or its innermost macro
+// call, kept by the macro calls themselves (macro_call.cpp) so that no step
+// walks the chain.
 CScriptContext* DeepestContext();
 
 // True while the script has ended (see ScriptStep).

@@ -10,6 +10,8 @@
 #include "scenario/script_position.h"
 
 CVarNode* g_pReadList = nullptr;
+// Searched on every line: found through an index, not by walking.
+static const bool s_bIndexed = VarListKeepIndex(&g_pReadList);
 
 namespace {
 
@@ -39,8 +41,8 @@ bool ParseImage(const std::vector<uint8_t>& image, CVarNode** list) {
     if (!in.Padded(&key, kVarNameSize - 1) || key.empty() || !in.Skip(1) || !in.Word(&word) ||
         !VarListAppend(key.c_str(), list, VT_INT, &word))
       return false;
-  } while (in.Peek(&word) && word != 0);
-  return !in.AtEnd();  // a file cut off before its end word is damaged
+  } while (in.Peek(&word) && word != 0);  // the end of the file ends the list as a zero word does
+  return true;
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ bool IsLineRead(int32_t line);
 
 // MarkRead, then writes readal.dat.
 void SaveReadFlags();
-// Replaces the list with readal.dat's contents, or creates an empty file. A
-// file that cannot be read or is damaged leaves the list as it was and is kept
-// as readal.dat.bad before the next write.
+// Replaces the list with readal.dat's entries up to a zero word or the end of
+// the file, or creates an empty file. A file that cannot be read or holds a
+// damaged entry leaves the list as it was and is kept aside
+// (KeepUnreadableFile) before the next write.
 void LoadReadFlags();

@@ -16,6 +16,7 @@ std::string SavedFilePath(const char* name) {
     real = plat::ResolvePath(folder);
   }
   if (real.empty()) real = folder;
+  plat::RemoveStaleTemporaries(real);  // what writes cut short by a crash left
   return plat::ResolvePath(real + "/" + name);
 }
 
@@ -40,8 +41,15 @@ bool WriteSavedFile(const std::string& path, const std::vector<uint8_t>& image) 
   return !path.empty() && plat::WriteFileAtomic(path, image.data(), image.size());
 }
 
-void KeepUnreadableFile(const std::string& path) {
-  if (plat::FileExists(path)) plat::RenameReplace(path, path + ".bad");
+bool KeepUnreadableFile(const std::string& path) {
+  if (!plat::FileExists(path)) return true;
+  constexpr int kMaxKeptCopies = 1000;
+  for (int n = 0; n < kMaxKeptCopies; ++n) {
+    const std::string kept = path + ".bad" + (n ? std::to_string(n) : "");
+    // Another spelling of the same name is taken too.
+    if (!plat::FileExists(plat::ResolvePath(kept))) return plat::RenameReplace(path, kept);
+  }
+  return false;
 }
 
 void WordWriter::Word(uint32_t value) {
@@ -91,7 +99,10 @@ bool WordReader::Skip(size_t words) {
 
 void SavedListFile::Save(const std::vector<uint8_t>& image) {
   const std::string path = SavedFilePath(m_pName);
-  if (m_bUnreadable) KeepUnreadableFile(path);
+  if (m_bUnreadable && !KeepUnreadableFile(path)) {
+    ShowScriptError(SjisText(m_pSaveFailed), u8"確認");
+    return;
+  }
   m_bUnreadable = false;
   if (!WriteSavedFile(path, image)) ShowScriptError(SjisText(m_pSaveFailed), u8"確認");
 }

@@ -20,9 +20,11 @@ SavedRead ReadSavedFile(const std::string& path, std::vector<uint8_t>* out);
 // False when the file could not be written; the old file then stays whole.
 bool WriteSavedFile(const std::string& path, const std::vector<uint8_t>& image);
 
-// Moves a file that could not be read aside as NAME.bad, so that writing a
-// new one never destroys what a player might still recover.
-void KeepUnreadableFile(const std::string& path);
+// Moves a file that could not be read aside as NAME.bad, or NAME.bad1,
+// NAME.bad2, ... when that is taken, so that writing a new one never destroys
+// what a player might still recover, nor an earlier copy. False when it stays
+// where it is: it must then not be written over.
+bool KeepUnreadableFile(const std::string& path);
 
 // Words of 4 bytes; padded strings take (length + 4) / 4 words.
 class WordWriter {
@@ -65,8 +67,9 @@ class WordReader {
 struct CVarNode;
 
 // A saved file that holds one list. A file that exists but cannot be read or
-// parsed leaves the list as it was, shows the load message, and is kept as
-// NAME.bad before the next write puts the list in memory in its place.
+// parsed leaves the list as it was, shows the load message, and is kept aside
+// (KeepUnreadableFile) before the next write puts the list in memory in its
+// place; when it cannot be kept, the write fails.
 class SavedListFile {
  public:
   using Parser = bool (*)(const std::vector<uint8_t>& image, CVarNode** list);

@@ -23,6 +23,8 @@ CVarNode* g_pLineList = nullptr;
 CVarNode* g_pLabelList = nullptr;
 CVarNode* g_pSubLabelList = nullptr;
 CVarNode* g_pMacroList = nullptr;
+// Searched on every line: found through an index, not by walking.
+static const bool s_bIndexed = VarListKeepIndex(&g_pMacroList);
 
 namespace {
 
@@ -197,6 +199,12 @@ void DefineMacro(const char* name, const char** read, const char* file) {
   ReadMacroBody(read, &node->m_pList);
 }
 
+CVarNode* FindLabel(CVarNode* const* labels, const char* name) {
+  char cut[kLabelNameMax + 1];
+  SjisCopy(cut, sizeof cut, name);
+  return VarListFind(labels, cut);
+}
+
 void BuildSubLabelList(CVarNode* labelNode, int labelLine) {
   VarListFree(&g_pSubLabelList);
   CVarNode* tail = nullptr;
@@ -220,8 +228,6 @@ int LoadScript(const char* name, const char* label) {
   char file[kScriptNameMax + 1];
   SjisCopy(file, sizeof file, name ? name : "");
   const char* wanted = label ? label : "START";
-  char cut[kLabelNameMax + 1];
-  SjisCopy(cut, sizeof cut, wanted);
 
   int result = 1;
   if (!ReadScriptText(file)) {
@@ -230,7 +236,7 @@ int LoadScript(const char* name, const char* label) {
     result = 0;
   }
   ReadLines(g_pPackedBuf, file);
-  CVarNode* target = VarListFind(&g_pLabelList, cut);
+  CVarNode* target = FindLabel(&g_pLabelList, wanted);
   if (!target) {
     ShowScriptErrorF(kCaptionError, u8"「 %s 」ラベルは存在しません。\n「 %s 」ファイルを無効化します。",
                      wanted, file);

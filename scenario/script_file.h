@@ -38,6 +38,10 @@ int LoadScript(const char* name, const char* label = nullptr);
 // is passed over silently.
 void DefineMacro(const char* name, const char** read, const char* file);
 
+// The label `name` of `labels` (g_pLabelList or g_pSubLabelList), looked up
+// cut to its field as the list stores it; null when missing.
+CVarNode* FindLabel(CVarNode* const* labels, const char* name);
+
 // Rebuilds g_pSubLabelList from the lines after `labelNode` (the line
 // `labelLine`), up to the next section label.
 void BuildSubLabelList(CVarNode* labelNode, int labelLine);

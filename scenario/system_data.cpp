@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/sjis_text.h"
+#include "scenario/font_cell_width.h"
 #include "scenario/saved_file.h"
 #include "scenario/script_error.h"
 #include "scenario/settings.h"
@@ -92,7 +93,7 @@ void ApplyFactoryValues() {
   g_bAutoMode = 0;
   g_bAutoNoWait = 0;
   g_nWindowOpacity = 70;
-  g_nFontWidth = g_nFontSize;
+  g_nFontWidth = FontCellWidth();
 }
 
 void ShowLoadFailure() { ShowScriptError(SjisText(u8"システム情報のロードに失敗しました。"), u8"エラー"); }
@@ -104,10 +105,9 @@ void SaveSystemData() {
   const std::string path = SavedFilePath(kFileName);
   if (s_bUnreadable) {
     if (image == s_UnreadImage) return;
-    KeepUnreadableFile(path);
-    s_bUnreadable = false;
+    if (KeepUnreadableFile(path)) s_bUnreadable = false;
   }
-  if (!WriteSavedFile(path, image))
+  if (s_bUnreadable || !WriteSavedFile(path, image))
     ShowScriptError(SjisText(u8"システム情報のセーブに失敗しました。"), u8"確認");
 }
 

@@ -7,7 +7,7 @@ constexpr size_t kSystemDataSize = 1292;  // 323 words
 
 // Writes the file from the live settings. When the file could not be read at
 // start-up it is written only if the settings changed since (it is then kept
-// as system.dat.bad first).
+// aside first, see KeepUnreadableFile).
 void SaveSystemData();
 // Reads the file into the live settings, or creates it from the factory
 // values; a file that cannot be read leaves the factory values.

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "scenario/sjis_text.h"
 
@@ -24,6 +27,44 @@ void* NewCell(const void* value) {
   void* cell = NewBlock(4);
   if (cell && value) std::memcpy(cell, value, 4);
   return cell;
+}
+
+// The index of one list: the first node of each name, and the tail. It is
+// rebuilt from the list when marked stale or when the head it saw has changed
+// (a list put in place by assignment).
+struct ListIndex {
+  CVarNode* const* list;
+  CVarNode* head = nullptr;
+  CVarNode* tail = nullptr;
+  bool fresh = false;
+  std::unordered_map<std::string_view, CVarNode*> first;
+
+  void Sync() {
+    if (fresh && head == *list) return;
+    first.clear();
+    head = *list;
+    tail = nullptr;
+    for (CVarNode* node = head; node; node = node->m_pNext) {
+      first.emplace(node->m_szName, node);
+      tail = node;
+    }
+    fresh = true;
+  }
+};
+
+std::vector<ListIndex>& Indexes() {
+  static std::vector<ListIndex> s_Indexes;
+  return s_Indexes;
+}
+
+ListIndex* IndexOf(CVarNode* const* head) {
+  for (ListIndex& index : Indexes())
+    if (index.list == head) return &index;
+  return nullptr;
+}
+
+void MarkStale(CVarNode* const* head) {
+  if (ListIndex* index = IndexOf(head)) index->fresh = false;
 }
 
 void FreeNode(CVarNode* node) {
@@ -54,17 +95,29 @@ CVarNode* VarListAppend(const char* name, CVarNode** head, uint8_t type, const v
     std::free(node);
     return nullptr;
   }
+  ListIndex* index = IndexOf(head);
+  if (index) index->Sync();
   if (!*head) {
     *head = node;
   } else {
-    CVarNode* tail = VarListTail(*head);
+    CVarNode* tail = index ? index->tail : VarListTail(*head);
     tail->m_pNext = node;
     node->m_pPrev = tail;
+  }
+  if (index) {
+    index->head = *head;
+    index->tail = node;
+    index->first.emplace(node->m_szName, node);
   }
   return node;
 }
 
 CVarNode* VarListFind(CVarNode* const* head, const char* name) {
+  if (ListIndex* index = IndexOf(head)) {
+    index->Sync();
+    auto it = index->first.find(name);
+    return it == index->first.end() ? nullptr : it->second;
+  }
   for (CVarNode* node = *head; node; node = node->m_pNext)
     if (std::strcmp(node->m_szName, name) == 0) return node;
   return nullptr;
@@ -79,6 +132,14 @@ CVarNode* VarListTail(CVarNode* node) {
 void VarListRemove(CVarNode** node) {
   CVarNode* victim = *node;
   if (!victim) return;
+  // The node may belong to an indexed list that is not named here.
+  for (ListIndex& index : Indexes()) {
+    if (index.head != *index.list) index.fresh = false;
+    if (!index.fresh) continue;
+    auto it = index.first.find(victim->m_szName);
+    if (index.tail == victim || (it != index.first.end() && it->second == victim))
+      index.fresh = false;
+  }
   CVarNode* next = victim->m_pNext;
   if (victim->m_pPrev) {
     victim->m_pPrev->m_pNext = next;
@@ -91,6 +152,7 @@ void VarListRemove(CVarNode** node) {
 }
 
 CVarNode* VarListPopTo(CVarNode** head, const char* name) {
+  MarkStale(head);
   CVarNode* node = VarListTail(*head);
   while (node) {
     if (std::strcmp(node->m_szName, name) == 0) {
@@ -107,6 +169,7 @@ CVarNode* VarListPopTo(CVarNode** head, const char* name) {
 }
 
 void VarListFree(CVarNode** head) {
+  MarkStale(head);
   CVarNode* node = *head;
   while (node) {
     CVarNode* next = node->m_pNext;
@@ -114,4 +177,9 @@ void VarListFree(CVarNode** head) {
     node = next;
   }
   *head = nullptr;
+}
+
+bool VarListKeepIndex(CVarNode* const* head) {
+  if (!IndexOf(head)) Indexes().push_back(ListIndex{head});
+  return true;
 }

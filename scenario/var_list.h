@@ -56,6 +56,12 @@ CVarNode* VarListPopTo(CVarNode** head, const char* name);
 // Frees every node with its value and empties the list.
 void VarListFree(CVarNode** head);
 
+// Keeps a name index beside the list whose head variable is *head, so that
+// finding and appending do not walk it. Meant for the long-lived lists that
+// scripts search on every line; the list stays as it is and every operation
+// above keeps the index right. Returns true, for use in a static initialiser.
+bool VarListKeepIndex(CVarNode* const* head);
+
 // Typed access to a node's value block; valid only for the matching type.
 inline int32_t& VarInt(CVarNode* node) { return *static_cast<int32_t*>(node->m_pValue); }
 inline float& VarFloat(CVarNode* node) { return *static_cast<float*>(node->m_pValue); }

@@ -144,6 +144,23 @@ TEST_F(DirectivesTest, CallsAcrossFiles) {
             U8(u8"^gsb / ^jsb のない ^ret が発行されました。\n        スクリプトの実行を終了します。"));
 }
 
+// Labels are stored cut to 31 bytes between characters; the jumps find them
+// by the whole name written in the script.
+TEST_F(DirectivesTest, LongLabelsAreFoundByTheirWholeName) {
+  const std::string sub(40, 'S');
+  const std::string inner(40, 'T');
+  const std::u8string wide = u8"aああああああああああああああああ";  // 33 bytes
+  const std::string section(reinterpret_cast<const char*>(wide.data()), wide.size());
+  const std::string script = "::START\n^jsb(" + sub + ")\n^go(." + section + ")\n:" + sub +
+                             "\n%t=%t*10+1\n^ret\n::" + section + "\n%t=%t*10+2\n^jp(" + inner +
+                             ")\n%t=0\n:" + inner + "\n%t=%t*10+3\n";
+  ScriptTrace tr = RunMain(script + kEnd);
+  EXPECT_TRUE(tr.boxes.empty());
+  EXPECT_EQ(IntVar("t"), 123);
+  EXPECT_EQ(tr.section, Sjis(wide).substr(0, 31));
+  EXPECT_EQ(tr.subLabel, inner.substr(0, 31));
+}
+
 TEST_F(DirectivesTest, GsbFrameHoldsTheCallingPosition) {
   WriteScript("sub", std::string("::START\n") + kEnd);
   WriteScript("main", "::START\n:here\n^gsb(sub)\n::END\n");

@@ -95,6 +95,68 @@ TEST_F(GlobalVarsTest, ToleratedOddities) {
   EXPECT_EQ(Dump(), (std::vector<std::string>{"a%7", "b%8"}));
 }
 
+// The list ends at the end word or at the end of the file, whichever comes
+// first: an empty file is an empty list. Neither is kept aside.
+TEST_F(GlobalVarsTest, ListEndsAtTheEndWordOrTheEndOfTheFile) {
+  SavedWords two;
+  Name(two, "a").Word('%').Word(7);
+  Name(two, "name").Word('$').Bytes("text", 2);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> list;
+  } cases[] = {
+      {"empty", {}, {}},
+      {"no end word", two.Get(), {"a%7", "name$text"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VarListFree(&g_pGlobalVarList);
+    DefInt("old", 1, &g_pGlobalVarList);
+    WriteFile("save/global.dat", c.bytes);
+    LoadGlobalVars();
+    EXPECT_EQ(Dump(), c.list);
+    SaveGlobalVars();
+    EXPECT_FALSE(plat::FileExists(PathOf("save/global.dat.bad")));
+    std::vector<uint8_t> expected = c.bytes;
+    const std::vector<uint8_t> end = SavedWords().Word(kEnd).Get();
+    expected.insert(expected.end(), end.begin(), end.end());
+    EXPECT_EQ(SavedFile(), expected);
+  }
+}
+
+// Each damaged file goes to a name of its own: NAME.bad, then NAME.bad1, ...
+// whatever the spelling of a name already taken.
+TEST_F(GlobalVarsTest, EveryDamagedFileIsKeptUnderAFreshName) {
+  WriteFile("save/Global.dat.BAD", "older");
+  const std::vector<uint8_t> damaged[] = {std::vector<uint8_t>(8, 0xA0), std::vector<uint8_t>(8, 0xA1)};
+  for (const std::vector<uint8_t>& bytes : damaged) {
+    WriteFile("save/global.dat", bytes);
+    Platform().ExpectBox(IDOK);
+    LoadGlobalVars();
+    SaveGlobalVars();
+  }
+  EXPECT_EQ(ReadFile("save/Global.dat.BAD"), std::vector<uint8_t>({'o', 'l', 'd', 'e', 'r'}));
+  EXPECT_EQ(ReadFile("save/global.dat.bad1"), damaged[0]);
+  EXPECT_EQ(ReadFile("save/global.dat.bad2"), damaged[1]);
+  EXPECT_EQ(SavedFile(), SavedWords().Word(kEnd).Get());
+}
+
+// With no free name left the damaged file is not written over.
+TEST_F(GlobalVarsTest, DamagedFileThatCannotBeKeptIsNotWrittenOver) {
+  WriteFile("save/global.dat.bad", "x");
+  for (int n = 1; n < 1000; ++n) WriteFile("save/global.dat.bad" + std::to_string(n), "x");
+  const std::vector<uint8_t> bytes(8, 0xA0);
+  WriteFile("save/global.dat", bytes);
+  Platform().ExpectBox(IDOK);
+  LoadGlobalVars();
+  Platform().ExpectBox(IDOK);
+  SaveGlobalVars();
+  EXPECT_EQ(Texts().back(), U8(u8"グローバル変数のセーブに失敗しました。"));
+  EXPECT_EQ(Captions().back(), U8(u8"確認"));
+  EXPECT_EQ(SavedFile(), bytes);
+}
+
 struct DamagedGlobal {
   const char* what;
   std::vector<uint8_t> bytes;
@@ -110,11 +172,9 @@ TEST_F(GlobalVarsTest, DamagedFilesChangeNothingAndAreKept) {
   SavedWords longText;
   Name(longText, "t").Word('$').Bytes(std::string(16, 'y'), 4);
   const DamagedGlobal cases[] = {
-      {"empty", {}},
       {"cut in the name", cut(3)},
       {"cut after the type", cut(12)},
       {"cut in the text", cut(14)},
-      {"no end word", cut(20)},
       {"name without terminator", unterminated},
       {"text without terminator", longText.Get()},
       {"garbage", std::vector<uint8_t>(64, 0xA7)},

@@ -7,6 +7,7 @@
 #include "platform/sjis.h"
 #include "scenario/choice.h"
 #include "scenario/command_table.h"
+#include "scenario/directives.h"
 #include "scenario/args.h"
 #include "scenario/interpreter.h"
 #include "scenario/message_window.h"
@@ -169,18 +170,22 @@ TEST_F(InterpreterTest, TextLineForms) {
       {2, u8"あい\n\n", u8"あい", u8""},
       {0, u8"あ\\nい", u8"あ\\nい", u8""},
       {0, u8"あ\\fい", u8"あ\\f", u8""},  // \f ends the text
-      {0, u8"あ\\sv。", u8"あ値。", u8""},
-      {0, u8"あ\\snone。", u8"あ。", u8""},
+      // the variable name is a token: double-byte characters belong to it
+      {0, u8"あ\\sv。", u8"あ句", u8""},
+      {0, u8"あ\\sv\\nい", u8"あ値\\nい", u8""},
+      {0, u8"あ\\snone。", u8"あ", u8""},
       {0, u8"あ\\cvoice01い", u8"あ\\cvoice01い", u8""},
       {0, u8"【あ】\\1", u8"【あ】\\1", u8""},
       {0, u8"[花子]はい", u8"[花子]はい", u8"花子"},
-      {0, u8"[\\sv様]はい", u8"[\\sv様]はい", u8"値様"},
+      {0, u8"[\\sv]様はい", u8"[\\sv]様はい", u8"値"},
+      {0, u8"[\\sv。]はい", u8"[\\sv。]はい", u8"句"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(U8(c.script));
     Restart();
     g_nTextMode = c.mode;
     DefText("v", "値");
+    DefText(Sjis(u8"v。").c_str(), "句");
     WriteScript("main", std::u8string(u8"::START\n") + c.script + u8"\n::END\n");
     Load("main");
     ScriptTrace t = Run(1);
@@ -320,6 +325,21 @@ TEST_F(InterpreterTest, MacroCallsReturnToTheirCaller) {
   EXPECT_TRUE(t.ended);
   EXPECT_EQ(IntVar("z"), 22);
   EXPECT_EQ(IntVar("w"), 1);
+  EXPECT_EQ(t.macroDepth, 0);
+}
+
+TEST_F(InterpreterTest, MacroCallsNestAsDeepAsCalls) {
+  WriteScript("main", "^macro(\"R\")\n%x+=1\nR\n^endm\n::START\nR\n%y=1\nwait(1)\n::END\n");
+  DefInt("x", 0);
+  DefInt("y", 0);
+  Load("main");
+  ExpectBoxes(1);
+  ScriptTrace t = Run();
+  ASSERT_EQ(t.boxes.size(), 1u);
+  EXPECT_EQ(t.boxes[0].caption, U8(u8"スクリプトエラー"));
+  EXPECT_EQ(t.boxes[0].text, U8(u8"マクロ R の呼び出しが 1000 段を越えました。"));
+  EXPECT_EQ(IntVar("x"), kMaxCallDepth);
+  EXPECT_EQ(IntVar("y"), 1);  // every call returned
   EXPECT_EQ(t.macroDepth, 0);
 }
 

@@ -89,6 +89,13 @@ TEST_F(ReadMarksTest, EmptyAndMissingFiles) {
   WriteFile("save/readal.dat", SavedWords().Word(0).Word(123).Get());  // a zero first word
   LoadReadFlags();
   EXPECT_TRUE(Dump().empty());
+  SavedWords unended;
+  Entry(unended, "F,S,", 9);
+  WriteFile("save/readal.dat", unended.Get());  // the end of the file ends the list
+  LoadReadFlags();
+  EXPECT_EQ(Dump(), std::vector<std::string>{"F,S,=9"});
+  SaveReadFlags();
+  EXPECT_FALSE(plat::FileExists(PathOf("save/readal.dat.bad")));
 }
 
 // A damaged file shows the load message and changes nothing; the next write
@@ -104,7 +111,6 @@ TEST_F(ReadMarksTest, DamagedFilesChangeNothingAndAreKept) {
       {"cut in the key", cut(3)},
       {"cut before the type", cut(8)},
       {"cut before the value", cut(12)},
-      {"no end word", cut(16)},
       {"key without terminator", std::vector<uint8_t>(400, 'k')},
       {"empty key after an entry", SavedWords(valid).ZeroTo(16).Word(0x100).Word('%').Word(1).Word(0)},
       {"garbage", std::vector<uint8_t>(77, 0x93)},
