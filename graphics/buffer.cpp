@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "graphics/app_graphics.h"
 
@@ -62,13 +63,24 @@ int CBuffer::Create(int mode, int width, int height, int* pMmxFlag) {
   Destroy();
   SetupHeader(width, height, 32);
   if (mode == kModeDIB) {
-    // No memory DC exists to fail here: only the pixels can.
+    // The memory DC is the picture's text state: screens draw their captions
+    // on it.
+    m_hDC = new (std::nothrow) HDC__{};
+    if (!m_hDC) {
+      m_Header = BITMAPINFOHEADER{};
+      return kNoDC;
+    }
     HBITMAP bitmap = CreateDIB();
     if (!bitmap) {
-      m_Header = BITMAPINFOHEADER{};
+      Destroy();
       return kNoDIB;
     }
     m_hBitmap = bitmap;
+    m_hDC->pBits = m_pBits;
+    m_hDC->nWidth = width;
+    m_hDC->nHeight = height;
+    m_hDC->nStride = static_cast<int>(m_nStride);
+    m_hDC->nBytesPerPixel = m_nBytesPerPixel;
   } else {
     const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     const uint64_t bytes = (pixels + 4) * 4;
@@ -87,6 +99,8 @@ int CBuffer::Create(int mode, int width, int height, int* pMmxFlag) {
 }
 
 void CBuffer::Destroy() {
+  // The font selected into the DC is its selector's to delete.
+  delete m_hDC;
   std::free(m_hBitmap);
   std::free(m_pBlock);
   m_hDC = nullptr;

@@ -19,8 +19,9 @@ class CBuffer : public IWinHook {
 
   enum : int { kCreateOk = 0, kNoMemory = 1, kNoDC = 3, kNoDIB = 4 };
   enum : int { kModeDIB = 0, kModeHeap = 1 };
-  // Mode 0: a "DIB section"; mode 1: a heap block; any other mode only stores
-  // the MMX switch. Pixels come cleared. Old pixels are released first.
+  // Mode 0: a "DIB section" with its memory DC; mode 1: a heap block; any
+  // other mode only stores the MMX switch. Pixels come cleared. Old pixels
+  // are released first.
   int Create(int mode, int width, int height, int* pMmxFlag = DefaultMmxFlag());
   void SetupHeader(int width, int height, int bits);
   HBITMAP CreateDIB();
@@ -40,8 +41,8 @@ class CBuffer : public IWinHook {
 
   static int* DefaultMmxFlag();
 
-  // The memory DC of a DIB section. There is none on this platform; text
-  // drawing into DIB-section pictures hangs its state here.
+  // The memory DC of a DIB section (mode 0): its text state, drawing into
+  // these pixels.
   HDC m_hDC = nullptr;
   HBITMAP m_hBitmap = nullptr;  // the DIB section's pixel block
   HBITMAP m_hOldBitmap = nullptr;

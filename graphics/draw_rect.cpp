@@ -1,7 +1,9 @@
 #include "graphics/draw_rect.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "graphics/int_range.h"
 #include "graphics/window_present.h"
 
 namespace {
@@ -26,8 +28,8 @@ int CDrawRect::Reset() {
 }
 
 void CDrawRect::Add(int dx, int dy, int sx, int sy, int w, int h) {
-  RECT src{sx, sy, sx + w, sy + h};
-  RECT dst{dx, dy, dx + w, dy + h};
+  RECT src{sx, sy, SaturateToInt(int64_t{sx} + w), SaturateToInt(int64_t{sy} + h)};
+  RECT dst{dx, dy, SaturateToInt(int64_t{dx} + w), SaturateToInt(int64_t{dy} + h)};
   if (!m_bCollected) {
     m_rcSource = src;
     m_rcDest = dst;
@@ -47,7 +49,8 @@ int CDrawRect::GetAndReset(RECT* source, RECT* dest) {
 CUBitBlt::~CUBitBlt() {
   if (m_bCollected) {
     BlitToWindow(m_rcSource.left, m_rcSource.top, m_rcDest.left, m_rcDest.top,
-                 m_rcDest.right - m_rcDest.left, m_rcDest.bottom - m_rcDest.top, nullptr);
+                 SaturateToInt(int64_t{m_rcDest.right} - m_rcDest.left),
+                 SaturateToInt(int64_t{m_rcDest.bottom} - m_rcDest.top), nullptr);
   }
   Reset();
 }

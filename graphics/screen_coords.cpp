@@ -1,10 +1,21 @@
 #include "graphics/screen_coords.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "graphics/app_graphics.h"
 #include "frame/key_manager.h"
 #include "graphics/screen_mode.h"
 #include "frame/window.h"
+#include "graphics/int_range.h"
 #include "platform/platform.h"
+
+namespace {
+
+constexpr int kCursorMin = INT16_MIN;
+constexpr int kCursorMax = INT16_MAX;
+
+}  // namespace
 
 PictureArea CurrentPictureArea() {
   if (g_nScreenMode == 1) {
@@ -20,11 +31,13 @@ PictureArea CurrentPictureArea() {
 
 POINT ClientToPicture(const PictureArea& area, POINT client) {
   if (area.width <= 0 || area.height <= 0) return client;
-  return POINT{(client.x - area.x) * 1024 / area.width, (client.y - area.y) * 600 / area.height};
+  return POINT{SaturateToInt((int64_t{client.x} - area.x) * 1024 / area.width),
+               SaturateToInt((int64_t{client.y} - area.y) * 600 / area.height)};
 }
 
 POINT PictureToClient(const PictureArea& area, POINT picture) {
-  return POINT{area.width * picture.x / 1024 + area.x, area.height * picture.y / 600 + area.y};
+  return POINT{SaturateToInt(int64_t{area.width} * picture.x / 1024 + area.x),
+               SaturateToInt(int64_t{area.height} * picture.y / 600 + area.y)};
 }
 
 void ClientToGame(POINT* pt) { *pt = ClientToPicture(CurrentPictureArea(), *pt); }
@@ -44,7 +57,11 @@ void GetCursorGamePos(POINT* pt) {
 }
 
 void SetCursorGamePos(POINT pt) {
+  // Window messages carry cursor positions in 16 bits; held there, a point
+  // off every desktop still leaves room to add the window's place.
   POINT client = PictureToClient(CurrentPictureArea(), pt);
+  client.x = std::clamp(client.x, kCursorMin, kCursorMax);
+  client.y = std::clamp(client.y, kCursorMin, kCursorMax);
   if (AppGraphics().m_pKeyManager != nullptr) AppGraphics().m_pKeyManager->m_ptCursor = client;
   plat::IPlatform& p = plat::Get();
   if (!p.ClientToScreen(g_hMainWnd, &client)) return;
@@ -53,9 +70,10 @@ void SetCursorGamePos(POINT pt) {
 
 void SetCursorGamePosXY(int x, int y) { SetCursorGamePos(POINT{x, y}); }
 
-// The cursor thread does not exist yet: without it the cursor does not move,
-// as when its smooth option is off.
-void MoveCursorSmooth(POINT pt) {}
+void MoveCursorSmooth(POINT pt) {
+  if (AppGraphics().m_pKeyManager != nullptr)
+    AppGraphics().m_pKeyManager->m_Mouse.StartGlide(PictureToClient(CurrentPictureArea(), pt));
+}
 
 int BorderRects(int mode, const PictureArea& a, RECT out[2]) {
   if (mode == 1) {

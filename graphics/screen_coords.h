@@ -9,8 +9,9 @@
 // destination in mode 1.
 PictureArea CurrentPictureArea();
 
-// The conversions of one area; divisions truncate toward zero. An empty area
-// leaves the point as it is.
+// The conversions of one area; divisions truncate toward zero and a result
+// past the int range is held at its end. An empty area leaves the point as it
+// is.
 POINT ClientToPicture(const PictureArea& area, POINT client);
 POINT PictureToClient(const PictureArea& area, POINT picture);
 
@@ -20,7 +21,8 @@ void ClientToGame(POINT* pt);
 void GetMouseGamePos(POINT* pt);
 // The system cursor now, converted.
 void GetCursorGamePos(POINT* pt);
-// Moves the system cursor to a picture point (and tells the key manager).
+// Moves the system cursor to a picture point (and tells the key manager); the
+// client point is held within 16-bit coordinates.
 void SetCursorGamePos(POINT pt);
 void SetCursorGamePosXY(int x, int y);
 // The glide of the cursor thread toward a picture point.

@@ -1,12 +1,13 @@
 #include "graphics/virtual_screen.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
 #include "graphics/app_graphics.h"
 #include "frame/sjis_text.h"
 #include "graphics/blit.h"
-#include "graphics/vs_clip.h"
+#include "graphics/int_range.h"
 #include "graphics/vs_glyph_cells.h"
 #include "platform/platform.h"
 
@@ -147,16 +148,13 @@ void VsCopyRect(int left, int top, int right, int bottom, int dx, int dy, const 
   VsMakeView(pSrc, &src);
   VsMakeView(pDst, &dst);
   src.m_pMmxFlag = dst.m_pMmxFlag = &AppGraphics().m_bUseMmx;
-  VsClipRect r{dx, dy, right - left + 1, bottom - top + 1, left, top};
-  if (pDst->m_hDC != g_hScreenDC && dx == left && dy == top) {
-    // In place: memory, bounded by the destination's right and bottom.
-    if (r.w > dst.Width() - dx) r.w = dst.Width() - dx;
-    if (r.h > dst.Height() - dy) r.h = dst.Height() - dy;
-  } else if (!VsClipBoth(r, dst.Width(), dst.Height(), src.Width(), src.Height())) {
-    // Moved: a device-context copy, clipped to both pictures on every edge.
-    return;
-  }
-  CopyBufferRect(&dst, r.dx, r.dy, r.w, r.h, &src, r.sx, r.sy);
+  // In place or moved, the copy is memory here, clipped to both pictures on
+  // every edge; 64-bit, since the edges may lie anywhere.
+  int64_t sx = left, sy = top, x = dx, y = dy;
+  int64_t w = int64_t{right} - left + 1, h = int64_t{bottom} - top + 1;
+  if (!CutSpan(sx, x, w, src.Width(), dst.Width()) || !CutSpan(sy, y, h, src.Height(), dst.Height())) return;
+  CopyBufferRect(&dst, static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h), &src,
+                 static_cast<int>(sx), static_cast<int>(sy));
 }
 
 void VsClear(VirtualScreen* pScreen, COLORREF color) {

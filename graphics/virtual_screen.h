@@ -59,8 +59,13 @@ void VsBindBuffers(VirtualScreen* pFront, VirtualScreen* pScene, HWND hwnd);
 // Rectangles are inclusive of right and bottom.
 void VsCopyRect(int left, int top, int right, int bottom, int dx, int dy, const VirtualScreen* pSrc,
                 VirtualScreen* pDst);
-// DC NULL means g_hScreenDC. Built with the presentation.
+// DC NULL means g_hScreenDC. Built with the presentation. left and right are
+// clamped to 0..1024, top and bottom to 0..600, dx and dy to 0..1024.
 void VsPresent(HDC dc_or_null, int left, int top, int right, int bottom, int dx, int dy);
+// The same with the clamped destination then shifted by the offsets: in full
+// screen on a desktop that kept its own size they may pass 1024 themselves.
+void VsPresentOffset(HDC dc_or_null, int left, int top, int right, int bottom, int dx, int dy, int offsetX,
+                     int offsetY);
 void VsClear(VirtualScreen* pScreen, COLORREF color);
 
 // Returns the 17-level bitmap size of 0x81A1 (0 for a NULL screen).

@@ -1,6 +1,7 @@
 #include "graphics/window_present.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "graphics/app_graphics.h"
 #include "graphics/screen_coords.h"
@@ -8,6 +9,7 @@
 #include "frame/window.h"
 #include "graphics/d3d_presenter.h"
 #include "graphics/draw_rect.h"
+#include "graphics/int_range.h"
 #include "graphics/virtual_screen.h"
 #include "platform/platform.h"
 
@@ -27,15 +29,14 @@ void PresentWhereItLies() {
 
 void PutOnWindow(const PixelBlock& source, int sx, int sy, int w, int h, int dx, int dy) {
   if (source.pBits == nullptr) return;
-  // Nothing is read outside the block.
-  if (sx < 0) { w += sx; dx -= sx; sx = 0; }
-  if (sy < 0) { h += sy; dy -= sy; sy = 0; }
-  w = std::min(w, source.nWidth - sx);
-  h = std::min(h, source.nHeight - sy);
-  if (w <= 0 || h <= 0) return;
-  POINT at = ClientToPicture(CurrentPictureArea(), POINT{dx, dy});
-  plat::Get().UploadRect(source.pBits + static_cast<ptrdiff_t>(sy) * source.nPitch + sx * 4,
-                         source.nPitch, RECT{at.x, at.y, at.x + w, at.y + h});
+  const POINT at = ClientToPicture(CurrentPictureArea(), POINT{dx, dy});
+  // Nothing is read outside the block nor written outside the picture.
+  int64_t x = sx, y = sy, px = at.x, py = at.y, width = w, height = h;
+  if (!CutSpan(x, px, width, source.nWidth, 1024) || !CutSpan(y, py, height, source.nHeight, 600)) return;
+  const int left = static_cast<int>(px);
+  const int top = static_cast<int>(py);
+  plat::Get().UploadRect(source.pBits + y * source.nPitch + x * 4, source.nPitch,
+                         RECT{left, top, left + static_cast<int>(width), top + static_cast<int>(height)});
   PresentWhereItLies();
 }
 
@@ -44,18 +45,22 @@ void BlitToWindow(int sx, int sy, int dx, int dy, int w, int h, HDC dc) {
     if (AppGraphics().m_pDrawRect != nullptr) AppGraphics().m_pDrawRect->Add(dx, dy, sx, sy, w, h);
     return;
   }
+  const int right = SaturateToInt(int64_t{sx} + w - 1);
+  const int bottom = SaturateToInt(int64_t{sy} + h - 1);
   if (g_nScreenMode == 2 && AppGraphics().m_pWindow != nullptr) {
-    dx += AppGraphics().m_pWindow->GetOffsetX();
-    dy += AppGraphics().m_pWindow->GetOffsetY();
+    // Clamped as a picture point, then shifted.
+    CWindow& window = *AppGraphics().m_pWindow;
+    VsPresentOffset(dc, sx, sy, right, bottom, dx, dy, window.GetOffsetX(), window.GetOffsetY());
+    return;
   }
-  VsPresent(dc, sx, sy, sx + w - 1, sy + h - 1, dx, dy);
+  VsPresent(dc, sx, sy, right, bottom, dx, dy);
 }
 
 void BitBltToWindow(HDC dc, int x, int y, int w, int h, const PixelBlock& source) {
   if (g_nScreenMode == 1) return;
   if (g_nScreenMode == 2 && AppGraphics().m_pWindow != nullptr) {
-    x += AppGraphics().m_pWindow->GetOffsetX();
-    y += AppGraphics().m_pWindow->GetOffsetY();
+    x = SaturateToInt(int64_t{x} + AppGraphics().m_pWindow->GetOffsetX());
+    y = SaturateToInt(int64_t{y} + AppGraphics().m_pWindow->GetOffsetY());
   }
   PutOnWindow(source, 0, 0, w, h, x, y);
 }
@@ -74,8 +79,8 @@ void PresentStretched(const RECT* rect, const PixelBlock* pixels) {
   }
   if (pixels != nullptr) {
     // A block of its own size is drawn from its own origin.
-    src = RECT{0, 0, std::min(dst.right - dst.left, pixels->nWidth),
-               std::min(dst.bottom - dst.top, pixels->nHeight)};
+    src = RECT{0, 0, SaturateToInt(std::min<int64_t>(int64_t{dst.right} - dst.left, pixels->nWidth)),
+               SaturateToInt(std::min<int64_t>(int64_t{dst.bottom} - dst.top, pixels->nHeight))};
   }
   src = ClipToPicture(src);
   dst = ClipToPicture(dst);

@@ -14,8 +14,9 @@ struct PixelBlock {
 };
 
 // The one road of the game picture: collected for the stretch in mode 1,
-// else the presented screen's rectangle at (dx, dy) (shifted by the window's
-// offsets in mode 2). Any DC means the window here.
+// else the presented screen's rectangle at (dx, dy) (clamped as a picture
+// point, then shifted by the window's offsets in mode 2). Any DC means the
+// window here.
 void BlitToWindow(int sx, int sy, int dx, int dy, int w, int h, HDC dc);
 // The block's (0, 0, w, h) at (x, y) (shifted in mode 2); nothing in mode 1.
 void BitBltToWindow(HDC dc, int x, int y, int w, int h, const PixelBlock& source);

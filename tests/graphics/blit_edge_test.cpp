@@ -1,7 +1,9 @@
 // Hand-worked values of both paths and the cases the pictures' users meet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -170,6 +172,10 @@ TEST(BlitEdgeTest, BlendByTable) {
   BlendByTable(P.data(), Q.data(), out.data(), table.data(), 0, 2, 0, 0, 0);
   BlendByTable(P.data(), Q.data(), out.data(), table.data(), 3, 0, 0, 0, 0);
   EXPECT_EQ(out, want);
+  // Gaps at the int limit: a row and its gap together pass the int range.
+  std::vector<uint8_t> one(3, 0xEE);
+  BlendByTable(P.data(), Q.data(), one.data(), table.data(), 3, 1, INT_MAX, INT_MAX, INT_MAX);
+  EXPECT_TRUE(std::equal(one.begin(), one.end(), want.begin()));
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/app_base.h"
 #include "graphics/blit.h"
+#include "graphics/gdi_text.h"
+#include "tests/support/headless_fixture.h"
 
 namespace {
 
@@ -48,7 +51,7 @@ TEST(BufferTest, CreateBothModes) {
     EXPECT_EQ(b.m_nBytesPerPixel, 4);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(b.m_pBits) % 16, 0u);
     EXPECT_TRUE(AllZero(b.m_pBits, 7 * 3 * 4));
-    EXPECT_EQ(b.m_hDC, nullptr);  // no device contexts on this platform
+    EXPECT_EQ(mode == CBuffer::kModeDIB, b.m_hDC != nullptr);  // a memory DC for text
     EXPECT_EQ(mode == CBuffer::kModeHeap, b.m_pBlock != nullptr);
     EXPECT_EQ(mode == CBuffer::kModeDIB, b.m_hBitmap != nullptr);
     FillRectBuf(&b, 0, 0, 7, 3, 0xFFFFFF);
@@ -60,9 +63,44 @@ TEST(BufferTest, CreateBothModes) {
     EXPECT_EQ(b.Width(), 0);
     EXPECT_EQ(b.m_pBlock, nullptr);
     EXPECT_EQ(b.m_hBitmap, nullptr);
+    EXPECT_EQ(b.m_hDC, nullptr);
     FillRectBuf(&b, 0, 0, 5, 5, 0xFFFFFF);  // destroyed: nothing drawn, nothing touched
     b.Destroy();
   }
+}
+
+// The screens draw their captions on their pictures' DCs.
+TEST(BufferTest, TextDrawnOnADibPictureChangesItsPixels) {
+  CBuffer b;
+  ASSERT_EQ(b.Create(CBuffer::kModeDIB, 64, 40), CBuffer::kCreateOk);
+  ASSERT_NE(b.m_hDC, nullptr);
+  LOGFONTA lf;
+  lf.lfHeight = 24;
+  lf.lfWeight = FW_BOLD;
+  lf.lfCharSet = SHIFTJIS_CHARSET;
+  const std::string face = Sjis(u8"ＭＳ ゴシック");
+  std::memcpy(lf.lfFaceName, face.c_str(), face.size() + 1);
+  HFONT font = CreateFontIndirectA(&lf);
+  if (!font) {
+    b.Destroy();
+    GTEST_SKIP() << "no Japanese face installed";
+  }
+  HFONT old = SelectObject(b.m_hDC, font);
+  SetBkMode(b.m_hDC, TRANSPARENT);
+  SetTextColor(b.m_hDC, 0x000000FF);
+  EXPECT_EQ(TextOutA(b.m_hDC, 2, 4, "\x82\xA0" "A", 3), 1);
+  int red = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) {
+      const uint8_t* p = b.Pixel(x, y);
+      if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
+      ASSERT_TRUE(p[2] == 0xFF && p[0] == 0 && p[1] == 0 && p[3] == 0) << x << "," << y;
+      ++red;
+    }
+  EXPECT_GT(red, 0);
+  SelectObject(b.m_hDC, old);
+  DeleteObject(font);
+  b.Destroy();
 }
 
 TEST(BufferTest, MmxSwitchDefaultsToTheApplications) {

@@ -2,11 +2,20 @@
 // presenter on the headless platform's captured frame.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "graphics/screen_coords.h"
 #include "graphics/d3d_presenter.h"
+#include "graphics/direct_draw.h"
 #include "graphics/draw_rect.h"
+#include "graphics/screen_mode.h"
+#include "graphics/virtual_screen.h"
+#include "graphics/window_present.h"
+#include "tests/app/app_test_fixture.h"
+#include "tests/graphics/place_codes.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {
@@ -43,6 +52,11 @@ TEST(StretchDestination, ConvertsBetweenClientAndPicture) {
       {{38, 0, 1843, 1080}, {960, 540}, {512, 300}, {0, 0}, {38, 0}},
       {{38, 0, 1843, 1080}, {0, 0}, {-21, 0}, {1023, 599}, {1879, 1078}},
       {{0, 84, 1024, 600}, {512, 84}, {512, 0}, {10, 10}, {10, 94}},  // mode 2 offsets
+      // Script values at the ends of the int range are held there.
+      {{448, 240, 1024, 600}, {INT_MIN, INT_MAX}, {INT_MIN, INT_MAX - 240},
+       {INT_MAX, INT_MIN}, {INT_MAX, INT_MIN + 240}},
+      {{38, 0, 1843, 1080}, {INT_MAX, INT_MIN}, {1193175917, -1193046471}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MIN}},
+      {{0, 0, 1, 1}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}, {-2097152, 3579139}},
   };
   for (const Case& c : cases) {
     POINT p = ClientToPicture(c.area, c.client);
@@ -85,6 +99,30 @@ TEST(DrawRect, CollectsTheUnionAndResets) {
   EXPECT_EQ(src.left, 0);
   EXPECT_EQ(dst.left, 50);
   EXPECT_EQ(dst.bottom, 70);
+}
+
+TEST(DrawRect, EdgesPastTheIntRangeAreHeldAtItsEnds) {
+  struct Case {
+    int dx, dy, sx, sy, w, h;
+    RECT src, dst;
+  } cases[] = {
+      {INT_MAX, INT_MIN, INT_MAX - 5, 0, 10, -10, {INT_MAX - 5, 0, INT_MAX, -10}, {INT_MAX, INT_MIN, INT_MAX, INT_MIN}},
+      {0, 0, 10, 10, INT_MAX, INT_MAX, {10, 10, INT_MAX, INT_MAX}, {0, 0, INT_MAX, INT_MAX}},
+      {INT_MIN, 5, INT_MIN, 5, INT_MIN, INT_MIN,
+       {INT_MIN, 5, INT_MIN, INT_MIN + 5}, {INT_MIN, 5, INT_MIN, INT_MIN + 5}},
+  };
+  for (const Case& c : cases) {
+    CDrawRect r;
+    r.Add(c.dx, c.dy, c.sx, c.sy, c.w, c.h);
+    RECT src, dst;
+    r.GetAndReset(&src, &dst);
+    for (auto [got, want] : {std::pair{src, c.src}, std::pair{dst, c.dst}}) {
+      EXPECT_EQ(got.left, want.left);
+      EXPECT_EQ(got.top, want.top);
+      EXPECT_EQ(got.right, want.right);
+      EXPECT_EQ(got.bottom, want.bottom);
+    }
+  }
 }
 
 class PresenterTest : public HeadlessTest {
@@ -142,9 +180,100 @@ TEST_F(PresenterTest, UploadsOnlyTheChangedRectangleAndNeverReadsPastTheFrame) {
   EXPECT_EQ(FrameAt(200, 116), 0x404040u);
 }
 
-TEST_F(PresenterTest, AnEmptyScopedCollectorDrawsNothing) {
+// The scoped collector on the running application, whose screens and window
+// are there to be drawn on.
+class ScopedCollectorTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    Platform().SetDesktopSize(1920, 1080);
+    g_dmDesktop = DEVMODEA{};
+    ASSERT_EQ(g_App.Init(), 1);
+  }
+  void TearDown() override {
+    g_nScreenMode = 0;
+    g_dmDesktop = DEVMODEA{};
+    AppTest::TearDown();
+  }
+  // Two rectangles whose union is the destination {100, 50, 210, 90} drawn
+  // from the source at (10, 20).
+  static void CollectTwo(CDrawRect& r) {
+    r.Add(100, 50, 10, 20, 30, 40);
+    r.Add(200, 60, 110, 30, 10, 10);
+  }
+  static bool InUnion(int x, int y) { return x >= 100 && x < 210 && y >= 50 && y < 90; }
+};
+
+TEST_F(ScopedCollectorTest, PresentsTheUnionItCollectedWhenTheScopeEnds) {
+  PaintPlaceCodes(g_pVsFrontBits);
+  const int before = Platform().PresentCount();
   { CUBitBlt scope; }
-  EXPECT_EQ(Platform().PresentCount(), 0);
+  EXPECT_EQ(Platform().PresentCount(), before);  // nothing collected, nothing drawn
+  {
+    CUBitBlt scope;
+    CollectTwo(scope);
+    EXPECT_EQ(Platform().PresentCount(), before);
+  }
+  ASSERT_EQ(Platform().PresentCount(), before + 1);
+  int w = 0, h = 0;
+  const std::vector<uint32_t> frame = Platform().CapturedFrame(&w, &h);
+  ASSERT_GE(w, 1024);
+  ASSERT_GE(h, 600);
+  int wrong = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const uint32_t want = InUnion(x, y) ? PlaceCode(x - 90, y - 30) : 0u;
+      wrong += frame[static_cast<size_t>(y) * w + x] != want;
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(ScopedCollectorTest, StretchedItHandsItsUnionToTheFrameAndThePresentEmptiesIt) {
+  SetScreenMode(Platform().MainWindow(), 1);
+  ASSERT_NE(g_App.m_pPresenter, nullptr);
+  PaintPlaceCodes(g_pVsFrontBits);
+  const int before = Platform().PresentCount();
+  {
+    CUBitBlt scope;
+    CollectTwo(scope);
+  }
+  EXPECT_EQ(Platform().PresentCount(), before);  // collected for the frame's stretch
+  PresentStretched(nullptr, nullptr);
+  ASSERT_EQ(Platform().PresentCount(), before + 1);
+  const PictureArea a = g_App.m_pPresenter->Area();
+  int w = 0, h = 0;
+  const std::vector<uint32_t> frame = Platform().CapturedFrame(&w, &h);
+  int inside = 0, wrong = 0;
+  for (int cy = a.y; cy < a.y + a.height; ++cy)
+    for (int cx = a.x; cx < a.x + a.width; ++cx) {
+      const POINT p = ClientToPicture(a, POINT{cx, cy});
+      const uint32_t want = InUnion(p.x, p.y) ? PlaceCode(p.x - 90, p.y - 30) : 0u;
+      inside += InUnion(p.x, p.y);
+      wrong += frame.at(static_cast<size_t>(cy) * w + cx) != want;
+    }
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(wrong, 0);
+  // The frame's collection was emptied: the next present has nothing to draw.
+  PresentStretched(nullptr, nullptr);
+  EXPECT_EQ(Platform().PresentCount(), before + 1);
+}
+
+TEST_F(ScopedCollectorTest, EdgesPastTheIntRangeDoNotOverflow) {
+  PaintPlaceCodes(g_pVsFrontBits);
+  const int before = Platform().PresentCount();
+  {
+    CUBitBlt scope;
+    scope.Add(INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    scope.Add(1000, 590, 0, 0, 10, 10);
+  }
+  EXPECT_EQ(Platform().PresentCount(), before + 1);
+  // Rectangles that lie wholly off the picture or the block draw nothing.
+  BlitToWindow(INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, nullptr);
+  PixelBlock block{g_pVsFrontBits, 4096, 1024, 600};
+  PutOnWindow(block, INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, INT_MAX);
+  PutOnWindow(block, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+  PutOnWindow(block, -5, -5, INT_MAX, INT_MAX, INT_MAX - 2, INT_MIN);
+  EXPECT_EQ(Platform().PresentCount(), before + 1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // change, the window they place, the picture's geometry and the mouse.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "graphics/direct_draw.h"
 #include "graphics/virtual_screen.h"
 #include "tests/app/app_test_fixture.h"
+#include "tests/graphics/place_codes.h"
 
 namespace {
 
@@ -84,6 +87,64 @@ TEST_F(ScreenModeTest, ModeTwoFallsBackToTheNextTallerModeWithBarsAboveAndBelow)
   EXPECT_EQ(g_bMenuShown, 1);
 }
 
+// Where the display cannot switch, mode 2 keeps the desktop's 1920 x 1080 and
+// puts the picture 1:1 in its middle: offsets past 1024 minus the picture's
+// width must not pull rectangles toward the left.
+TEST_F(ScreenModeTest, ModeTwoAtDesktopSizePutsRectanglesAtTheirPicturePlace) {
+  Start(1920, 1080, {});
+  Platform().RefuseModeChanges(true);
+  SetScreenMode(m_hWnd, 2);
+  ASSERT_EQ(g_nScreenMode, 2);
+  ASSERT_EQ(g_App.m_pWindow->GetOffsetX(), 448);
+  ASSERT_EQ(g_App.m_pWindow->GetOffsetY(), 240);
+  struct Case {
+    const char* name;
+    int sx, sy, dx, dy, w, h;
+    RECT drawn;  // in the picture
+    POINT from;  // the source of its top-left pixel
+  } cases[] = {
+      {"right half", 800, 100, 800, 100, 100, 50, {800, 100, 900, 150}, {800, 100}},
+      {"moved", 10, 20, 700, 300, 64, 32, {700, 300, 764, 332}, {10, 20}},
+      {"cut at the right and bottom", 0, 0, 1000, 580, 100, 100, {1000, 580, 1024, 600}, {0, 0}},
+      // The destination is clamped to the picture, the source is not moved.
+      {"from off the top left", 5, 6, -30, -40, 20, 10, {0, 0, 20, 10}, {5, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::memset(g_pVsFrontBits, 0, 1024 * 600 * 4);
+    BlitToWindow(0, 0, 0, 0, 1024, 600, nullptr);
+    PaintPlaceCodes(g_pVsFrontBits);
+    BlitToWindow(c.sx, c.sy, c.dx, c.dy, c.w, c.h, nullptr);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> frame = Platform().CapturedFrame(&w, &h);
+    ASSERT_GE(w, 1920);
+    ASSERT_GE(h, 1080);
+    int wrong = 0;
+    for (int cy = 0; cy < h; ++cy)
+      for (int cx = 0; cx < w; ++cx) {
+        const int x = cx - 448, y = cy - 240;
+        const bool in = x >= c.drawn.left && x < c.drawn.right && y >= c.drawn.top && y < c.drawn.bottom;
+        const uint32_t want = in ? PlaceCode(x - c.drawn.left + c.from.x, y - c.drawn.top + c.from.y) : 0u;
+        wrong += frame[static_cast<size_t>(cy) * w + cx] != want;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+
+  // Script values at the ends of the int range neither overflow nor draw.
+  const int before = Platform().PresentCount();
+  BlitToWindow(INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, nullptr);
+  PixelBlock block{g_pVsFrontBits, 4096, 1024, 600};
+  BitBltToWindow(nullptr, INT_MAX, INT_MAX, INT_MAX, INT_MAX, block);
+  EXPECT_EQ(Platform().PresentCount(), before);
+  SetCursorGamePosXY(INT_MAX, INT_MIN);
+  EXPECT_EQ(g_App.m_pKeyManager->m_ptCursor.x, 32767);  // held within 16-bit coordinates
+  EXPECT_EQ(g_App.m_pKeyManager->m_ptCursor.y, -32768);
+  POINT pt;
+  GetMouseGamePos(&pt);
+  EXPECT_EQ(pt.x, 32767 - 448);
+  EXPECT_EQ(pt.y, -32768 - 240);
+}
+
 TEST_F(ScreenModeTest, ModeOneFitsTheWholePictureOnAWideDesktop) {
   Start(1920, 1080, {});
   SetScreenMode(m_hWnd, 1);
@@ -123,6 +184,10 @@ TEST_F(ScreenModeTest, ModeOneFitsTheWholePictureOnAWideDesktop) {
   GetCursorGamePos(&pt);
   EXPECT_EQ(pt.x, 0);
   EXPECT_EQ(pt.y, 0);
+  // Scaled script values at the ends of the int range do not overflow.
+  SetCursorGamePosXY(INT_MAX, INT_MIN);
+  EXPECT_EQ(g_App.m_pKeyManager->m_ptCursor.x, 32767);
+  EXPECT_EQ(g_App.m_pKeyManager->m_ptCursor.y, -32768);
 }
 
 TEST_F(ScreenModeTest, BorderRectanglesOfEachMode) {

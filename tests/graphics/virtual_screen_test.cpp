@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -126,6 +128,13 @@ TEST_F(VirtualScreenTest, CopyRectInPlaceAndMoved) {
       {"moved down within one screen", 0, 0, 1023, 500, 0, 3, true},
       {"moved up within one screen", 0, 10, 1023, 599, 0, 0, true},
       {"upside down rectangle", 50, 50, 10, 10, 50, 50, false},
+      // Edges at the ends of the int range: spans past it, nothing wraps.
+      {"in place from the far top left", INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MIN, false},
+      {"in place to the far bottom right", 0, 0, INT_MAX, INT_MAX, 0, 0, false},
+      {"moved from the far left", INT_MIN, 0, INT_MAX, 599, 0, 0, false},
+      {"moved by five across the whole range", INT_MIN, 0, INT_MAX, 599, INT_MIN + 5, 0, false},
+      {"moved to the far right", 0, 0, 99, 99, INT_MAX, INT_MIN, false},
+      {"moved to the far left", 0, 0, INT_MAX, 599, INT_MIN, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,10 +144,10 @@ TEST_F(VirtualScreenTest, CopyRectInPlaceAndMoved) {
     Pattern(g_pVsClean, 99);
     const std::vector<uint8_t> before = Snapshot(src);
     std::vector<uint8_t> want = Snapshot(dst);
-    const int w = c.right - c.left + 1, h = c.bottom - c.top + 1;
-    for (int y = std::max(0, c.dy); y < std::min(600, c.dy + h); ++y)
-      for (int x = std::max(0, c.dx); x < std::min(1024, c.dx + w); ++x) {
-        const int sx = x - c.dx + c.left, sy = y - c.dy + c.top;
+    const int64_t w = int64_t{c.right} - c.left + 1, h = int64_t{c.bottom} - c.top + 1;
+    for (int64_t y = std::max(0, c.dy); y < std::min<int64_t>(600, c.dy + h); ++y)
+      for (int64_t x = std::max(0, c.dx); x < std::min<int64_t>(1024, c.dx + w); ++x) {
+        const int64_t sx = x - c.dx + c.left, sy = y - c.dy + c.top;
         if (sx < 0 || sy < 0 || sx >= 1024 || sy >= 600) continue;
         std::memcpy(&want[(size_t{1024} * y + x) * 4], &before[(size_t{1024} * sy + sx) * 4], 4);
       }
