@@ -92,8 +92,6 @@ int CAppBase::Init() {
   if (!m_pQelBase) return StartupFailed(u8"QELクラスの作成に失敗しました。");
   SetCoreState(m_pQelBase);
   if (Fails(kStepQelBaseInit) || !m_pQelBase->Init(m_pKeyManager, m_pWindow)) return 0;
-  // Until the engine start-up settles the mode from the saved settings.
-  EnterStartupScreenMode(hwnd);
 
   m_pWindow->Hooks().Add(m_pQelBase);
   m_pWindow->Hooks().Add(m_pKeyManager);
@@ -108,31 +106,50 @@ int CAppBase::Init() {
 
 void CAppBase::Exit() {
   if (m_pWindow) {
+    Tear(kTearWindow);
     // A start-up that failed leaves its window behind; no process end tidies it here.
     if (m_pWindow->Handle() && m_nState != 4) plat::Get().DestroyWindow(m_pWindow->Handle());
     DeleteAndClear(m_pWindow);
     g_hMainWnd = nullptr;
   }
   if (m_pPresenter) {
+    Tear(kTearPresenter);
     m_pPresenter->Release();
     DeleteAndClear(m_pPresenter);
   }
   if (m_pDDraw) {
+    Tear(kTearDDraw);
     m_pDDraw->ReleaseAll();
     DeleteAndClear(m_pDDraw);
   }
   if (m_pKeyManager) {
+    Tear(kTearKeyManager);
     m_pKeyManager->ReleaseDevices();
     DeleteAndClear(m_pKeyManager);
   }
-  DeleteAndClear(m_hMutex);
+  if (m_hMutex) {
+    Tear(kTearMutex);
+    DeleteAndClear(m_hMutex);
+  }
+  // After the lock is given back, so that the installed copy can start.
+  if (m_pQelBase && m_pQelBase->m_bRedirect) {
+    Tear(kTearInstalledCopy);
+    m_pQelBase->StartInstalledCopy();
+  }
   SetCoreState(nullptr);
-  DeleteAndClear(m_pQelBase);
+  if (m_pQelBase) {
+    Tear(kTearCore);
+    DeleteAndClear(m_pQelBase);
+  }
   if (m_pCharaCheck) {
+    Tear(kTearCharaCheck);
     std::free(m_pCharaCheck->m_pSyncData);  // a block from the general allocator
     DeleteAndClear(m_pCharaCheck);
   }
-  DeleteAndClear(m_pDrawRect);
+  if (m_pDrawRect) {
+    Tear(kTearDrawRect);
+    DeleteAndClear(m_pDrawRect);
+  }
 }
 
 LRESULT CAppBase::OnMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lParam) {
@@ -162,7 +179,7 @@ LRESULT CAppBase::OnMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lPara
       return OnSysCommand(hwnd, wParam);
     case WM_EXITMENULOOP:
       // The click or key that chose a menu item must not reach the game.
-      while (m_pKeyManager && m_pKeyManager->IsPressed(KEY_DECIDE, nullptr) && PumpOnce()) {
+      while (PumpOnce() && m_pKeyManager && m_pKeyManager->IsPressed(KEY_DECIDE, nullptr)) {
       }
       return 0;
     default:
@@ -240,7 +257,6 @@ void CAppBase::OnSysKeyUp(HWND hwnd) {
 }
 
 int QelMain() {
-  g_nScreenMode = ScreenModeFromEnvironment();
   if (g_App.Init() == 1) g_App.m_pQelBase->Run();
   g_App.Exit();
   return 0;

@@ -4,6 +4,7 @@
 // source, the MMX switch and the application state.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "frame/cpu_check.h"
 #include "frame/error_box.h"
@@ -55,11 +56,33 @@ class CAppBase : public CAppGraphics {
     kStepDrawRectNew,
     kStepQelBaseNew,
     kStepQelBaseInit,
+    // The core's own steps (CQelBase::Init).
+    kStepCoreScreens,
+    kStepCoreBuffers,
+    kStepCoreBackBuffer,
   };
   int m_nFailStep = kStepNone;
+  bool Fails(StartupStep step) const { return m_nFailStep == step; }
+
+  // The teardown's steps, in the order Exit takes them; a test records them
+  // through m_OnTeardownStep (each step that found something to do).
+  enum TeardownStep {
+    kTearWindow,
+    kTearPresenter,
+    kTearDDraw,
+    kTearKeyManager,
+    kTearMutex,
+    kTearInstalledCopy,
+    kTearCore,
+    kTearCharaCheck,
+    kTearDrawRect,
+  };
+  std::function<void(TeardownStep)> m_OnTeardownStep;
 
  private:
-  bool Fails(StartupStep step) const { return m_nFailStep == step; }
+  void Tear(TeardownStep step) {
+    if (m_OnTeardownStep) m_OnTeardownStep(step);
+  }
   void OnDestroy(HWND hwnd);
   void OnActivate(HWND hwnd, WPARAM wParam);
   void OnActivateApp(HWND hwnd, WPARAM activated);

@@ -1,92 +1,127 @@
 #include "app/qel_base.h"
 
+#include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "app/app_base.h"
-#include "frame/menu.h"
-#include "frame/message_pump.h"
-#include "graphics/screen_mode.h"
+#include "app/core_calls_fill.h"
+#include "frame/error_box.h"
+#include "frame/key_manager.h"
 #include "frame/sjis_text.h"
 #include "frame/window.h"
-#include "graphics/virtual_screen.h"
+#include "graphics/buffer.h"
+#include "platform/file.h"
 #include "platform/platform.h"
+#include "platform/system.h"
+#include "scenario/settings.h"
 
-char g_szTitle[64] = "";
+namespace {
+
+// The archive globals point into the core; none may outlive it.
+void ForgetArchive(CArc** global, CArc* mine) {
+  if (*global == mine) *global = nullptr;
+}
+
+}  // namespace
+
+CQelBase::CQelBase() {
+  BuildAlphaMulTable(&m_AlphaTables);
+  BuildAlphaBlendTable(&m_AlphaTables);
+}
+
+// A core deleted without Run (a start-up that stopped, a test) still shuts
+// the engine down once.
+CQelBase::~CQelBase() {
+  if (m_bEngineUp) Release();
+  m_Filter.Free();
+  m_Fall.Free();
+  ForgetCoreCalls(this);
+  ForgetArchive(&g_pGrpArc, &m_arcGrp);
+  ForgetArchive(&g_pScrArc, &m_arcScr);
+  ForgetArchive(&g_pCvArc, &m_arcCv);
+  ForgetArchive(&g_pBgmArc, &m_arcBgm);
+  ForgetArchive(&g_pSeArc, &m_arcSe);
+}
+
+int CQelBase::StartupFailed(const char8_t* message) {
+  ShowError(SjisText(message).c_str());
+  Release();
+  return 0;
+}
 
 int CQelBase::Init(CKeyManager* keyManager, CWindow* window) {
   m_pKeyManager = keyManager;
   m_hWnd = window->Handle();
-  std::strcpy(g_szTitle, "Yorvane");
-  g_hMenu = &MainMenu();
-  if (g_nScreenMode == 0) {
-    window->SetMenu(g_hMenu);
-    plat::Get().DrawMenuBar(m_hWnd);
-    g_bMenuShown = 1;
-  }
-  // A screen that cannot be made has been reported; start-up goes on.
-  VsCreateAll(m_hWnd);
-  VsClear(g_pVsFront, 0);
+
+  CheckOsVersion();
+  if (!m_bWinNT)
+    ShowError(SjisText(u8"本製品はWindows 2000/Xp/Vista/7対応となっています。\n"
+                       u8"上記以外のＯＳに関しましてはサポート対象外になりますのであらかじめ御了承ください。")
+                  .c_str());
+
+  // The installation: this program in the game folder, unless the
+  // configuration names another copy.
+  const std::string exe = plat::ProgramPath();
+  m_ModulePath.SetPath(plat::ProgramFolder() + exe.substr(exe.find_last_of('/') + 1));
+  m_bFullInstall = 1;
+  m_InstallPath.CopyFrom(m_ModulePath);
+  ReadInstallConfig();
+  if (m_bRedirect) return 0;
+
+  // Empty unless the voice archive is found.
+  m_szVoiceArcPath[0] = '\0';
+  if (m_bFullInstall)
+    std::snprintf(m_szVoiceArcPath, sizeof m_szVoiceArcPath, "%sCV.AOS", m_InstallPath.GetDirPath());
+  else
+    FindFileOnCdrom("%sCV.AOS", m_szVoiceArcPath, sizeof m_szVoiceArcPath);
+
+  EnsureSaveFolder(nullptr);
+  m_SaveMode.CreateEdits(m_hWnd);
+
+  if (!InitSettings(window)) return 0;
+  if (!InitEngine(m_szVoiceArcPath, m_bFullInstall)) return 0;
+  m_MovieMode.InitPlayer();
+
+  m_pBackBuffer = new (std::nothrow) CBuffer;
+  if (!m_pBackBuffer || g_App.Fails(CAppBase::kStepCoreBackBuffer) ||
+      m_pBackBuffer->Create(CBuffer::kModeDIB, 1024, 600, &g_App.m_bUseMmx) != CBuffer::kCreateOk)
+    return StartupFailed(u8"各モードのセカンダリサーフェース生成に失敗しました");
+
+  m_pKeyManager->m_Mouse.m_bSmoothCursor = g_bSmoothCursor;
+  m_nMode01 = 1;
+  SetMode01Var();
+  m_Fall.Init(&g_bEffectsOff);
+  m_Filter.SetEffectsOff(&g_bEffectsOff);
+  FillCoreCalls(this);
   m_bQuit = 0;
   return 1;
 }
 
-void CQelBase::Run() {
-  while (PumpOnce()) {
-  }
-  Release();
-}
-
-int CQelBase::PumpOnce() {
-  PumpOneMessage(&m_dwLastPass);
-  return m_bQuit ? 0 : 1;
-}
-
 void CQelBase::Release() {
-  VsReleaseAll();
-  plat::Get().PostQuitMessage(0);
-}
-
-LRESULT CQelBase::OnMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_DESTROY:
-      m_bQuit = 1;
-      return 0;
-    case WM_CLOSE:
-      return OnClose(hwnd);
-    case WM_COMMAND:
-      if (!m_bInCommand) OnCommand(LOWORD(wParam), hwnd);
-      return 0;
-    default:
-      return 0;
+  if (m_bEngineUp) ShutdownEngine();
+  m_bEngineUp = false;
+  m_Fall.Free();
+  m_Filter.Free();
+  if (m_pBackBuffer) {
+    m_pBackBuffer->Destroy();
+    delete m_pBackBuffer;
+    m_pBackBuffer = nullptr;
   }
 }
 
-// The close is not asked about yet: it is taken as confirmed.
-LRESULT CQelBase::OnClose(HWND hwnd) {
-  if (m_bClosing) return 1;
-  m_bClosing = true;
-  g_App.m_nState = 3;
-  plat::Get().DestroyWindow(hwnd);
-  m_bClosing = false;
+// Linux counts as the family the game supports.
+void CQelBase::CheckOsVersion() { m_bWinNT = 1; }
+
+int CQelBase::EnsureSaveFolder(const char* sub) {
+  std::string path = plat::ProgramFolder() + "save";
+  if (sub) path += std::string("/") + sub;
+  if (plat::IsDirectory(plat::ResolvePath(path)) || plat::MakeDir(plat::ResolvePath(path))) return 1;
+  ShowError((SjisText(u8"指定のフォルダ ") + path + SjisText(u8" が作成できません。")).c_str());
   return 0;
 }
 
-void CQelBase::OnCommand(int command, HWND hwnd) {
-  m_bInCommand = true;
-  switch (command) {
-    case IDM_VERSION: {
-      g_App.m_bDialogOpen = 1;
-      std::string text = std::string("Ver.1.00\n") + g_szTitle;
-      plat::Get().MessageBox(hwnd, text, SjisText(u8"バージョン情報"), MB_OK);
-      g_App.m_bDialogOpen = 0;
-      break;
-    }
-    case IDM_QUIT:
-      plat::Get().PostMessage(hwnd, WM_CLOSE, 0, 0);
-      break;
-    default:
-      break;
-  }
-  m_bInCommand = false;
-}
+// No removable media are searched yet: the voice archive of a partial
+// installation is then not found, as without a disc.
+int CQelBase::FindFileOnCdrom(const char*, char*, size_t) { return 0; }

@@ -1,40 +1,149 @@
-// The engine core: one object for the whole run. It runs the engine's start-up,
-// the main loop and the shutdown, and answers the engine's window messages.
+// The engine core: one object for the whole run. It holds the screens, the
+// archives, the overlay layers and the blend tables, runs the engine's
+// start-up, the main loop and the shutdown, and answers the engine's window
+// messages.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "frame/arc.h"
+#include "frame/file_path.h"
 #include "frame/win_hook.h"
-#include "scenario/core_state.h"
+#include "graphics/blend_tables.h"
+#include "graphics/overlays.h"
 #include "platform/wintypes.h"
+#include "scenario/core_state.h"
+#include "screens/mode_screens.h"
 
+class CBuffer;
 class CKeyManager;
 class CWindow;
 
-extern char g_szTitle[64];
+constexpr size_t kCorePathSize = 261;
 
 class CQelBase : public IWinHook, public CCoreState {
  public:
-  CQelBase() = default;
-  ~CQelBase() override = default;
+  // Builds the blend tables; everything else starts empty.
+  CQelBase();
+  ~CQelBase() override;
   CQelBase(const CQelBase&) = delete;
   CQelBase& operator=(const CQelBase&) = delete;
 
   LRESULT OnMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lParam) override;
 
-  // 1 started, 0 start-up stops (the message has been shown).
+  // --- start-up and shutdown (qel_base.cpp, qel_startup.cpp)
+  // 1 started, 0 start-up stops (the message has been shown; after a failure
+  // past the settings, Release has already run).
   int Init(CKeyManager* keyManager, CWindow* window);
-  // The main loop until the window is destroyed, then Release.
-  void Run();
-  // 1 to go on, 0 once m_bQuit is set.
-  int PumpOnce();
+  // The engine's shutdown, then the layers and the back buffer. Safe after
+  // any failed start-up and a second time.
   void Release();
+  void CheckOsVersion();
+  // "save" in the game folder, or "save/<sub>"; 1 when it exists afterwards.
+  int EnsureSaveFolder(const char* sub);
+  // 1 with the path of the first removable medium holding `pattern`
+  // ("%s" stands for the medium's root), else 0.
+  int FindFileOnCdrom(const char* pattern, char* out, size_t outSize);
+  // Where the game is installed and whether this is the installed copy.
+  void ReadInstallConfig();
+  // The installed copy, started at exit when this one redirected to it.
+  void StartInstalledCopy();
+
+  // --- the main loop (qel_loop.cpp)
+  // The start-up screens, the main loop until the window is destroyed, then Release.
+  void Run();
+  // One message, then the pacing sleep; 0 once m_bQuit is set.
+  int PumpOnce();
+  // Keeps the game going while the input is held; always 1.
+  int WaitRelease(uint32_t code, int withDispatch);
+  // At most one action per pass, by the first input that is down.
+  void DispatchInput();
+  // The same without Shift and Ctrl, while the skip key is held.
+  void DispatchInputNoSkip();
+  void StepFrame();
+
+  // --- the screen runners and the return to the title (qel_runners.cpp)
+  void StartUp();
+  int RunSaveMode();
+  int RunLoadMode();
+  void RunCGMode();
+  void RunHMode();
+  void RunBGMMode();
+  void RunEndMode();
+  int RunConfigMode();
+  void RunMovieMode(const char* path, int x, int y);
+  int RunMsgBox(int kind);
+  void QuickSave();
+  int QuickLoad();
+  void BackToTitle(HWND hwnd);
+  void SetMode01Var();
 
   HWND m_hWnd = nullptr;
   CKeyManager* m_pKeyManager = nullptr;
 
+  CBlandLogo m_Logo;
+  CSaveMode m_SaveMode;
+  CCGMode m_CGMode;
+  CBGMMode m_BGMMode;
+  CHMode m_HMode;
+  CMovieMode m_MovieMode;
+  CEndMode m_EndMode;
+  CMsgMode m_MsgMode;
+  CConfigMode m_ConfigMode;
+
+  CArc m_arcGrp;
+  CArc m_arcScr;
+  CArc m_arcCv;
+  CArc m_arcBgm;
+  CArc m_arcSe;
+
+  CFall m_Fall;
+  CFilter m_Filter;
+
+  int m_nMsgBoxMenuSaved = 0;  // m_bModeRunning when the yes/no box started
+  CBuffer* m_pBackBuffer = nullptr;
+
+  CFilePath m_ModulePath;
+  CFilePath m_InstallPath;
+  std::string m_strExeName;
+
+  int m_bFullInstall = 0;
+  char m_szVoiceArcPath[kCorePathSize] = {};
+  char m_szSetupIniPath[kCorePathSize] = {};
+
+  int m_nRasterPhase = 0;
+  int m_nRasterKind = 0;
+  int m_nCancelButton = -1;
+  int m_bWinNT = 1;
+  int m_bMsgBoxRunning = 0;
+  int m_nMode01 = 0;
+
+  CAlphaTables m_AlphaTables;
+
  private:
+  int InitSettings(CWindow* window);
+  int InitEngine(const char* voiceArcPath, int fullInstall);
+  void ShutdownEngine();
+  // A failed step past the settings: its message, the shutdown, then 0.
+  int StartupFailed(const char8_t* message);
+
   LRESULT OnClose(HWND hwnd);
   void OnCommand(int command, HWND hwnd);
+  void OnActivate();
+  void PaintMainWindow();
+  // One row of the dispatch table; false when the input is up (the next row is asked).
+  bool DispatchRow(uint32_t code);
+  void OnSkipKey();
+  void OnPageKey(uint32_t code);
+  void OnSaveKey();
+  void OnLoadKey();
+  void OnBacklogKey();
+  void OnSkipToggleKey();
+  // The script step of a due pass, bounded in time.
+  void RunFrameProc();
+
+  bool m_bEngineUp = false;   // InitEngine began and Release has not run
   bool m_bClosing = false;    // a close is being confirmed
   bool m_bInCommand = false;  // a menu command is being handled
 };

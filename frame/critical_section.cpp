@@ -7,7 +7,7 @@ CCriticalSection::~CCriticalSection() {
 }
 
 void CCriticalSection::Lock() {
-  m_Mutex.lock();
+  m_Mutex.Lock();
   m_nDepth.fetch_add(1, std::memory_order_relaxed);
   m_nOwner.store(plat::CurrentThreadId(), std::memory_order_relaxed);
 }
@@ -16,7 +16,7 @@ void CCriticalSection::Unlock() {
   if (!IsLockedByCurrentThread() || Depth() == 0) return;
   if (m_nDepth.fetch_sub(1, std::memory_order_relaxed) == 1)
     m_nOwner.store(kNoOwner, std::memory_order_relaxed);
-  m_Mutex.unlock();
+  m_Mutex.Unlock();
 }
 
 int CCriticalSection::IsLockedByCurrentThread() {

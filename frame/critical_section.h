@@ -3,7 +3,8 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <mutex>
+
+#include "platform/thread.h"
 
 class ICriticalSection {
  public:
@@ -34,7 +35,7 @@ class CCriticalSection : public ICriticalSection {
   int Depth() const { return m_nDepth.load(std::memory_order_relaxed); }
 
  private:
-  std::recursive_mutex m_Mutex;
+  plat::RecursiveMutex m_Mutex;
   // Read by any thread, written only by the holder.
   std::atomic<uint32_t> m_nOwner{kNoOwner};
   std::atomic<int> m_nDepth{0};

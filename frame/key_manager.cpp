@@ -24,6 +24,12 @@ CKeyManager::~CKeyManager() { ReleaseDevices(); }
 
 int CKeyManager::Init(HWND hwnd) {
   m_hWnd = hwnd;
+  m_Mouse.SetWindow(hwnd);
+  m_Mouse.Start();  // without the thread the cursor just does not glide
+  RECT client;
+  if (!plat::Get().GetClientRect(hwnd, &client)) return 0;
+  m_bKeyboard = 1;
+  m_bMouse = 1;
   RefreshCursor();
   return 1;
 }
@@ -54,14 +60,14 @@ int CKeyManager::IsPressed(uint32_t code, POINT* pt) {
 }
 
 int CKeyManager::IsKeyDown(int scanCode) {
-  if (scanCode < 0 || scanCode > 255) return 0;
+  if (!m_bKeyboard || scanCode < 0 || scanCode > 255) return 0;
   uint8_t keys[256] = {};
   plat::Get().GetKeyboardState(keys);
   return (keys[scanCode] & 0x80) ? 1 : 0;
 }
 
 int CKeyManager::IsMouseButtonDown(int button) {
-  if (button < 0 || button > 3) return 0;
+  if (!m_bMouse || button < 0 || button > 3) return 0;
   plat::MouseState state = plat::Get().GetMouseState();
   return (state.buttons[button] & 0x80) && InLogicalArea() ? 1 : 0;
 }
@@ -71,8 +77,11 @@ void CKeyManager::SetLogicalArea(int width, int height) {
   m_nAreaHeight = height;
 }
 
-// There are no input devices to give back yet.
-void CKeyManager::ReleaseDevices() {}
+void CKeyManager::ReleaseDevices() {
+  m_bKeyboard = 0;
+  m_bMouse = 0;
+  m_Mouse.Stop();
+}
 
 void CKeyManager::RefreshCursor() {
   POINT p;

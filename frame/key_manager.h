@@ -1,7 +1,9 @@
-// Keyboard and mouse as logical inputs: is a given input down now?
+// Keyboard and mouse as logical inputs: is a given input down now? Also the
+// last cursor position, the wheel, and the cursor thread.
 #pragma once
 #include <cstdint>
 
+#include "frame/mouse.h"
 #include "frame/win_hook.h"
 #include "platform/wintypes.h"
 
@@ -33,15 +35,25 @@ class CKeyManager : public IWinHook {
 
   LRESULT OnMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lParam) override;
 
+  // Starts the cursor thread and takes the devices; 0 when the window is not
+  // one the platform knows.
   int Init(HWND hwnd);
   // 1 when the logical input is down; copies the cursor (client coordinates) to *pt.
   int IsPressed(uint32_t code, POINT* pt);
   int IsKeyDown(int scanCode);
+  // Counts only with the cursor inside the logical area.
   int IsMouseButtonDown(int button);
   void SetLogicalArea(int width, int height);
+  // Gives the devices back and stops the cursor thread, which must not
+  // outlive the window and platform it moves the cursor through.
   void ReleaseDevices();
 
   HWND m_hWnd = nullptr;
+  // The platform's key and mouse state stand in for the devices: read only
+  // between Init and ReleaseDevices.
+  int m_bKeyboard = 0;
+  int m_bMouse = 0;
+  CMouse m_Mouse;
   POINT m_ptCursor;
   int m_bDecideHeld = 0;
   int m_bCancelHeld = 0;

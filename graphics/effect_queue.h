@@ -20,3 +20,8 @@ extern EffectSlot g_EffectQueue[kEffectSlots];
 // cancelled.
 void SetEffect(int32_t code, int32_t p1 = 0, int32_t p2 = 0, int32_t p3 = 0, int32_t p4 = 0,
                int32_t p5 = 0, int32_t p6 = 0, int32_t p7 = 0, int32_t p8 = 0);
+// Codes and parameters of every slot to 0; the runners' work words stay.
+void ResetEffectQueue();
+// Ends the running effect: the queued motions move down one slot (their work
+// words stay where they are) and the last slot empties.
+void PopEffect();

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include "platform/sjis.h"
 
@@ -399,13 +400,49 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
   return true;
 }
 
+namespace {
+
+// The temporaries of WriteFileAtomic: the file's name, this, and the six
+// letters or digits mkostemp puts for "XXXXXX".
+constexpr std::string_view kTempInfix = ".tmp-";
+constexpr size_t kTempRandom = 6;
+constexpr time_t kStaleSeconds = 60;
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() <= kTempInfix.size() + kTempRandom) return false;
+  const size_t infix = name.size() - kTempRandom - kTempInfix.size();
+  if (name.substr(infix, kTempInfix.size()) != kTempInfix) return false;
+  return std::all_of(name.end() - kTempRandom, name.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(const std::string& dir) {
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return;
+  const int fd = dirfd(d);
+  const time_t now = std::time(nullptr);
+  // Names are looked at relative to the folder itself: nothing outside it is reached.
+  while (const dirent* e = readdir(d)) {
+    struct stat st;
+    if (!IsTemporaryName(e->d_name) || fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      continue;
+    }
+    if (S_ISREG(st.st_mode) && now - st.st_mtime > kStaleSeconds) unlinkat(fd, e->d_name, 0);
+  }
+  closedir(d);
+}
+
 bool WriteFileAtomic(const std::string& path, const void* data, size_t len) {
   const std::string real = ResolvePath(path);
   if (real.empty() || real.back() == '/') return false;
   const size_t slash = real.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : real.substr(0, slash + 1);
 
-  std::string temp = real + ".tmp-XXXXXX";
+  std::string temp = real;
+  temp.append(kTempInfix).append(kTempRandom, 'X');
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   struct stat old;

@@ -78,4 +78,10 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out);
 // renamed over the old one: a crash leaves the old file or the new one, never a torn one.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t len);
 
+// Removes what interrupted atomic writes left in the folder `dir` (not below
+// it): plain files named as WriteFileAtomic names its temporaries ("NAME.tmp-"
+// and six letters or digits) whose last change is more than a minute old; a
+// younger one may belong to a write under way.
+void RemoveStaleTemporaries(const std::string& dir);
+
 }  // namespace plat

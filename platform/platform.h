@@ -150,7 +150,13 @@ class IPlatform {
   virtual LRESULT DefWindowProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) = 0;
   virtual void PostQuitMessage(int code) = 0;
 
-  // --- message boxes (Shift-JIS text; blocking; IDOK, IDCANCEL, ...)
+  // The thread that made the platform, which pumps the messages and owns the window.
+  virtual bool OnMainThread() const = 0;
+
+  // --- message boxes (Shift-JIS text; IDOK, IDCANCEL, ...). Blocking on the
+  // main thread. Asked for on another thread, the box is handed to the main
+  // thread, which shows it at its next PeekMessage; the asker does not wait and
+  // gets the answer of a box nobody answers (message_box_answer.h).
   virtual int MessageBox(HWND owner, std::string_view text, std::string_view caption,
                          uint32_t type) = 0;
 
@@ -179,6 +185,12 @@ class IPlatform {
   // Shows the whole picture at `dest` in the window's client area: 1:1 when
   // it is 1024 x 600, else stretched with linear filtering; black around it.
   virtual void PresentPicture(HWND hwnd, const RECT& dest) = 0;
+
+  // --- the desktop
+  // Hands an address or a file's full path to the desktop's opener
+  // (xdg-open), started without a shell and not waited for. The caller
+  // decides what may be opened. False when the opener could not be started.
+  virtual bool OpenExternal(const std::string& target) = 0;
 };
 
 // The implementation in use; set once by the program's entry or by a test.

@@ -2,11 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -53,6 +58,48 @@ std::string ProgramFolder() {
   return folder;
 }
 
+namespace {
+
+struct LockFolder {
+  std::string path;
+  bool make = false;
+};
+
+// Where the lock may live, best first (see the header).
+std::vector<LockFolder> LockFolders() {
+  std::vector<LockFolder> out;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/') out.push_back({runtime, false});
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  if (cache != nullptr && cache[0] == '/') {
+    out.push_back({std::string(cache) + "/qel", true});
+  } else if (home != nullptr && home[0] == '/') {
+    out.push_back({std::string(home) + "/.cache/qel", true});
+  }
+  std::error_code ec;
+  std::string temp = std::filesystem::temp_directory_path(ec).string();
+  if (ec || temp.empty()) temp = "/tmp";
+  out.push_back({temp + "/qel-" + std::to_string(geteuid()), true});
+  return out;
+}
+
+// True for a folder of this user alone: a real folder (not a link), owned by
+// the user, that no one else may enter. With `make` it is made first (0700,
+// and its parent too) when missing.
+bool PrivateFolder(const std::string& path, bool make) {
+  if (make) {
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    mkdir(parent.c_str(), 0700);
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+         (st.st_mode & 077) == 0;
+}
+
+}  // namespace
+
 SingleInstance::~SingleInstance() { Release(); }
 
 bool SingleInstance::Acquire(const std::string& name) {
@@ -64,18 +111,37 @@ bool SingleInstance::Acquire(const std::string& name) {
   }
   if (safe.empty()) safe = "_";
 
-  // The runtime folder is the user's own; /tmp is shared, so the user's id goes in the name.
-  std::string path;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/' && std::filesystem::is_directory(runtime)) {
-    path = std::string(runtime) + "/" + safe + ".lock";
-  } else {
-    path = "/tmp/" + safe + "-" + std::to_string(getuid()) + ".lock";
+  // In a folder others may enter, anyone could make the lock first and keep
+  // the game from starting.
+  std::string tried;
+  std::string folder;
+  for (const LockFolder& candidate : LockFolders()) {
+    if (PrivateFolder(candidate.path, candidate.make)) {
+      folder = candidate.path;
+      break;
+    }
+    tried += (tried.empty() ? "" : ", ") + candidate.path;
   }
+  if (folder.empty()) {
+    std::fprintf(stderr, "qel: no folder of this user's own for the single-instance lock (tried %s)\n",
+                 tried.c_str());
+    return false;
+  }
+  const std::string path = folder + "/" + safe + ".lock";
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    std::fprintf(stderr, "qel: cannot make the single-instance lock %s: %s\n", path.c_str(),
+                 std::strerror(errno));
+    return false;
+  }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
     close(fd);
+    // Another instance runs: that one says nothing.
+    if (error != EWOULDBLOCK) {
+      std::fprintf(stderr, "qel: cannot take the single-instance lock %s: %s\n", path.c_str(),
+                   std::strerror(error));
+    }
     return false;
   }
   m_fd = fd;

@@ -19,16 +19,20 @@ std::string ProgramFolder();
 // Full path of the running executable.
 std::string ProgramPath();
 
-// One instance per name and user: a lock file "<name>.lock" under the runtime
-// folder ($XDG_RUNTIME_DIR; else "/tmp/<name>-<uid>.lock"), held with flock for
-// the life of the object. The name is cut down to [A-Za-z0-9_].
+// One instance per name and user: a lock file "<name>.lock", held with flock
+// for the life of the object, in the first folder that belongs to the user
+// alone (owned by the user, no access for others, not a link): the runtime
+// folder $XDG_RUNTIME_DIR, else "qel" in the cache folder ($XDG_CACHE_HOME or
+// ~/.cache), else "qel-<uid>" in the temporary folder; the last two are made
+// (0700) when missing. The name is cut down to [A-Za-z0-9_].
 class SingleInstance {
  public:
   SingleInstance() = default;
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
-  // False when another process holds the lock.
+  // False when another process holds the lock, and false, with the reason on
+  // stderr, when no lock could be made.
   bool Acquire(const std::string& name);
   void Release();
   bool Held() const { return m_fd >= 0; }

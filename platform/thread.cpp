@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 
 namespace plat {
 
@@ -21,12 +22,29 @@ uint32_t NextId() {
   }
 }
 
+pthread_mutex_t* Native(unsigned char* storage) { return std::launder(reinterpret_cast<pthread_mutex_t*>(storage)); }
+
 }  // namespace
 
 uint32_t CurrentThreadId() {
   if (t_nId == 0) t_nId = NextId();
   return t_nId;
 }
+
+RecursiveMutex::RecursiveMutex() {
+  static_assert(sizeof(pthread_mutex_t) <= sizeof(m_Native) && alignof(pthread_mutex_t) <= 8);
+  pthread_mutexattr_t attr;
+  pthread_mutexattr_init(&attr);
+  pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
+  pthread_mutex_init(new (m_Native) pthread_mutex_t, &attr);
+  pthread_mutexattr_destroy(&attr);
+}
+
+RecursiveMutex::~RecursiveMutex() { pthread_mutex_destroy(Native(m_Native)); }
+
+void RecursiveMutex::Lock() { pthread_mutex_lock(Native(m_Native)); }
+
+void RecursiveMutex::Unlock() { pthread_mutex_unlock(Native(m_Native)); }
 
 Thread::~Thread() { Join(); }
 
@@ -39,21 +57,24 @@ bool Thread::Start(std::function<void()> body, size_t stackBytes) {
   pthread_attr_t attr;
   if (pthread_attr_init(&attr) != 0) return false;
   const bool sized = pthread_attr_setstacksize(&attr, stack) == 0;
+  // Everything the body may ask for is in place before it can run; only the
+  // handle comes later, and only the joining thread reads it.
   m_Body = std::move(body);
-  // The id is chosen here so the starter can read it at once.
   m_nId = NextId();
+  m_nStack = stack;
+  m_bStarted = true;
   pthread_t handle;
   const bool ok = sized && pthread_create(&handle, &attr, &Thread::Entry, this) == 0;
   pthread_attr_destroy(&attr);
   if (!ok) {
     m_Body = nullptr;
     m_nId = 0;
+    m_nStack = 0;
+    m_bStarted = false;
     return false;
   }
   static_assert(sizeof(pthread_t) <= sizeof(m_hThread));
   m_hThread = static_cast<unsigned long>(handle);
-  m_nStack = stack;
-  m_bStarted = true;
   return true;
 }
 

@@ -8,6 +8,23 @@ namespace plat {
 
 uint32_t CurrentThreadId();
 
+// A recursive mutex. Unlike std::recursive_mutex, whose teardown is empty
+// here, it is destroyed for real, so a thread checker reports one destroyed
+// while held.
+class RecursiveMutex {
+ public:
+  RecursiveMutex();
+  ~RecursiveMutex();
+  RecursiveMutex(const RecursiveMutex&) = delete;
+  RecursiveMutex& operator=(const RecursiveMutex&) = delete;
+
+  void Lock();
+  void Unlock();
+
+ private:
+  alignas(8) unsigned char m_Native[64];  // the system's mutex
+};
+
 class Thread {
  public:
   Thread() = default;
@@ -15,7 +32,8 @@ class Thread {
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;
 
-  // False when the thread could not be started.
+  // False when the thread could not be started. Id() and Running() are set
+  // before the body runs, so the body may read them at once.
   bool Start(std::function<void()> body, size_t stackBytes);
   void Join();
   bool Running() const { return m_bStarted; }

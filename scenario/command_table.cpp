@@ -1,8 +1,10 @@
 #include "scenario/command_table.h"
 
 #include "scenario/core_state.h"
+#include "scenario/general_commands.h"
 #include "scenario/sjis_text.h"
 #include "scenario/token_reader.h"
+#include "scenario/variable_commands.h"
 
 const char* const g_aCommandNames[kCommandCount] = {
     /*   0 */ "nop", "debug", "def", "var", "array", "que", "stack", "pool",
@@ -42,6 +44,11 @@ const char* const g_aCommandNames[kCommandCount] = {
 };
 
 CommandHandler g_apfnCommand[kCommandCount] = {};
+
+void RegisterCommandHandlers() {
+  RegisterVariableCommands();
+  RegisterGeneralCommands();
+}
 
 uint8_t CommandFlags(int code) {
   switch (code) {

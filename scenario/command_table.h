@@ -13,6 +13,8 @@ extern const char* const g_aCommandNames[kCommandCount];
 using CommandHandler = void (*)();
 // Handler of each code; null until the command's code installs it.
 extern CommandHandler g_apfnCommand[kCommandCount];
+// Installs every handler built so far. Called once at start-up.
+void RegisterCommandHandlers();
 
 // Codes the engine names.
 enum : int {

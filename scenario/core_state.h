@@ -14,6 +14,7 @@ struct CCoreState {
   int m_bRedrawPending = 0;
   int m_bSaveEnabled = 0;
   int m_bLoadEnabled = 0;
+  int m_bReadColour = 1;    // read text is drawn in the read colour
   int m_bQuit = 0;          // ends the main loop
   int m_bAbortStep = 0;
   POINT m_ptCursor{};

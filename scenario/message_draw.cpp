@@ -9,3 +9,4 @@ void DrawTextRun(CMsgWindow*, const char*) {}
 void PresentMessageWindow(CMsgWindow*, int) {}
 void RestoreMessageWindow(CMsgWindow*) {}
 void RedrawScene(int) {}
+void ShowMessageWindow(CMsgWindow*, int, int) {}

@@ -13,5 +13,8 @@ void DrawTextRun(CMsgWindow* window, const char* text);
 void PresentMessageWindow(CMsgWindow* window, int whole);
 // Restores the window's rectangle of the front screen from the clean screen.
 void RestoreMessageWindow(CMsgWindow* window);
+// Draws the window from the `source` screen onto the front screen; with
+// `blit` its rectangle is put on the window.
+void ShowMessageWindow(CMsgWindow* window, int source, int blit);
 // The scene composed again before a window is shown over it.
 void RedrawScene(int present);

@@ -11,6 +11,8 @@ int g_nMsgWndCount = 0;
 int g_nCurMsgWnd = -1;
 char* const g_pLogLine = s_LogLine;
 char g_szSpeaker[kSpeakerSize];
+int g_nQuoteDepth = 0;
+char g_szVoiceName[kVoiceNameSize];
 int g_bNoPromptEnd = 0;
 
 CMsgWindow* CurrentMsgWindow() {

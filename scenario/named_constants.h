@@ -4,3 +4,6 @@
 #include "scenario/var_list.h"
 
 extern CVarNode* g_pConstList;
+
+// Appends the 49 built-in constants (engine start-up).
+void AppendBuiltinConstants();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs them. Needs no display and no sound card.
+# UndefinedBehaviorSanitizer, and runs them; then builds the test programs that
+# start threads with ThreadSanitizer and runs those. Needs no display and no
+# sound card.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/tools/setup.sh"
@@ -14,3 +16,13 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 300
+
+# ThreadSanitizer: only the programs labelled "threads" (tests/CMakeLists.txt).
+tsan_build="${QEL_TSAN_BUILD:-$here/build-tsan}"
+# Line tables are all its reports need; -O1 builds sooner and keeps their stacks readable.
+cmake -S "$here" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DQEL_TSAN=ON -DQEL_BENCH=OFF
+cmake --build "$tsan_build" -j "$jobs" --target qel_tests_threads
+export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$here/tools/tsan.supp:second_deadlock_stack=1}"
+cd "$tsan_build"
+ctest --output-on-failure -j "$jobs" --timeout 300 -L threads

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/message_box_answer.h"
+
 namespace plat {
 
 namespace {
@@ -398,6 +400,7 @@ void HeadlessPlatform::RunDueActions() {
 
 bool HeadlessPlatform::PeekMessage(Message* out) {
   if (out == nullptr) return false;
+  if (OnMainThread()) ShowDeferredBoxes();
   RunDueActions();
   if (m_OnPeek) m_OnPeek();
   std::lock_guard<std::mutex> lock(m_Mutex);
@@ -458,21 +461,39 @@ int HeadlessPlatform::MessageBox(HWND owner, std::string_view text, std::string_
   box.text = std::string(text);
   box.caption = std::string(caption);
   box.type = type;
+  box.answer = DefaultAnswer(type);
+  if (OnMainThread()) return ShowBox(std::move(box));
+  box.deferred = true;
+  const int answer = box.answer;
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_DeferredBoxes.push_back(std::move(box));
+  return answer;
+}
+
+int HeadlessPlatform::ShowBox(Box box) {
   std::function<void(const Box&)> handler;
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (!m_ExpectedBoxes.empty()) {
-      box.answer = m_ExpectedBoxes.front();
+      if (!box.deferred) box.answer = m_ExpectedBoxes.front();
       box.expected = true;
       m_ExpectedBoxes.pop_front();
     } else {
-      box.answer = IDOK;
       handler = m_OnUnexpectedBox;
     }
     m_Boxes.push_back(box);
   }
   if (!box.expected && handler) handler(box);
   return box.answer;
+}
+
+void HeadlessPlatform::ShowDeferredBoxes() {
+  std::vector<Box> boxes;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    boxes.swap(m_DeferredBoxes);
+  }
+  for (Box& box : boxes) ShowBox(std::move(box));
 }
 
 void HeadlessPlatform::ExpectBox(int answer) {
@@ -488,6 +509,11 @@ std::vector<HeadlessPlatform::Box> HeadlessPlatform::Boxes() const {
 size_t HeadlessPlatform::PendingExpectedBoxes() const {
   std::lock_guard<std::mutex> lock(m_Mutex);
   return m_ExpectedBoxes.size();
+}
+
+size_t HeadlessPlatform::DeferredBoxes() const {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  return m_DeferredBoxes.size();
 }
 
 void HeadlessPlatform::OnUnexpectedBox(std::function<void(const Box&)> handler) {

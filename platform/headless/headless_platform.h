@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/event.h"
@@ -32,8 +33,11 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
     std::string text;     // Shift-JIS, as given
     std::string caption;  // Shift-JIS, as given
     uint32_t type = 0;
-    int answer = 0;
+    int answer = 0;        // what the asker got back
     bool expected = false;
+    // Asked for off the main thread: recorded when the main thread's next
+    // PeekMessage showed it; the asker had the default answer at once.
+    bool deferred = false;
   };
 
   HeadlessPlatform();
@@ -65,11 +69,14 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   void OnPeek(std::function<void()> action) { m_OnPeek = std::move(action); }
 
   // --- test controls: message boxes
-  void ExpectBox(int answer);  // answers the next box, in order
+  // Answers the next box shown, in order. A deferred box uses up its expected
+  // answer, but its asker already had the default one.
+  void ExpectBox(int answer);
   std::vector<Box> Boxes() const;
   size_t PendingExpectedBoxes() const;
-  // Called (on the showing thread) for every box no test expected.
+  // Called (on the main thread) for every box no test expected.
   void OnUnexpectedBox(std::function<void(const Box&)> handler);
+  size_t DeferredBoxes() const;  // handed over and not yet shown
 
   // --- what tests inspect
   HWND MainWindow() const;  // the first window created that still exists
@@ -123,6 +130,7 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   LRESULT DefWindowProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) override;
   void PostQuitMessage(int code) override;
 
+  bool OnMainThread() const override { return std::this_thread::get_id() == m_MainThread; }
   int MessageBox(HWND owner, std::string_view text, std::string_view caption,
                  uint32_t type) override;
 
@@ -175,6 +183,8 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   void ActivateWindow(HWND hwnd);
   void Deactivate();
   void RunDueActions();
+  int ShowBox(Box box);  // records it on the main thread; the answer
+  void ShowDeferredBoxes();
 
   mutable std::mutex m_Mutex;  // everything below; never held while a procedure runs
   std::map<HWND, std::unique_ptr<Window>> m_Windows;
@@ -193,8 +203,10 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   int m_nDesktopW = 1920;
   int m_nDesktopH = 1080;
 
+  const std::thread::id m_MainThread = std::this_thread::get_id();
   std::vector<Box> m_Boxes;
   std::deque<int> m_ExpectedBoxes;
+  std::vector<Box> m_DeferredBoxes;
   std::function<void(const Box&)> m_OnUnexpectedBox;
 
   std::multimap<uint32_t, std::function<void()>> m_Actions;  // by virtual time
@@ -230,7 +242,13 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   void UploadRect(const void* pixels, int pitch, const RECT& dest) override;
   void PresentPicture(HWND hwnd, const RECT& dest) override;
 
+  // --- the desktop (headless_desktop.cpp): requests are recorded, nothing starts.
+  bool OpenExternal(const std::string& target) override;
+  std::vector<std::string> ExternalOpens() const;  // every target asked for, in order
+
  private:
+  mutable std::mutex m_DesktopMutex;  // m_ExternalOpens
+  std::vector<std::string> m_ExternalOpens;
   mutable std::mutex m_DisplayMutex;  // the fields below; taken after m_Mutex, never before
   std::vector<DisplayMode> m_DisplayModes;
   int m_nDesktopBits = 32;

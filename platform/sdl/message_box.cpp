@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/message_box_answer.h"
 #include "platform/sjis.h"
 #include "platform/wintypes.h"
 
@@ -15,8 +16,18 @@ namespace {
 
 const char* U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
-bool IsYesNo(uint32_t type) { return (type & MB_TYPEMASK) == MB_YESNO; }
-bool HasCancel(uint32_t type) { return (type & MB_TYPEMASK) == MB_OKCANCEL; }
+const char* Label(int answer) {
+  switch (answer) {
+    case IDYES:
+      return U8(u8"はい");
+    case IDNO:
+      return U8(u8"いいえ");
+    case IDCANCEL:
+      return U8(u8"キャンセル");
+    default:
+      return "OK";
+  }
+}
 
 Uint32 IconFlag(uint32_t type) {
   switch (type & MB_ICONMASK) {
@@ -37,14 +48,6 @@ void Report(const std::string& caption, const std::string& text, int answer) {
 
 }  // namespace
 
-int UnattendedAnswer(uint32_t type) {
-  const char* auto_answer = std::getenv("QEL_AUTO_ANSWER");
-  bool refuse = auto_answer != nullptr && std::string_view(auto_answer) == "cancel";
-  if (IsYesNo(type)) return refuse ? IDNO : IDYES;
-  if (HasCancel(type) && refuse) return IDCANCEL;
-  return IDOK;
-}
-
 int ShowMessageBox(SDL_Window* owner, bool canShow, std::string_view textSjis,
                    std::string_view captionSjis, uint32_t type) {
   std::string text = SjisToUtf8(textSjis);
@@ -55,21 +58,17 @@ int ShowMessageBox(SDL_Window* owner, bool canShow, std::string_view textSjis,
     return answer;
   }
 
-  // Buttons in the order Windows shows them; Enter takes the first, Escape the last.
+  // Buttons in the order Windows shows them; Enter takes the default one,
+  // Escape the last.
+  const BoxButtons kinds = ButtonsOf(type);
+  const int count = kinds.count;
   SDL_MessageBoxButtonData buttons[2] = {};
-  int count = 1;
-  if (IsYesNo(type)) {
-    buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, U8(u8"はい")};
-    buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, U8(u8"いいえ")};
-    count = 2;
-  } else if (HasCancel(type)) {
-    buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"};
-    buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, U8(u8"キャンセル")};
-    count = 2;
-  } else {
-    buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                  IDOK, "OK"};
+  for (int i = 0; i < count; ++i) {
+    buttons[i].buttonid = kinds.answers[i];
+    buttons[i].text = Label(kinds.answers[i]);
   }
+  buttons[DefaultButton(type)].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+  buttons[count - 1].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
   SDL_MessageBoxData data{};
   data.flags = IconFlag(type);
   data.window = owner;

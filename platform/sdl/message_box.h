@@ -1,7 +1,7 @@
 // Blocking message boxes through SDL. Where nobody can answer (no display, the
 // offscreen or dummy driver, a box SDL cannot show) or QEL_AUTO_ANSWER says how
-// to answer, the box is written to stderr and answered at once, so that an
-// automated run never hangs.
+// to answer, the box is written to stderr and answered at once with
+// UnattendedAnswer, so that an automated run never hangs.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -9,10 +9,6 @@
 struct SDL_Window;
 
 namespace plat {
-
-// The answer a box of `type` gets without a user: QEL_AUTO_ANSWER "ok" or
-// "cancel" when set, else the default button (IDOK, IDYES for yes/no).
-int UnattendedAnswer(uint32_t type);
 
 // Shift-JIS text and caption; MB_ flags as Windows takes them; IDOK, IDCANCEL...
 // `canShow` is false where no display can show a box.

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/message_box_answer.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/message_box.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_renderer.h"
 #include "platform/sjis.h"
 
@@ -78,6 +80,11 @@ struct SdlPlatform::Window {
   WindowProc proc = nullptr;
   void* userData = nullptr;
   bool visible = false;
+  // Minimised as the engine sees it. A restore by the system stays unseen
+  // until its SC_RESTORE has been dispatched (`restoring`), so that the
+  // handler meets a minimised window, as on Windows.
+  bool iconic = false;
+  bool restoring = false;
   bool paintPending = false;
   bool redraw = true;
   bool destroying = false;
@@ -110,6 +117,8 @@ SdlPlatform::SdlPlatform() : m_MainThread(std::this_thread::get_id()) {
 }
 
 SdlPlatform::~SdlPlatform() {
+  // A box handed over after the last pump is still shown.
+  if (OnMainThread()) ShowDeferredBoxes();
   m_pWindow.reset();
   SDL_Quit();
 }
@@ -167,6 +176,7 @@ HWND SdlPlatform::CreateWindow(const WindowDesc& desc) {
     std::fprintf(stderr, "qel: SDL window: %s\n", SDL_GetError());
     return nullptr;
   }
+  SetWindowIcon(w->sdl);  // without it the window manager shows a generic one
   if (!w->renderer.Create(w->sdl, m_bUnattended)) return nullptr;
   w->renderer.SetPicture(&m_Picture);
   w->bar.Set(desc.menu);
@@ -234,12 +244,16 @@ bool SdlPlatform::ShowWindow(HWND hwnd, int command) {
     case SW_SHOWMINIMIZED:
       SDL_ShowWindow(w->sdl);
       SDL_MinimizeWindow(w->sdl);
+      w->iconic = true;
+      w->restoring = false;
       break;
     case SW_SHOWNORMAL:
     case SW_SHOWMAXIMIZED:  // the engine's full-screen window already covers the screen
     case SW_RESTORE:
       SDL_ShowWindow(w->sdl);
       if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(w->sdl);
+      w->iconic = false;
+      w->restoring = false;
       break;
     default:
       SDL_ShowWindow(w->sdl);
@@ -260,7 +274,7 @@ bool SdlPlatform::IsWindowVisible(HWND hwnd) {
 
 bool SdlPlatform::IsIconic(HWND hwnd) {
   Window* w = Live(hwnd);
-  return w != nullptr && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED) != 0;
+  return w != nullptr && w->iconic;
 }
 
 uint32_t SdlPlatform::GetWindowStyle(HWND hwnd) {
@@ -495,6 +509,7 @@ bool SdlPlatform::PeekMessage(Message* out) {
     PumpSdlEvents();
     RefreshCursor();
     RedrawIfNeeded();
+    ShowDeferredBoxes();
   }
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -519,7 +534,18 @@ bool SdlPlatform::PeekMessage(Message* out) {
 }
 
 LRESULT SdlPlatform::DispatchMessage(const Message& msg) {
-  return msg.hwnd != nullptr ? SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam) : 0;
+  if (msg.hwnd == nullptr) return 0;
+  const LRESULT result = SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+  // The system restored the window before it told us: once the handlers have
+  // heard SC_RESTORE, even ones that kept it from DefWindowProc, the window is
+  // restored unless they minimised it again.
+  Window* w = Live(msg.hwnd);
+  if (w != nullptr && w->restoring && msg.message == WM_SYSCOMMAND &&
+      (msg.wParam & 0xFFF0) == SC_RESTORE) {
+    w->restoring = false;
+    w->iconic = false;
+  }
+  return result;
 }
 
 LRESULT SdlPlatform::DefWindowProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) {
@@ -532,6 +558,7 @@ LRESULT SdlPlatform::DefWindowProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) 
       return 0;
     case WM_SYSCOMMAND:
       if ((w & 0xFFF0) == SC_CLOSE) return SendMessage(hwnd, WM_CLOSE, 0, 0);
+      if ((w & 0xFFF0) == SC_RESTORE && IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
       return 0;
     default:
       return 0;
@@ -545,11 +572,29 @@ void SdlPlatform::PostQuitMessage(int code) {
 
 int SdlPlatform::MessageBox(HWND owner, std::string_view text, std::string_view caption,
                             uint32_t type) {
-  // Boxes belong to the main thread; one asked for elsewhere is written out
-  // and answered with its default instead of being shown.
-  if (!OnMainThread()) return ShowMessageBox(nullptr, false, text, caption, type);
-  Window* w = Live(owner);
-  return ShowMessageBox(w != nullptr ? w->sdl : nullptr, !m_bUnattended, text, caption, type);
+  if (OnMainThread()) {
+    Window* w = Live(owner);
+    return ShowMessageBox(w != nullptr ? w->sdl : nullptr, !m_bUnattended, text, caption, type);
+  }
+  // Boxes and the window belong to the main thread: the box waits for its
+  // next pump, and the asker goes on with the answer nobody gave.
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_DeferredBoxes.push_back(DeferredBox{owner, std::string(text), std::string(caption), type});
+  return UnattendedAnswer(type);
+}
+
+void SdlPlatform::ShowDeferredBoxes() {
+  std::vector<DeferredBox> boxes;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    boxes.swap(m_DeferredBoxes);
+  }
+  for (const DeferredBox& box : boxes) {
+    // The asker has had its answer: the box only tells, with OK alone.
+    const uint32_t type = box.type & ~(MB_TYPEMASK | MB_DEFMASK);
+    Window* w = Live(box.owner);
+    ShowMessageBox(w != nullptr ? w->sdl : nullptr, !m_bUnattended, box.text, box.caption, type);
+  }
 }
 
 // --- SDL events
@@ -609,9 +654,14 @@ void SdlPlatform::OnWindowEvent(const SDL_Event& e) {
       w->paintPending = true;
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
+      w->iconic = true;
+      w->restoring = false;
       Post(WM_SYSCOMMAND, SC_MINIMIZE, 0);
       break;
     case SDL_WINDOWEVENT_RESTORED:
+      // Windows asks with SC_RESTORE before it restores; here the restore
+      // has happened, so the window counts as minimised until the request is handled.
+      w->restoring = w->iconic;
       Post(WM_SYSCOMMAND, SC_RESTORE, 0);
       w->redraw = true;
       w->paintPending = true;
@@ -640,7 +690,7 @@ void SdlPlatform::Activate(bool active) {
   Window* w = m_pWindow.get();
   if (w == nullptr || m_bActive == active) return;
   m_bActive = active;
-  WPARAM minimized = (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED) ? 1u << 16 : 0;
+  WPARAM minimized = w->iconic ? 1u << 16 : 0;
   if (active) {
     // The screen saver stays off while the program is in front.
     SDL_DisableScreenSaver();

@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -88,6 +89,7 @@ class SdlPlatform final : public IPlatform {
   LRESULT DefWindowProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) override;
   void PostQuitMessage(int code) override;
 
+  bool OnMainThread() const override { return std::this_thread::get_id() == m_MainThread; }
   int MessageBox(HWND owner, std::string_view text, std::string_view caption,
                  uint32_t type) override;
 
@@ -106,14 +108,24 @@ class SdlPlatform final : public IPlatform {
   void UploadRect(const void* pixels, int pitch, const RECT& dest) override;
   void PresentPicture(HWND hwnd, const RECT& dest) override;
 
+  bool OpenExternal(const std::string& target) override;  // open_external.cpp
+
  private:
   struct Window;
   struct Borders {
     int left = 0, top = 0, right = 0, bottom = 0;
   };
 
+  // A box another thread asked for, waiting for the main thread's next pump.
+  struct DeferredBox {
+    HWND owner = nullptr;
+    std::string text;
+    std::string caption;
+    uint32_t type = 0;
+  };
+
   Window* Live(HWND hwnd);  // the window of a live handle; main thread
-  bool OnMainThread() const { return std::this_thread::get_id() == m_MainThread; }
+  void ShowDeferredBoxes();  // main thread
   Borders BordersFor(uint32_t style) const;  // m_Mutex held
   int MenuStrip() const;                     // m_Mutex held
   void Post(uint32_t msg, WPARAM w, LPARAM l);  // to the live window
@@ -159,6 +171,7 @@ class SdlPlatform final : public IPlatform {
   // coordinates). Only the main thread writes them, so it may read them bare.
   mutable std::mutex m_Mutex;
   std::deque<Message> m_Queue;
+  std::vector<DeferredBox> m_DeferredBoxes;
   HWND m_hWindow = nullptr;  // the live window
   int m_nX = 0, m_nY = 0;    // the SDL window's origin on the screen
   int m_nW = 0, m_nH = 0;    // the SDL window's size

@@ -139,6 +139,7 @@ TEST_F(AppRunningTest, MenuClickDoesNotReachTheGame) {
 }
 
 TEST_F(AppRunningTest, QuitFromTheMenuClosesTheWindow) {
+  Platform().ExpectBox(IDOK);  // the quit question
   EXPECT_TRUE(Platform().ChooseMenu(IDM_QUIT));
   for (int i = 0; i < 10 && g_App.PumpOnce(); ++i) {
   }

@@ -13,6 +13,9 @@
 #include "frame/sjis_text.h"
 #include "frame/window.h"
 #include "tests/app/app_test_fixture.h"
+#include "graphics/image_buffer.h"
+#include "graphics/virtual_screen.h"
+#include "scenario/named_constants.h"
 
 namespace {
 
@@ -99,6 +102,7 @@ TEST_F(AppTest, TimerPeriodChoosesTheTimeSource) {
 TEST_F(AppTest, ProgramRunsUntilTheWindowIsClosed) {
   const uint32_t start = Platform().Now();
   Platform().At(start + 500, [this] { Platform().Close(); });
+  Platform().ExpectBox(IDOK);  // the quit question
   EXPECT_EQ(QelMain(), 0);
   EXPECT_EQ(Platform().MainWindow(), nullptr);
   EXPECT_EQ(g_App.m_nState, 4);
@@ -118,6 +122,31 @@ struct FailCase {
 };
 
 class AppFailureTest : public AppTest, public ::testing::WithParamInterface<FailCase> {};
+
+namespace {
+
+// The teardown of a full start-up in window mode (no presenter).
+constexpr CAppBase::TeardownStep kFullTeardown[] = {
+    CAppBase::kTearWindow, CAppBase::kTearDDraw,      CAppBase::kTearKeyManager,
+    CAppBase::kTearMutex,  CAppBase::kTearCore,       CAppBase::kTearCharaCheck,
+    CAppBase::kTearDrawRect,
+};
+
+// Index in creation order (FailCase::created) of the object a step gives
+// back; the lock is taken before any object.
+int ObjectOf(CAppBase::TeardownStep step) {
+  switch (step) {
+    case CAppBase::kTearWindow: return 0;
+    case CAppBase::kTearDDraw: return 1;
+    case CAppBase::kTearKeyManager: return 2;
+    case CAppBase::kTearCharaCheck: return 3;
+    case CAppBase::kTearDrawRect: return 4;
+    case CAppBase::kTearCore: return 5;
+    default: return -1;
+  }
+}
+
+}  // namespace
 
 TEST_P(AppFailureTest, TeardownAfterAFailedStep) {
   const FailCase& tc = GetParam();
@@ -140,6 +169,17 @@ TEST_P(AppFailureTest, TeardownAfterAFailedStep) {
                          g_App.m_pDrawRect != nullptr,   g_App.m_pQelBase != nullptr};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(exists[i], i < tc.created) << "object " << i;
   EXPECT_NE(g_App.m_hMutex, nullptr);
+  if (tc.step >= CAppBase::kStepCoreScreens) {
+    // The core released what it had made before it gave up.
+    EXPECT_EQ(g_pVsFront, nullptr);
+    EXPECT_EQ(g_pImageBuf, nullptr);
+    EXPECT_EQ(g_pConstList, nullptr);
+    EXPECT_EQ(g_App.m_pQelBase->m_pBackBuffer, nullptr);
+    EXPECT_EQ(Platform().QuitCode(), 0);
+  }
+
+  std::vector<CAppBase::TeardownStep> steps;
+  g_App.m_OnTeardownStep = [&steps](CAppBase::TeardownStep step) { steps.push_back(step); };
 
   g_App.Exit();
   EXPECT_EQ(g_App.m_pWindow, nullptr);
@@ -150,7 +190,15 @@ TEST_P(AppFailureTest, TeardownAfterAFailedStep) {
   EXPECT_EQ(g_App.m_pQelBase, nullptr);
   EXPECT_EQ(g_App.m_hMutex, nullptr);
   EXPECT_EQ(Platform().MainWindow(), nullptr);
+  // What was made is given back in the fixed order, and nothing else.
+  std::vector<CAppBase::TeardownStep> expected;
+  for (CAppBase::TeardownStep step : kFullTeardown)
+    if (tc.created > ObjectOf(step)) expected.push_back(step);
+  EXPECT_EQ(steps, expected);
+  steps.clear();
   g_App.Exit();  // a second teardown finds nothing left
+  EXPECT_TRUE(steps.empty());
+  g_App.m_OnTeardownStep = nullptr;
 
   // The lock was given back: a start-up now succeeds.
   g_App.m_nFailStep = CAppBase::kStepNone;
@@ -169,8 +217,36 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{CAppBase::kStepCharaCheckNew, u8"キャラ識別チェッククラスの作成に失敗しました。", 3},
         FailCase{CAppBase::kStepDrawRectNew, u8"DrawRectクラスの作成に失敗しました。", 4},
         FailCase{CAppBase::kStepQelBaseNew, u8"QELクラスの作成に失敗しました。", 5},
-        FailCase{CAppBase::kStepQelBaseInit, nullptr, 6}),
+        FailCase{CAppBase::kStepQelBaseInit, nullptr, 6},
+        // The screens' own message comes from their creation, which the test skips.
+        FailCase{CAppBase::kStepCoreScreens, nullptr, 6},
+        FailCase{CAppBase::kStepCoreBuffers, u8"作業用メモリの確保に失敗しました。", 6},
+        FailCase{CAppBase::kStepCoreBackBuffer, u8"各モードのセカンダリサーフェース生成に失敗しました", 6}),
     [](const auto& info) { return "step" + std::to_string(info.param.step); });
+
+TEST_F(AppTest, TeardownGivesBackTheLockBeforeTheInstalledCopyStarts) {
+  struct Case {
+    int redirect;
+    std::vector<CAppBase::TeardownStep> steps;
+  };
+  const Case cases[] = {
+      {0, {std::begin(kFullTeardown), std::end(kFullTeardown)}},
+      {1,
+       {CAppBase::kTearWindow, CAppBase::kTearDDraw, CAppBase::kTearKeyManager, CAppBase::kTearMutex,
+        CAppBase::kTearInstalledCopy, CAppBase::kTearCore, CAppBase::kTearCharaCheck,
+        CAppBase::kTearDrawRect}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.redirect);
+    ASSERT_EQ(g_App.Init(), 1);
+    g_App.m_pQelBase->m_bRedirect = c.redirect;
+    std::vector<CAppBase::TeardownStep> steps;
+    g_App.m_OnTeardownStep = [&steps](CAppBase::TeardownStep step) { steps.push_back(step); };
+    g_App.Exit();
+    g_App.m_OnTeardownStep = nullptr;
+    EXPECT_EQ(steps, c.steps);
+  }
+}
 
 TEST_F(AppTest, SecondInstanceEndsAtOnceWithoutWindowOrMessage) {
   ASSERT_EQ(g_App.Init(), 1);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "app/app_base.h"
 #include "graphics/screen_mode.h"
@@ -20,6 +21,19 @@ class AppTest : public HeadlessTest {
     g_nScreenMode = 0;
     g_bMenuShown = 0;
     g_App.m_nFailStep = CAppBase::kStepNone;
+    // A first script that waits for a click, so that start-up finds one.
+    WriteStartScript("pause\n");
+  }
+  // Writes txt/START.TXT: `body` after "::START", then "::END"; "\n"
+  // becomes CR LF and UTF-8 Shift-JIS.
+  void WriteStartScript(std::string_view body) {
+    std::string text = "::START\n" + std::string(body) + "::END\n";
+    std::string crlf;
+    for (char c : text) {
+      if (c == '\n') crlf += '\r';
+      crlf += c;
+    }
+    WriteFile("txt/START.TXT", Sjis(std::u8string_view(reinterpret_cast<const char8_t*>(crlf.data()), crlf.size())));
   }
   void TearDown() override {
     g_App.Exit();

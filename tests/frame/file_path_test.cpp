@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -29,9 +30,11 @@ TEST(SplitPathTest, PartsOfPaths) {
       // 0x5C as the second byte of a Shift-JIS pair is no separator.
       {"C:\\\x95\x5C\\a.txt", "C:", "\\\x95\x5C\\", "a", ".txt"},
       {"dir\\\x95\x5Cx", "", "dir\\", "\x95\x5Cx", ""},
-      // Parts are cut to 254 bytes, never inside a pair.
-      {"d/" + std::string(300, 'x') + ".e", "", "d/", std::string(254, 'x'), ".e"},
-      {"d/" + pairs300, "", "d/", pairs300.substr(0, 253), ""},
+      // Parts longer than a Windows part are kept whole: cut, they would name
+      // another file or folder.
+      {"d/" + std::string(300, 'x') + ".e", "", "d/", std::string(300, 'x'), ".e"},
+      {"d/" + pairs300, "", "d/", pairs300, ""},
+      {"/" + std::string(300, 'f') + "/qel", "", "/" + std::string(300, 'f') + "/", "qel", ""},
   };
   for (const SplitCase& c : cases) {
     std::string drive, dir, title, ext;
@@ -62,9 +65,18 @@ int Apply(CFilePath* p, Op op, const std::string& arg) {
   return -1;
 }
 
+// A folder of `length` bytes made of 200-byte components, ending with '/'.
+std::string DeepFolder(size_t length) {
+  std::string s = "/";
+  while (s.size() < length) s += std::string(std::min<size_t>(200, length - s.size() - 1), 'd') + "/";
+  return s;
+}
+
 TEST(FilePathTest, EditsRebuildThePath) {
-  // 250 + "qel.exe" is 257 characters: three more fit, four do not.
-  const std::string deep = "/" + std::string(248, 'd') + "/";
+  // deep + "qel.exe" is 4092 bytes: three more fit, four do not. A refused
+  // edit leaves no path at all.
+  const std::string deep = DeepFolder(CFilePath::kMaxPath - 10);
+  ASSERT_EQ(deep.size() + 7, CFilePath::kMaxPath - 3);
   const EditCase cases[] = {
       {"C:\\g\\a.txt", Op::kSetExt, "bmp", 1, "C:\\g\\a.bmp"},
       {"C:\\g\\a.txt", Op::kSetExt, ".bmp", 1, "C:\\g\\a.bmp"},
@@ -79,23 +91,70 @@ TEST(FilePathTest, EditsRebuildThePath) {
       {"C:\\g\\qel.exe", Op::kAppendDir, "", 1, "C:\\g\\qel.exe"},
       {"/home/u/game/qel", Op::kAppendDir, "save", 1, "/home/u/game/save\\qel"},
       {"/home/u/game/qel", Op::kAppendDir, "save/", 1, "/home/u/game/save/qel"},
+      // A path without a folder gets one beside it, not in the root.
+      {"qel", Op::kAppendDir, "save", 1, "save\\qel"},
+      {"C:qel.exe", Op::kAppendDir, "save", 1, "C:save\\qel.exe"},
+      {"qel", Op::kAppendDir, "", 1, "qel"},
       {deep + "qel.exe", Op::kAppendDir, "ab", 1, deep + "ab\\qel.exe"},
-      {deep + "qel.exe", Op::kAppendDir, "abc", 0, deep + "qel.exe"},
+      {deep + "qel.exe", Op::kAppendDir, "abc", 0, ""},
       {deep + "qel.exe", Op::kSetExt, "abcdef", 1, deep + "qel.abcdef"},
-      {deep + "qel.exe", Op::kSetExt, "abcdefg", 0, deep + "qel.exe"},
-      {deep + "qel.exe", Op::kSetFileName, "qel12345.exe", 0, deep + "qel.exe"},
+      {deep + "qel.exe", Op::kSetExt, "abcdefg", 0, ""},
+      {deep + "qel.exe", Op::kSetFileName, "qel12345.exe", 0, ""},
   };
   for (const EditCase& c : cases) {
     CFilePath p;
     p.SetPath(c.path);
     EXPECT_EQ(Apply(&p, c.op, c.arg), c.result) << c.path << " " << c.arg;
     EXPECT_EQ(p.Path(), c.after) << c.path << " " << c.arg;
-    // A refused edit leaves the parts in step with the unchanged path.
+    EXPECT_EQ(p.Failed(), c.result == 0) << c.path << " " << c.arg;
+    // The parts stay in step with the path.
     CFilePath fresh;
     fresh.SetPath(p.Path());
     EXPECT_EQ(p.Dir(), fresh.Dir()) << c.path << " " << c.arg;
     EXPECT_EQ(p.Title() + p.Ext(), fresh.Title() + fresh.Ext()) << c.path << " " << c.arg;
   }
+}
+
+TEST(FilePathTest, AFailedPathStaysFailedUntilSetAgain) {
+  // The program's own path, so deep that its save name does not fit: neither
+  // the program nor a file beside it may come out of the edits.
+  const std::string program = DeepFolder(CFilePath::kMaxPath - 6) + "qel";
+  CFilePath p;
+  p.SetPath(program);
+  ASSERT_FALSE(p.Failed());
+  EXPECT_EQ(p.AppendDir("save"), 0);
+  EXPECT_EQ(p.SetFileName("a.sav"), 0);  // would fit in the program's folder
+  EXPECT_EQ(p.SetExt(""), 0);
+  EXPECT_TRUE(p.Failed());
+  EXPECT_EQ(p.Path(), "");
+  EXPECT_STREQ(p.GetDirPath(), "");
+  EXPECT_STREQ(p.GetFileName(), "");
+
+  CFilePath copy;
+  copy.SetPath("/g/qel");
+  copy.CopyFrom(p);
+  EXPECT_TRUE(copy.Failed());
+  EXPECT_EQ(copy.SetFileName("a.sav"), 0);
+  EXPECT_EQ(copy.Path(), "");
+
+  p.SetPath("/g/qel");
+  EXPECT_FALSE(p.Failed());
+  EXPECT_EQ(p.SetFileName("a.sav"), 1);
+  EXPECT_EQ(p.Path(), "/g/a.sav");
+
+  // A text that is already too long is no path either.
+  p.SetPath(program + std::string(10, 'x'));
+  EXPECT_TRUE(p.Failed());
+  EXPECT_EQ(p.Path(), "");
+}
+
+TEST(FilePathTest, LongFoldersComeBackWhole) {
+  const std::string folder = DeepFolder(CFilePath::kMaxPath - 7);
+  CFilePath p;
+  p.SetPath(folder + "qel.exe");
+  ASSERT_FALSE(p.Failed());
+  EXPECT_EQ(p.GetDirPath(), folder);
+  EXPECT_STREQ(p.GetFileName(), "qel.exe");
 }
 
 TEST(FilePathTest, AppendDirTwiceGivesNestedFolder) {

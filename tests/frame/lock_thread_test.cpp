@@ -77,13 +77,16 @@ TEST(CriticalSectionTest, UnlockFromAnotherThreadIsIgnored) {
   EXPECT_EQ(cs.Depth(), 0);
 }
 
+// Nothing may touch a lock once it is destroyed, so the release is seen where
+// the mutex is torn down: ThreadSanitizer (the threads build) reports a mutex
+// destroyed while held, and this test fails there unless both holds were undone.
 TEST(CriticalSectionTest, DestroyingALockHeldTwiceReleasesIt) {
   alignas(CCriticalSection) unsigned char storage[sizeof(CCriticalSection)];
   auto* cs = new (storage) CCriticalSection;
   cs->Lock();
   cs->Lock();
-  cs->~CCriticalSection();  // sanitizers watch the release of the held mutex
-  SUCCEED();
+  ASSERT_EQ(cs->Depth(), 2);
+  cs->~CCriticalSection();
 }
 
 TEST(CriticalSectionTest, LockHolderUndoesOnlyItsOwnLocks) {
@@ -148,6 +151,42 @@ TEST_F(ThreadTest, RunsOnTheClockStopsAndStartsAgain) {
     EXPECT_EQ(t.ExitCode(), 7);
     EXPECT_GE(t.m_nStack.load(), CThread::kStackSize);
     t.Stop();  // a second Stop does nothing
+  }
+}
+
+namespace {
+
+// Reads its own id and running state first thing, before any wait.
+class SelfAwareThread : public CThread {
+ public:
+  ~SelfAwareThread() override { Stop(); }
+  int Run() override {
+    m_nSeenId = ThreadId();
+    m_nOwnId = plat::CurrentThreadId();
+    m_bSeenRunning = IsRunning();
+    while (!WaitForStop(33)) {
+    }
+    return 0;
+  }
+  uint32_t m_nSeenId = 0;
+  uint32_t m_nOwnId = 0;
+  bool m_bSeenRunning = false;
+};
+
+}  // namespace
+
+TEST_F(ThreadTest, TheBodyKnowsItsIdAndHandleAtOnce) {
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    SelfAwareThread t;
+    ASSERT_EQ(t.Start(), 0);
+    const uint32_t id = t.ThreadId();
+    t.Stop();
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(t.m_nSeenId, id);
+    EXPECT_EQ(t.m_nOwnId, id);
+    EXPECT_TRUE(t.m_bSeenRunning);
+    EXPECT_EQ(t.ThreadId(), 0u);  // no thread runs any more
   }
 }
 

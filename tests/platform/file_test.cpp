@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,42 @@ TEST_F(FileTest, WriteFileAtomicReplacesWholeAndLeavesNoTemporary) {
 
   EXPECT_FALSE(plat::WriteFileAtomic(TempDir() + "missing/x.dat", "x", 1));
   EXPECT_FALSE(plat::ReadWholeFile(TempDir() + "missing.dat", &got));
+}
+
+TEST_F(FileTest, StaleTemporariesOfInterruptedWritesAreRemoved) {
+  namespace fs = std::filesystem;
+  const std::string dir = TempDir() + "save/";
+  ASSERT_TRUE(plat::MakeDir(dir));
+  ASSERT_TRUE(plat::WriteFileAtomic(dir + "s001.dat", "kept", 4));
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  auto put = [&](const std::string& name, bool stale) {
+    WriteFile("save/" + name, "x");
+    if (stale) fs::last_write_time(dir + name, old);
+  };
+  put("s002.dat.tmp-a1B2c3", true);        // an interrupted write: removed
+  put("global.dat.tmp-ZZZZZZ", true);      // removed
+  put("s003.dat.tmp-Q9w8E7", false);       // a write that may be under way
+  put("s004.dat.tmp-abc", true);           // not our naming
+  put("s005.dat.tmp-abcdef.bak", true);
+  put(".tmp-abcdef", true);                // no name before it
+  put("s006.dat.tmp-ab_def", true);
+  put("s007.dat", true);
+  put("deeper/s008.dat.tmp-abcdef", true);  // below the folder
+  fs::create_directory(dir + "s009.dat.tmp-abcdef");
+  WriteFile("outside.dat", "x");
+  fs::last_write_time(TempDir() + "outside.dat", old);
+  fs::create_symlink(TempDir() + "outside.dat", dir + "s010.dat.tmp-abcdef");
+  fs::last_write_time(dir + "s001.dat", old);
+
+  plat::RemoveStaleTemporaries(TempDir() + "save");
+  EXPECT_EQ(plat::FindFiles(dir, "*"),
+            (std::vector<std::string>{".tmp-abcdef", "deeper", "s001.dat", "s003.dat.tmp-Q9w8E7",
+                                      "s004.dat.tmp-abc", "s005.dat.tmp-abcdef.bak",
+                                      "s006.dat.tmp-ab_def", "s007.dat", "s009.dat.tmp-abcdef",
+                                      "s010.dat.tmp-abcdef"}));
+  EXPECT_TRUE(plat::FileExists(dir + "deeper/s008.dat.tmp-abcdef"));
+  EXPECT_TRUE(plat::FileExists(TempDir() + "outside.dat"));
+  plat::RemoveStaleTemporaries(TempDir() + "missing");  // nothing to do, no harm
 }
 
 TEST_F(FileTest, ReadAtLeavesThePositionAlone) {

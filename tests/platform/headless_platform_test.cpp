@@ -171,6 +171,45 @@ TEST_F(HeadlessPlatformTest, MessageBoxesAreRecordedAndAnswered) {
   EXPECT_EQ(unexpected, std::vector<std::string>{"late"});
 }
 
+TEST_F(HeadlessPlatformTest, ABoxAskedForOnAnotherThreadIsShownAtTheMainThreadsNextPump) {
+  const std::string text = Sjis(u8"音声の再生に失敗しました。");
+  std::thread::id shownOn;
+  Platform().OnUnexpectedBox([&](const HeadlessPlatform::Box&) {
+    shownOn = std::this_thread::get_id();
+  });
+  EXPECT_TRUE(Platform().OnMainThread());
+  int answers[2] = {};
+  bool offMain = true;
+  std::thread worker([&] {
+    offMain = !Platform().OnMainThread();
+    answers[0] = Platform().MessageBox(nullptr, text, "QEL", MB_OKCANCEL | MB_ICONEXCLAMATION);
+    answers[1] = Platform().MessageBox(nullptr, "second", "QEL", MB_YESNO);
+  });
+  worker.join();
+  EXPECT_TRUE(offMain);
+  // The worker did not wait, and no question accepted itself.
+  EXPECT_EQ(answers[0], IDCANCEL);
+  EXPECT_EQ(answers[1], IDNO);
+  EXPECT_TRUE(Platform().Boxes().empty());
+  EXPECT_EQ(Platform().DeferredBoxes(), 2u);
+
+  // The first was expected: it uses up its answer, yet its asker had Cancel.
+  Platform().ExpectBox(IDOK);
+  Message m;
+  Platform().PeekMessage(&m);
+  const std::vector<HeadlessPlatform::Box> boxes = Platform().Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, text);
+  EXPECT_TRUE(boxes[0].deferred);
+  EXPECT_TRUE(boxes[0].expected);
+  EXPECT_EQ(boxes[0].answer, IDCANCEL);
+  EXPECT_TRUE(boxes[1].deferred);
+  EXPECT_FALSE(boxes[1].expected);
+  EXPECT_EQ(shownOn, std::this_thread::get_id());
+  EXPECT_EQ(Platform().DeferredBoxes(), 0u);
+  EXPECT_EQ(Platform().PendingExpectedBoxes(), 0u);
+}
+
 TEST_F(HeadlessPlatformTest, ActivationSendsWhatWindowsSends) {
   HWND hwnd = MakeWindow(false);
   Platform().ShowWindow(hwnd, SW_SHOW);

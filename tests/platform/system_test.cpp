@@ -1,8 +1,12 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/file.h"
 #include "platform/system.h"
@@ -10,20 +14,26 @@
 
 namespace {
 
+// The variables that choose the lock's folder, put back after each test.
+constexpr const char* kLockVariables[] = {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME", "TMPDIR"};
+
 class SystemTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    const char* old = std::getenv("XDG_RUNTIME_DIR");
-    m_bHadRuntime = old != nullptr;
-    if (old != nullptr) m_OldRuntime = old;
+    for (const char* name : kLockVariables) {
+      const char* old = std::getenv(name);
+      m_Saved.push_back({name, old != nullptr, old != nullptr ? old : ""});
+    }
     setenv("XDG_RUNTIME_DIR", TempDir().c_str(), 1);
   }
   void TearDown() override {
-    if (m_bHadRuntime) {
-      setenv("XDG_RUNTIME_DIR", m_OldRuntime.c_str(), 1);
-    } else {
-      unsetenv("XDG_RUNTIME_DIR");
+    for (const Saved& v : m_Saved) {
+      if (v.had) {
+        setenv(v.name, v.value.c_str(), 1);
+      } else {
+        unsetenv(v.name);
+      }
     }
     HeadlessTest::TearDown();
   }
@@ -41,8 +51,12 @@ class SystemTest : public HeadlessTest {
   }
 
  private:
-  bool m_bHadRuntime = false;
-  std::string m_OldRuntime;
+  struct Saved {
+    const char* name;
+    bool had;
+    std::string value;
+  };
+  std::vector<Saved> m_Saved;
 };
 
 TEST_F(SystemTest, SingleInstanceAcrossProcesses) {
@@ -52,7 +66,9 @@ TEST_F(SystemTest, SingleInstanceAcrossProcesses) {
   EXPECT_TRUE(plat::FileExists(TempDir() + name + ".lock"));
   EXPECT_EQ(TryInChild(name), 1);
   plat::SingleInstance second;  // a second open in this process conflicts too
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(second.Acquire(name));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // another instance runs: not a word
   first.Release();
   EXPECT_FALSE(first.Held());
   EXPECT_EQ(TryInChild(name), 0);
@@ -63,6 +79,73 @@ TEST_F(SystemTest, SingleInstanceNameStaysInTheRuntimeFolder) {
   plat::SingleInstance s;
   ASSERT_TRUE(s.Acquire("../x y"));
   EXPECT_EQ(plat::FindFiles(TempDir(), "*.lock"), std::vector<std::string>{"___x_y.lock"});
+}
+
+TEST_F(SystemTest, SingleInstanceLockLivesInAFolderOfTheUsersOwn) {
+  namespace fs = std::filesystem;
+  const std::string mine = "qel-" + std::to_string(geteuid());
+  auto makeDir = [&](const std::string& name, mode_t mode) {
+    fs::create_directories(TempDir() + name);
+    chmod((TempDir() + name).c_str(), mode);
+  };
+  auto modeOf = [](const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+  };
+  makeDir("own", 0700);
+  makeDir("open", 0755);           // others may look in
+  makeDir("home", 0755);
+  makeDir("shared", 01777);        // a shared temporary folder
+  makeDir("taken/" + mine, 0777);  // someone was there first
+  makeDir("elsewhere", 0700);
+  fs::create_directories(TempDir() + "linked");
+  fs::create_directory_symlink(TempDir() + "elsewhere", TempDir() + "linked/" + mine);
+
+  struct Case {
+    const char* what;
+    // Folders relative to the test folder; nullptr leaves the variable unset.
+    const char* runtime;
+    const char* cache;
+    const char* home;
+    const char* tmp;
+    std::string lockFolder;  // empty: no lock can be made
+  };
+  const Case cases[] = {
+      {"the runtime folder", "own", "open", "open", "shared", "own"},
+      {"a runtime folder others may enter is passed over", "open", "cache", nullptr, "shared",
+       "cache/qel"},
+      {"the cache folder under the home folder", nullptr, nullptr, "home", "shared",
+       "home/.cache/qel"},
+      {"the temporary folder", nullptr, nullptr, nullptr, "shared", "shared/" + mine},
+      {"a folder someone else made first", nullptr, nullptr, nullptr, "taken", ""},
+      {"a link put in the folder's place", nullptr, nullptr, nullptr, "linked", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::pair<const char*, const char*> vars[] = {
+        {"XDG_RUNTIME_DIR", c.runtime}, {"XDG_CACHE_HOME", c.cache}, {"HOME", c.home}, {"TMPDIR", c.tmp}};
+    for (const auto& [name, value] : vars) {
+      if (value != nullptr) {
+        setenv(name, (TempDir() + value).c_str(), 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+    plat::SingleInstance s;
+    testing::internal::CaptureStderr();
+    const bool held = s.Acquire("_Q_E_L_1_9_");
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (c.lockFolder.empty()) {
+      EXPECT_FALSE(held);
+      EXPECT_NE(said.find(TempDir() + c.tmp + "/" + mine), std::string::npos) << said;
+      EXPECT_FALSE(plat::FileExists(TempDir() + c.tmp + "/" + mine + "/_Q_E_L_1_9_.lock"));
+    } else {
+      EXPECT_TRUE(held);
+      EXPECT_EQ(said, "");
+      EXPECT_TRUE(plat::FileExists(TempDir() + c.lockFolder + "/_Q_E_L_1_9_.lock"));
+      EXPECT_EQ(modeOf(TempDir() + c.lockFolder), 0700);
+    }
+  }
 }
 
 TEST_F(SystemTest, ProgramFolder) {

@@ -39,6 +39,11 @@ TEST(Thread, GetsTheStackItAskedFor) {
 }
 
 TEST(Thread, TwoMebibyteStackHoldsOneAndAHalf) {
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer keeps about 800 KiB of per-thread state in the thread's
+  // static TLS, which the C library carves out of the stack.
+  GTEST_SKIP() << "the sanitizer's own state takes part of the stack";
+#endif
   int result = -1;
   plat::Thread t;
   ASSERT_TRUE(t.Start([&] { result = Deep(24); }, size_t{2} << 20));
@@ -63,6 +68,22 @@ TEST(Thread, IdsAreDistinctAndKnownAtOnce) {
     EXPECT_NE(id, 0u);
     EXPECT_NE(id, 0xFFFFFFFFu);
     EXPECT_TRUE(ids.insert(id).second);
+  }
+}
+
+TEST(Thread, TheBodyMayAskForItsOwnStateAtOnce) {
+  for (int i = 0; i < 20; ++i) {
+    plat::Thread t;
+    uint32_t seenId = 0;
+    bool seenRunning = false;
+    ASSERT_TRUE(t.Start([&] {
+      seenId = t.Id();
+      seenRunning = t.Running();
+    }, 1 << 20));
+    const uint32_t id = t.Id();
+    t.Join();
+    EXPECT_EQ(seenId, id);
+    EXPECT_TRUE(seenRunning);
   }
 }
 

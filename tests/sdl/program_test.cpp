@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -16,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each program gets the test's game folder and lock folder.
+// Each program gets the test's game folder and lock folder. Nobody is there
+// to answer the quit question, so the run says how.
 pid_t StartProgram(const std::string& dir) {
   pid_t pid = fork();
   if (pid == 0) {
@@ -24,6 +26,7 @@ pid_t StartProgram(const std::string& dir) {
     setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("QEL_AUTO_ANSWER", "ok", 1);
     execl(QEL_PROGRAM, QEL_PROGRAM, static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -51,12 +54,23 @@ bool StillRunning(pid_t pid, std::chrono::milliseconds pause) {
   return waitpid(pid, &status, WNOHANG) == 0;
 }
 
+// The first script of the test's game, with CR LF line ends.
+void WriteStartScript(const std::string& dir, const std::string& lines) {
+  fs::create_directories(dir + "txt");
+  std::ofstream out(dir + "txt/START.TXT", std::ios::binary);
+  for (char c : "::START\n" + lines + "::END\n") {
+    if (c == '\n') out << '\r';
+    out << c;
+  }
+}
+
 class ProgramTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "qel-program-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     m_Dir = pattern + "/";
+    WriteStartScript(m_Dir, "pause\n");
   }
   void TearDown() override {
     std::error_code ec;
@@ -85,3 +99,23 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProgramTest, ::testing::Values(SIGINT, SIGTERM
                          [](const auto& info) {
                            return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM");
                          });
+
+using GameTest = ProgramTest;
+
+TEST_F(GameTest, TheFirstScriptSetsTheTitleWaitsAndEndsTheProgram) {
+  WriteStartScript(m_Dir, "title(\"qel test\")\nwait(200)\nexit\npause\n");
+  pid_t pid = StartProgram(m_Dir);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(WaitExit(pid, std::chrono::seconds(20)), 0);
+  // The settings were written at the end.
+  EXPECT_TRUE(fs::exists(m_Dir + "save/system.dat"));
+}
+
+TEST_F(GameTest, AMissingFirstScriptStillEndsCleanly) {
+  fs::remove(m_Dir + "txt/START.TXT");
+  pid_t pid = StartProgram(m_Dir);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(StillRunning(pid, std::chrono::milliseconds(1000)));
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  EXPECT_EQ(WaitExit(pid, std::chrono::seconds(15)), 0);
+}

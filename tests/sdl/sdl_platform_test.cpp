@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <cstdlib>
@@ -29,6 +30,19 @@ std::vector<plat::Message> g_Seen;
 LRESULT RecordingProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) {
   g_Seen.push_back(plat::Message{hwnd, msg, w, l});
   return plat::Get().DefWindowProc(hwnd, msg, w, l);
+}
+
+// IsIconic as the handler of SC_RESTORE saw it (-1 not heard); with
+// g_bSwallowRestore the handler keeps the request from DefWindowProc.
+int g_IconicAtRestore = -1;
+bool g_bSwallowRestore = false;
+
+LRESULT RestoreWatchingProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) {
+  if (msg == WM_SYSCOMMAND && (w & 0xFFF0) == SC_RESTORE) {
+    g_IconicAtRestore = plat::Get().IsIconic(hwnd) ? 1 : 0;
+    if (g_bSwallowRestore) return 1;
+  }
+  return RecordingProc(hwnd, msg, w, l);
 }
 
 std::string Sjis(const char8_t* utf8) {
@@ -64,7 +78,7 @@ class SdlPlatformTest : public ::testing::Test {
 
   // The main window as the engine makes it: outer 1024 x 600 with the menu,
   // then sized so that the client area is 1024 x 600, shown.
-  HWND MakeGameWindow() {
+  HWND MakeGameWindow(plat::WindowProc proc = RecordingProc) {
     plat::WindowDesc desc;
     desc.className = "QEL";
     desc.title = "Yorvane";
@@ -72,7 +86,7 @@ class SdlPlatformTest : public ::testing::Test {
     desc.width = 1024;
     desc.height = 600;
     desc.menu = &m_Menu;
-    desc.proc = RecordingProc;
+    desc.proc = proc;
     HWND hwnd = P().CreateWindow(desc);
     if (hwnd == nullptr) return nullptr;
     RECT outer = P().AdjustWindowRect(RECT{0, 0, 1024, 600}, kGameStyle, true);
@@ -99,7 +113,19 @@ class SdlPlatformTest : public ::testing::Test {
     return ids;
   }
 
+  // Takes and dispatches everything queued now, as the engine's pump does.
+  void DispatchAll() {
+    plat::Message m;
+    while (P().PeekMessage(&m)) P().DispatchMessage(m);
+  }
+
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static void PushWindowEvent(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = id;
+    Push(e);
+  }
   static void PushKey(SDL_Scancode sc, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -607,14 +633,18 @@ TEST_F(SdlPlatformTest, MessageBoxesAnswerThemselvesWithoutADisplay) {
     uint32_t type;
     int answer;
   };
+  // Nobody there: the answer that changes nothing, so a question never
+  // accepts itself; QEL_AUTO_ANSWER decides for automated runs.
   const Case cases[] = {
       {nullptr, MB_OK | MB_ICONEXCLAMATION, IDOK},
-      {nullptr, MB_OKCANCEL, IDOK},
-      {nullptr, MB_YESNO, IDYES},
+      {nullptr, MB_OKCANCEL, IDCANCEL},
+      {nullptr, MB_YESNO, IDNO},
+      {nullptr, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION, IDNO},
       {"cancel", MB_OKCANCEL | MB_ICONQUESTION, IDCANCEL},
       {"cancel", MB_OK, IDOK},
       {"cancel", MB_YESNO, IDNO},
       {"ok", MB_OKCANCEL, IDOK},
+      {"ok", MB_YESNO | MB_DEFBUTTON2, IDYES},
   };
   HWND hwnd = MakeGameWindow();
   for (const Case& c : cases) {
@@ -632,6 +662,87 @@ TEST_F(SdlPlatformTest, MessageBoxesAnswerThemselvesWithoutADisplay) {
         << said;
   }
   unsetenv("QEL_AUTO_ANSWER");
+}
+
+TEST_F(SdlPlatformTest, ABoxAskedForOnAnotherThreadIsShownAtTheNextPump) {
+  HWND hwnd = MakeGameWindow();
+  Drain();
+  const std::string said = reinterpret_cast<const char*>(u8"QEL: 音声の再生に失敗しました。 [ok]");
+  auto ask = [&] {
+    int answer = 0;
+    std::thread worker([&] {
+      answer = P().MessageBox(hwnd, Sjis(u8"音声の再生に失敗しました。"), "QEL",
+                              MB_YESNO | MB_ICONEXCLAMATION);
+    });
+    worker.join();
+    return answer;
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ask(), IDNO);  // at once, and the answer that changes nothing
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  // The main thread shows it, only telling: its answer goes to nobody.
+  testing::internal::CaptureStderr();
+  plat::Message m;
+  P().PeekMessage(&m);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(said), std::string::npos);
+  testing::internal::CaptureStderr();
+  Drain();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // once
+
+  // One handed over after the last pump is still shown when the platform goes.
+  ask();
+  testing::internal::CaptureStderr();
+  m_pPlatform.reset();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(said), std::string::npos);
+}
+
+TEST_F(SdlPlatformTest, SystemRestoreIsAskedForWhileTheWindowIsStillMinimised) {
+  // The system restores the window first and reports it after; the handler
+  // of SC_RESTORE must still find it minimised, whether or not it lets
+  // DefWindowProc restore it.
+  for (bool swallow : {false, true}) {
+    SCOPED_TRACE(swallow ? "handler keeps SC_RESTORE" : "DefWindowProc restores");
+    g_bSwallowRestore = swallow;
+    HWND hwnd = MakeGameWindow(RestoreWatchingProc);
+    ASSERT_NE(hwnd, nullptr);
+    DispatchAll();
+    EXPECT_FALSE(P().IsIconic(hwnd));
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    DispatchAll();
+    EXPECT_TRUE(P().IsIconic(hwnd));
+
+    g_IconicAtRestore = -1;
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    std::vector<plat::Message> msgs = Drain();
+    EXPECT_TRUE(P().IsIconic(hwnd));  // taken, not yet handled
+    // Activation before the request is handled says "minimised", as on Windows.
+    auto active = std::find_if(msgs.begin(), msgs.end(), [](const plat::Message& m) {
+      return m.message == WM_ACTIVATE && LOWORD(m.wParam) == WA_ACTIVE;
+    });
+    ASSERT_NE(active, msgs.end());
+    EXPECT_NE(HIWORD(active->wParam), 0);
+    for (const plat::Message& m : msgs) P().DispatchMessage(m);
+    EXPECT_EQ(g_IconicAtRestore, 1);
+    EXPECT_FALSE(P().IsIconic(hwnd));
+    P().DestroyWindow(hwnd);
+  }
+  g_bSwallowRestore = false;
+
+  // The engine's own minimise counts too; a restore from a normal size
+  // (after a maximise) finds the window not minimised.
+  HWND hwnd = MakeGameWindow(RestoreWatchingProc);
+  P().ShowWindow(hwnd, SW_MINIMIZE);
+  EXPECT_TRUE(P().IsIconic(hwnd));
+  PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  DispatchAll();
+  EXPECT_EQ(g_IconicAtRestore, 1);
+  EXPECT_FALSE(P().IsIconic(hwnd));
+  g_IconicAtRestore = -1;
+  PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  DispatchAll();
+  EXPECT_EQ(g_IconicAtRestore, 0);
 }
 
 TEST_F(SdlPlatformTest, EventsAndTime) {

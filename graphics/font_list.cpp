@@ -1,0 +1,4 @@
+#include "graphics/font_list.h"
+
+void BuildFontList() {}
+void FreeFontList() {}

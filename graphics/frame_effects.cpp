@@ -1,0 +1,3 @@
+#include "graphics/frame_effects.h"
+
+int RunFrameEffects() { return 0; }

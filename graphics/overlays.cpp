@@ -1,0 +1,10 @@
+#include "graphics/overlays.h"
+
+int CFall::Init(const int* effectsOff) {
+  m_pEffectsOff = effectsOff;
+  return 1;
+}
+
+void CFall::Free() {}
+
+void CFilter::Free() { m_szName[0] = '\0'; }

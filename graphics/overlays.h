@@ -1,0 +1,26 @@
+// The overlay layers over the scene: falling particles (weather) and the
+// filter picture. Not built yet: the layers stay off and hold nothing.
+#pragma once
+#include <cstddef>
+
+constexpr size_t kFilterNameSize = 261;
+
+class CFall {
+ public:
+  // Keeps the effects-off setting; 1.
+  int Init(const int* effectsOff);
+  // The particle list and the images.
+  void Free();
+
+  const int* m_pEffectsOff = nullptr;
+};
+
+class CFilter {
+ public:
+  void SetEffectsOff(const int* effectsOff) { m_pEffectsOff = effectsOff; }
+  // The filter picture.
+  void Free();
+
+  const int* m_pEffectsOff = nullptr;
+  char m_szName[kFilterNameSize] = {};
+};

@@ -1,0 +1,3 @@
+#include "scenario/core_calls.h"
+
+CCoreCalls g_CoreCalls;

@@ -1,0 +1,4 @@
+#include "scenario/gauge.h"
+
+CGauge** g_ppGauge = nullptr;
+int g_nGaugeCount = 0;

@@ -1,0 +1,17 @@
+// The gauges made by `gg`: bars over the scene showing a value against a
+// maximum.
+#pragma once
+#include <cstdint>
+
+struct CGauge {
+  uint8_t m_nRed, m_nGreen, m_nBlue;
+  int16_t m_nX, m_nY, m_nW, m_nH;
+  int8_t m_nTint;       // percent, for the bar's fill
+  uint8_t m_bShown;     // 0 hidden, 1 shown
+  int16_t m_nDirection; // 0 left to right; 1 to 3 accepted, not drawn
+  int16_t m_nMax;
+  int16_t m_nValue;
+};
+
+extern CGauge** g_ppGauge;
+extern int g_nGaugeCount;

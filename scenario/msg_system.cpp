@@ -1,0 +1,162 @@
+#include "scenario/msg_system.h"
+
+#include <cstring>
+
+#include "frame/app_frame.h"
+#include "graphics/effect_queue.h"
+#include "graphics/sprite.h"
+#include "graphics/virtual_screen.h"
+#include "graphics/window_present.h"
+#include "scenario/core_state.h"
+#include "scenario/gauge.h"
+#include "scenario/interpreter.h"
+#include "scenario/message_draw.h"
+#include "scenario/message_input.h"
+#include "scenario/message_window.h"
+#include "scenario/script_context.h"
+#include "scenario/settings.h"
+#include "scenario/text_buffer.h"
+#include "scenario/text_mode.h"
+#include "scenario/typewriter.h"
+#include "sound/sound.h"
+
+void (*g_pfnFrameProc)() = MsgSystemReset;
+int g_bFrameDue = 0;
+uint32_t g_dwWaitStart = 0;
+uint32_t g_dwWaitTime = 0;
+uint32_t g_dwPromptAnimStart = 0;
+
+namespace {
+
+constexpr int kScreenScene = 1;  // a source selector of the window drawing
+constexpr int32_t kEffectPageClear = 1;
+constexpr int32_t kEffectPageClearShown = 2;
+
+bool Skipping() { return g_nSkipState == 4 || g_nSkipState == 8; }
+
+bool VoicePlaying() { return g_Sound.m_aChannel[kChannelVoice].m_szName[0] != '\0'; }
+
+// A deadline of 0 has passed; any other is compared by signed difference, so
+// that a deadline across the clock's wrap still lies ahead.
+bool AutoDeadlinePassed(uint32_t now) {
+  return g_dwAutoDeadline == 0 || static_cast<int32_t>(now - g_dwAutoDeadline) >= 0;
+}
+
+// A finished wait goes back to none; an open backlog view keeps its state.
+void ReleaseWait() {
+  if (g_nPending != PND_BACKLOG) g_nPending = 0;
+}
+
+void ResetTextPosition(CMsgWindow* window) {
+  window->m_nColumn = window->m_nLine = 0;
+  window->m_nCursorX = window->m_nOriginX;
+  window->m_nCursorY = window->m_nOriginY;
+}
+
+void ResetWindow(CMsgWindow* window) {
+  ResetTextPosition(window);
+  window->m_nShown = 2;
+}
+
+void EnableSaveLoadInTextMode0() {
+  CCoreState* core = CoreState();
+  if (g_nTextMode == 0 && core) core->m_bSaveEnabled = core->m_bLoadEnabled = 1;
+}
+
+void ResetSceneRecords() {
+  for (int i = 0; g_ppSprite && i < g_nSpriteCount; ++i) {
+    if (CSprite* s = g_ppSprite[i]) {
+      std::memset(s->m_szName, 0, sizeof s->m_szName);
+      s->m_nLastCel = 0;
+      s->m_nX = s->m_nY = 0;
+    }
+  }
+  for (int i = 0; g_ppButton && i < g_nButtonCount; ++i) {
+    if (CButton* b = g_ppButton[i]) {
+      std::memset(b->m_szName, 0, sizeof b->m_szName);
+      b->m_nCel = kButtonHidden;
+      std::memset(b->m_szCaption, 0, sizeof b->m_szCaption);
+    }
+  }
+  for (int i = 0; g_ppGauge && i < g_nGaugeCount; ++i)
+    if (CGauge* g = g_ppGauge[i]) g->m_bShown = 0;
+}
+
+void ClearScreens() {
+  for (VirtualScreen* screen : {g_pVsBase, g_pVsScene, g_pVsClean, g_pVsFront}) VsClear(screen, 0);
+  g_pVsPresent = g_pVsFront;
+}
+
+// The page clear queued by \f while skipping or by skipping the waits.
+void FinishSkippedPageClear() {
+  if (CMsgWindow* window = CurrentMsgWindow()) {
+    ResetTextPosition(window);
+    ShowMessageWindow(window, kScreenScene, 0);
+  }
+  BlitToWindow(0, 0, 0, 0, kVsWidth, kVsHeight, nullptr);
+  PopEffect();
+  g_pLogLine[0] = '\0';
+  g_ScriptRoot.m_pTextStart = g_ScriptRoot.m_pRead = g_pTextBuf;
+  g_bFrameDue = 0;
+  ReleaseWait();
+}
+
+}  // namespace
+
+void MsgSystemReset() {
+  ResetEffectQueue();
+  for (int i = 0; g_ppMsgWnd && i < g_nMsgWndCount; ++i)
+    if (g_ppMsgWnd[i]) ResetWindow(g_ppMsgWnd[i]);
+  g_nSkipState = 1;
+  g_nPending = 0;
+  g_nPendingSaved = 0;
+  g_nCmdCode = -1;
+  g_nQuoteDepth = 0;
+  g_nAutoChars = 0;
+  std::memset(g_szVoiceName, 0, sizeof g_szVoiceName);
+  ResetSceneRecords();
+  ClearScreens();
+  g_pfnFrameProc = MsgFrameTick;
+  EnableSaveLoadInTextMode0();
+}
+
+void MsgResetActiveWindow() {
+  ResetEffectQueue();
+  if (CMsgWindow* window = CurrentMsgWindow()) ResetWindow(window);
+  g_nPending = 0;
+  g_nCmdCode = -1;
+  g_nQuoteDepth = 0;
+  g_pVsPresent = g_pVsFront;
+  EnableSaveLoadInTextMode0();
+}
+
+void MsgFrameTick() {
+  const uint32_t now = AppFrame().Now();
+  if (g_nPending == PND_TIMEWAIT) {
+    if (now - g_dwWaitStart < g_dwWaitTime && !Skipping()) {
+      g_bFrameDue = 0;
+    } else {
+      g_dwWaitTime = g_dwWaitStart = 0;
+      g_nPending = 0;
+    }
+  }
+  if (g_bAutoMode == 1 && (g_nPending == PND_PROMPT || g_nPending == PND_FPROMPT) && !VoicePlaying() &&
+      (g_bAutoNoWait == 1 || AutoDeadlinePassed(now))) {
+    // Later prompts of the same text line advance as soon as the voice is silent.
+    g_dwAutoDeadline = 0;
+    if (!Skipping()) MsgOnClick(0);
+  }
+  const int32_t code = g_EffectQueue[0].nCode;
+  if (Skipping() && (code == kEffectPageClear || code == kEffectPageClearShown)) FinishSkippedPageClear();
+  if (g_nPending == 0) {
+    g_bFrameDue = 1;
+    ScriptStep(DeepestContext());
+  }
+}
+
+void MsgContinueText() {
+  if (g_EffectQueue[0].nCode != kEffectTypewriter) return;
+  if (g_nPending == PND_PROMPT || g_nPending == PND_FPROMPT || g_nPending == PND_BACKLOG) return;
+  g_bFrameDue = 1;
+  TypeMessageText();
+}

@@ -1,0 +1,3 @@
+#include "scenario/save_slots.h"
+
+void ScanSaveSlots() {}

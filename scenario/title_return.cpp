@@ -1,0 +1,35 @@
+#include "scenario/title_return.h"
+
+#include "scenario/macro_call.h"
+#include "scenario/msg_system.h"
+#include "scenario/read_marks.h"
+#include "scenario/script_context.h"
+#include "scenario/script_file.h"
+#include "scenario/script_position.h"
+#include "scenario/sjis_text.h"
+#include "scenario/window_title.h"
+#include "sound/sound.h"
+
+// The music's keep flag and recorded name come with the sound state; until
+// then no music is kept.
+void StopSoundsForTitle() {
+  g_Sound.Stop(kChannelBgm);
+  g_Sound.Stop(kChannelEnv);
+  g_Sound.Stop(kChannelVoice);
+  g_Sound.Stop(kChannelSe);
+}
+
+void RestartAtTitleScript() {
+  constexpr char kFile[] = "TITLE";
+  constexpr char kLabel[] = "START";
+  // The title script starts from its root, as a jump to another file does.
+  EndAllMacroCalls();
+  LoadScript(kFile, kLabel);
+  SjisCopy(g_ScriptRoot.m_szFile, sizeof g_ScriptRoot.m_szFile, kFile);
+  SjisCopy(g_szSection, sizeof g_szSection, kLabel);
+  g_szSubLabel[0] = '\0';
+  SaveReadFlags();
+  VarListPopTo(&g_ScriptRoot.m_pStack, "top");
+  ShowPlainTitle();
+  g_pfnFrameProc = MsgSystemReset;
+}

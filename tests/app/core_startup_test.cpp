@@ -1,0 +1,172 @@
+// The engine core's start-up: the tables, the lists and the first script, and
+// the start-ups that stop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_base.h"
+#include "app/qel_base.h"
+#include "frame/arc.h"
+#include "frame/key_manager.h"
+#include "scenario/settings.h"
+#include "graphics/alpha_table.h"
+#include "graphics/image_buffer.h"
+#include "graphics/screen_mode.h"
+#include "graphics/virtual_screen.h"
+#include "platform/sjis.h"
+#include "scenario/core_calls.h"
+#include "scenario/global_vars.h"
+#include "scenario/msg_system.h"
+#include "scenario/named_constants.h"
+#include "scenario/script_context.h"
+#include "scenario/script_file.h"
+#include "scenario/script_position.h"
+#include "scenario/window_title.h"
+#include "tests/app/app_test_fixture.h"
+
+namespace {
+
+std::vector<std::string> Names(CVarNode* list) {
+  std::vector<std::string> out;
+  for (CVarNode* n = list; n; n = n->m_pNext) out.push_back(n->m_szName);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(AppTest, BlendTablesHoldTheirEdgeValues) {
+  auto* core = new CQelBase;
+  const CAlphaTables& t = core->m_AlphaTables;
+  for (int v = 0; v < 256; ++v) {
+    EXPECT_EQ(t.m_AlphaMulTable[255][v], v);
+    EXPECT_EQ(t.m_AlphaMulTable[0][v], 0);
+    for (int d = 0; d < 256; d += 15) {
+      EXPECT_EQ(t.m_AlphaBlendTable[255][v][d], v);
+      EXPECT_EQ(t.m_AlphaBlendTable[0][v][d], d);
+    }
+  }
+  EXPECT_EQ(t.m_AlphaMulTable[128][200], 200 * 129 / 256);
+  EXPECT_EQ(t.m_AlphaBlendTable[100][200][50], 200 * 101 / 256 + 50 * 156 / 256);
+  // A screen reaches both through the one pointer.
+  const uint8_t* base = &t.m_AlphaMulTable[0][0];
+  EXPECT_EQ(base[65536 + 100 * 65536 + 200 * 256 + 50], t.m_AlphaBlendTable[100][200][50]);
+  delete core;
+}
+
+TEST_F(AppTest, StartUpReachesTheFirstScriptWithTheEngineReady) {
+  ASSERT_EQ(g_App.Init(), 1);
+  CQelBase& core = *g_App.m_pQelBase;
+  EXPECT_TRUE(Platform().Boxes().empty());
+
+  EXPECT_STREQ(g_ScriptRoot.m_szFile, "START");
+  EXPECT_STREQ(g_szSection, "START");
+  EXPECT_STREQ(g_szSubLabel, "");
+  EXPECT_NE(FindLabel(&g_pLabelList, "START"), nullptr);
+  EXPECT_EQ(g_pfnFrameProc, &MsgSystemReset);
+  EXPECT_EQ(core.m_bSaveEnabled, 0);
+  EXPECT_EQ(core.m_bLoadEnabled, 0);
+  EXPECT_STREQ(g_szTitle, "Yorvane");
+  EXPECT_EQ(g_App.m_pKeyManager->m_Mouse.m_bSmoothCursor, g_bSmoothCursor);
+
+  EXPECT_EQ(Names(g_ScriptRoot.m_pVars), (std::vector<std::string>{"reg", "dbg", "bgm"}));
+  EXPECT_EQ(Names(g_ScriptRoot.m_pStack), std::vector<std::string>{"top"});
+  const std::vector<std::string> constants = Names(g_pConstList);
+  ASSERT_EQ(constants.size(), 49u);
+  struct Constant {
+    const char* name;
+    int32_t value;
+  } probes[] = {{"ALL", -1}, {"MEMBER", 3}, {"BL_EXT", 4}, {"OL_WB", 18}, {"EF_RRL", 17}, {"NON", 0xFFF3}};
+  for (const Constant& c : probes) {
+    CVarNode* node = VarListFind(&g_pConstList, c.name);
+    ASSERT_NE(node, nullptr) << c.name;
+    EXPECT_EQ(node->m_nType, VT_INT);
+    EXPECT_EQ(VarInt(node), c.value) << c.name;
+  }
+  EXPECT_EQ(constants.front(), "ALL");
+  EXPECT_EQ(constants.back(), "NON");
+
+  // "%Mode01" is set for the title screen.
+  CVarNode* mode01 = VarListFind(&g_pGlobalVarList, "Mode01");
+  ASSERT_NE(mode01, nullptr);
+  EXPECT_EQ(VarInt(mode01), 1);
+
+  EXPECT_NE(g_pImageBuf, nullptr);
+  EXPECT_NE(g_pPackedBuf, nullptr);
+  ASSERT_NE(g_apAlphaTable[255], nullptr);
+  EXPECT_EQ(g_apAlphaTable[255][255], 255);
+  EXPECT_EQ(g_apAlphaTable[128][255], 128);
+  EXPECT_NE(g_pVsFront, nullptr);
+  ASSERT_NE(core.m_pBackBuffer, nullptr);
+  EXPECT_EQ(core.m_pBackBuffer->Width(), 1024);
+  EXPECT_EQ(core.m_pBackBuffer->Height(), 600);
+
+  // Missing archives are not reported; the globals point at the core's.
+  EXPECT_EQ(g_pGrpArc, &core.m_arcGrp);
+  EXPECT_EQ(g_pSeArc, &core.m_arcSe);
+  EXPECT_FALSE(core.m_arcSe.IsOpen());
+  EXPECT_EQ(std::string(core.m_szVoiceArcPath), TempDir() + "CV.AOS");
+  EXPECT_TRUE(plat::IsDirectory(TempDir() + "save"));
+
+  // The lower layers reach the core's runners, which do not run yet.
+  EXPECT_EQ(CoreRunMsgBox(MSGBOX_QUIT), -1);
+  EXPECT_EQ(CoreRunSaveMode(), 0);
+
+  g_App.Exit();
+  EXPECT_EQ(g_pGrpArc, nullptr);
+  EXPECT_EQ(g_CoreCalls.RunMsgBox, nullptr);
+  EXPECT_EQ(g_pImageBuf, nullptr);
+  EXPECT_EQ(g_apAlphaTable[0], nullptr);
+  // The settings and read marks were written at the end.
+  EXPECT_FALSE(ReadFile("save/system.dat").empty());
+  EXPECT_TRUE(plat::FileExists(PathOf("save/readal.dat")));
+}
+
+TEST_F(AppTest, AMissingFirstScriptIsShownAndTheProgramStillEnds) {
+  ASSERT_TRUE(plat::RemoveFile(PathOf("txt/START.TXT")));
+  Platform().ExpectBox(IDOK);  // the missing script
+  Platform().ExpectBox(IDOK);  // the stand-in's return without a call ends the script
+  const uint32_t start = Platform().Now();
+  Platform().At(start + 300, [this] { Platform().Close(); });
+  Platform().ExpectBox(IDOK);  // the quit question
+  EXPECT_EQ(QelMain(), 0);
+  const std::vector<plat::HeadlessPlatform::Box> boxes = Platform().Boxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(plat::SjisToUtf8(boxes[0].text), "「 START 」スクリプトファイルは存在しません。");
+  EXPECT_EQ(plat::SjisToUtf8(boxes[1].text).rfind("^gsb / ^jsb のない ^ret", 0), 0u);
+  EXPECT_EQ(plat::SjisToUtf8(boxes[2].text), "終了してもよろしいですか？");
+  EXPECT_EQ(Platform().MainWindow(), nullptr);
+  EXPECT_EQ(g_App.m_pQelBase, nullptr);
+}
+
+TEST_F(AppTest, AnEightBitDesktopStopsBeforeAnySavedDataIsTouched) {
+  Platform().SetDesktopDepth(8, 60);
+  Platform().ExpectBox(IDOK);
+  EXPECT_EQ(g_App.Init(), 0);
+  const std::vector<plat::HeadlessPlatform::Box> boxes = Platform().Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(plat::SjisToUtf8(boxes[0].text), "65536色以上のカラーモードでお楽しみ下さい。");
+  EXPECT_EQ(plat::SjisToUtf8(boxes[0].caption), "中止");
+  EXPECT_EQ(boxes[0].owner, nullptr);
+  EXPECT_EQ(g_pVsFront, nullptr);
+  g_App.Exit();
+  EXPECT_FALSE(plat::FileExists(PathOf("save/system.dat")));
+  EXPECT_FALSE(plat::FileExists(PathOf("save/global.dat")));
+}
+
+TEST_F(AppTest, ADesktopExactly1024WideStartsInFullScreenAt1024By600) {
+  struct Case {
+    int desktopW;
+    int mode;
+  } cases[] = {{1024, 2}, {1280, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.desktopW);
+    Platform().SetDesktopSize(c.desktopW, 768);
+    g_nScreenMode = 0;
+    ASSERT_EQ(g_App.Init(), 1);
+    EXPECT_EQ(g_nScreenMode, c.mode);
+    EXPECT_EQ(Platform().HasMenu(Platform().MainWindow()), c.mode == 0);
+    g_App.Exit();
+  }
+  g_nScreenMode = 0;
+}
