@@ -10,6 +10,7 @@
 #include "frame/win_hook.h"
 #include "frame/worker_thread.h"
 #include "platform/thread.h"
+#include "tests/support/eventually.h"
 #include "tests/support/client_window.h"
 
 namespace {
@@ -41,15 +42,6 @@ class ErrorThread : public CThread {
   std::atomic<bool> m_bPumping{false};
   std::atomic<bool> m_bSecondReturned{false};
 };
-
-template <class Pred>
-bool Eventually(Pred pred) {
-  for (int i = 0; i < 2000000; ++i) {
-    if (pred()) return true;
-    std::this_thread::yield();
-  }
-  return pred();
-}
 
 }  // namespace
 

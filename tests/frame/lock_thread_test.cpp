@@ -9,21 +9,8 @@
 #include "frame/event.h"
 #include "frame/worker_thread.h"
 #include "platform/thread.h"
+#include "tests/support/eventually.h"
 #include "tests/support/headless_fixture.h"
-
-namespace {
-
-// Bounded busy wait for another thread's progress; fails instead of hanging.
-template <class Pred>
-bool Eventually(Pred pred) {
-  for (int i = 0; i < 2000000; ++i) {
-    if (pred()) return true;
-    std::this_thread::yield();
-  }
-  return pred();
-}
-
-}  // namespace
 
 TEST(CriticalSectionTest, DepthAndOwnerFollowLocksAndStrayUnlocksChangeNothing) {
   CCriticalSection cs;

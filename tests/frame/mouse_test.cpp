@@ -5,21 +5,8 @@
 #include <vector>
 
 #include "frame/mouse.h"
+#include "tests/support/eventually.h"
 #include "tests/support/client_window.h"
-
-namespace {
-
-// Bounded busy wait for another thread's progress; fails instead of hanging.
-template <class Pred>
-bool Eventually(Pred pred) {
-  for (int i = 0; i < 2000000; ++i) {
-    if (pred()) return true;
-    std::this_thread::yield();
-  }
-  return pred();
-}
-
-}  // namespace
 
 class MouseTest : public ClientWindowTest {
  protected:
