@@ -2,13 +2,10 @@
 // assignments among many declared variables, and a jump across a long file.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "bench/bench_game_folder.h"
 #include "scenario/core_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
@@ -25,10 +22,7 @@ class ScriptBench {
  public:
   explicit ScriptBench(const std::string& text) {
     plat::Set(&m_Platform);
-    m_Dir = std::filesystem::temp_directory_path() / ("qel-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(m_Dir / "txt");
-    std::ofstream(m_Dir / "txt" / "B.TXT", std::ios::binary) << text;
-    setenv("QEL_GAME_DIR", (m_Dir.string() + "/").c_str(), 1);
+    m_Folder.Write("txt/B.TXT", text);
     SetCoreState(&m_Core);
     int32_t zero = 0;
     VarListAppend("reg", &g_ScriptRoot.m_pVars, VT_INT, &zero);
@@ -41,7 +35,6 @@ class ScriptBench {
     VarListFree(&g_pReadList);
     g_ScriptRoot = CScriptContext{};
     SetCoreState(nullptr);
-    std::filesystem::remove_all(m_Dir);
     plat::Set(nullptr);
   }
   void Load() {
@@ -54,7 +47,7 @@ class ScriptBench {
  private:
   plat::HeadlessPlatform m_Platform;
   CCoreState m_Core;
-  std::filesystem::path m_Dir;
+  BenchGameFolder m_Folder;
 };
 
 void BM_WhileLoopAssignments(benchmark::State& state) {

@@ -3,12 +3,10 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/bench_game_folder.h"
 #include "graphics/huffman.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
@@ -116,23 +114,20 @@ std::string BigScript() {
 void BM_LoadScript4MiB(benchmark::State& state) {
   plat::HeadlessPlatform platform;
   plat::Set(&platform);
-  std::string dir = (std::filesystem::temp_directory_path() / "qel-bench-XXXXXX").string();
-  if (!mkdtemp(dir.data())) {
+  BenchGameFolder folder;
+  if (!folder.Ok()) {
     state.SkipWithError("no temporary folder");
+    plat::Set(nullptr);
     return;
   }
-  std::filesystem::create_directories(dir + "/txt");
   const std::string text = BigScript();
-  std::ofstream(dir + "/txt/big.TXT", std::ios::binary) << text;
-  setenv("QEL_GAME_DIR", (dir + "/").c_str(), 1);
+  folder.Write("txt/big.TXT", text);
   for (auto _ : state) {
     if (LoadScript("big") != 1) state.SkipWithError("load failed");
   }
   if (!platform.Boxes().empty()) state.SkipWithError("the script was refused");
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
   FreeScriptData();
-  unsetenv("QEL_GAME_DIR");
-  std::filesystem::remove_all(dir);
   plat::Set(nullptr);
 }
 BENCHMARK(BM_LoadScript4MiB)->Unit(benchmark::kMillisecond);
