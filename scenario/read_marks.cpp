@@ -48,18 +48,29 @@ bool ParseImage(const std::vector<uint8_t>& image, CVarNode** list) {
 }  // namespace
 
 void MarkRead() {
-  char key[kVarNameSize];
-  std::snprintf(key, sizeof key, "%.*s,%s,%s", static_cast<int>(sizeof g_ScriptRoot.m_szFile),
-                g_ScriptRoot.m_szFile, g_szSection, g_szSubLabel);
+  // The key changes only with the file, section or sub label: while they and
+  // the cached mark stay, the key is not built again for every line.
+  static char s_szFile[sizeof g_ScriptRoot.m_szFile], s_szSection[kSectionSize],
+      s_szSubLabel[kSectionSize];
+  static const CVarNode* s_pKeyNode = nullptr;  // the mark those parts found
   const int32_t line = g_ScriptRoot.m_nLine;
   CVarNode* node = g_ScriptRoot.m_pReadMark;
-  if (!node || std::strcmp(node->m_szName, key) != 0) {
-    node = VarListFind(&g_pReadList, key);
-    if (!node) {
-      g_ScriptRoot.m_pReadMark = VarListAppend(key, &g_pReadList, VT_INT, &line);
-      return;
+  if (!node || node != s_pKeyNode ||
+      std::memcmp(s_szFile, g_ScriptRoot.m_szFile, sizeof s_szFile) != 0 ||
+      std::strcmp(s_szSection, g_szSection) != 0 || std::strcmp(s_szSubLabel, g_szSubLabel) != 0) {
+    std::memcpy(s_szFile, g_ScriptRoot.m_szFile, sizeof s_szFile);
+    std::memcpy(s_szSection, g_szSection, sizeof s_szSection);
+    std::memcpy(s_szSubLabel, g_szSubLabel, sizeof s_szSubLabel);
+    char key[kVarNameSize];
+    std::snprintf(key, sizeof key, "%.*s,%s,%s", static_cast<int>(sizeof g_ScriptRoot.m_szFile),
+                  g_ScriptRoot.m_szFile, g_szSection, g_szSubLabel);
+    if (!node || std::strcmp(node->m_szName, key) != 0) {
+      node = VarListFind(&g_pReadList, key);
+      if (!node) node = VarListAppend(key, &g_pReadList, VT_INT, &line);
+      g_ScriptRoot.m_pReadMark = node;
     }
-    g_ScriptRoot.m_pReadMark = node;
+    s_pKeyNode = node;
+    if (!node) return;
   }
   if (node->m_nType == VT_INT && VarInt(node) < line) VarInt(node) = line;
 }
