@@ -142,6 +142,9 @@ class CQelBase : public IWinHook, public CCoreState {
   void OnSkipToggleKey();
   // The script step of a due pass, bounded in time.
   void RunFrameProc();
+  // How long the pump may wait for events: up to the next tick while only
+  // the player can move the game on, else 0 (the short sleep).
+  uint32_t IdleMs() const;
 
   bool m_bEngineUp = false;   // InitEngine began and Release has not run
   bool m_bClosing = false;    // a close is being confirmed

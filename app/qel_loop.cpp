@@ -4,6 +4,7 @@
 #include "frame/key_manager.h"
 #include "frame/message_pump.h"
 #include "frame/window.h"
+#include "graphics/effect_queue.h"
 #include "graphics/window_present.h"
 #include "platform/platform.h"
 #include "scenario/choice.h"
@@ -12,6 +13,7 @@
 #include "scenario/message_window.h"
 #include "scenario/msg_system.h"
 #include "scenario/pending.h"
+#include "scenario/settings.h"
 #include "scenario/skip_toggle.h"
 #include "scenario/text_mode.h"
 
@@ -29,6 +31,20 @@ constexpr uint32_t kDispatchOrder[] = {
 };
 
 bool AtPrompt() { return g_nPending == PND_PROMPT || g_nPending == PND_FPROMPT || g_nPending == PND_SLCT; }
+
+// The script waits for the player, and only the player ends the wait.
+bool WaitsForPlayer() {
+  switch (g_nPending) {
+    case PND_PROMPT:
+    case PND_FPROMPT:
+    case PND_SLCT:
+    case PND_BTNWAIT:
+    case PND_PAUSE:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool AnyMsgWindowShown() {
   for (int i = 0; g_ppMsgWnd && i < g_nMsgWndCount; ++i)
@@ -48,8 +64,18 @@ void CQelBase::Run() {
 }
 
 int CQelBase::PumpOnce() {
-  PumpOneMessage(&m_dwLastPass);
+  PumpOneMessage(&m_dwLastPass, IdleMs());
   return m_bQuit ? 0 : 1;
+}
+
+// Only on a pass whose frame step is due, so the step and the tick run as
+// soon as the wait ends.
+uint32_t CQelBase::IdleMs() const {
+  if (g_bFrameDue != 1 || m_bModeRunning || !WaitsForPlayer() || g_EffectQueue[0].nCode != 0 ||
+      g_bAutoMode != 0 || g_nSkipState == 4 || g_nSkipState == 8)
+    return 0;
+  const uint32_t since = g_App.Now() - m_dwLastTick;
+  return since < kTickMs ? kTickMs - since : 0;
 }
 
 int CQelBase::WaitRelease(uint32_t code, int withDispatch) {

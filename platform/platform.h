@@ -102,6 +102,10 @@ class IPlatform {
   // --- time: one 32-bit millisecond clock; unsigned differences survive the wrap.
   virtual uint32_t Now() = 0;
   virtual void Sleep(uint32_t ms) = 0;
+  // Main thread: sleeps up to `ms`, or less when an input or window event
+  // arrives, a message is posted, or another thread moves the cursor or
+  // hands a frame over; at once when a message already waits.
+  virtual void WaitForEvents(uint32_t ms) = 0;
   virtual uint32_t TimerMinPeriod() = 0;  // what timeGetDevCaps reports as the minimum
 
   // --- events whose time-outs follow Now()

@@ -43,6 +43,22 @@ void HeadlessPlatform::SetNow(uint32_t t) {
 
 void HeadlessPlatform::Sleep(uint32_t ms) { Advance(ms == 0 ? 1 : ms); }
 
+void HeadlessPlatform::WaitForEvents(uint32_t ms) {
+  uint32_t step = ms;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (!m_Queue.empty() || m_bQuitPosted) return;
+    for (const auto& [hwnd, w] : m_Windows)
+      if (w->paintPending) return;
+    const uint32_t now = m_nNow.load();
+    for (const auto& [time, action] : m_Actions) {
+      const int32_t due = static_cast<int32_t>(time - now);
+      step = std::min<uint32_t>(step, due > 0 ? static_cast<uint32_t>(due) : 0);
+    }
+  }
+  if (step > 0) Advance(step);
+}
+
 void HeadlessPlatform::WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                                uint32_t) {
   // The virtual clock moves only by Advance/SetNow/Sleep, which notify.

@@ -90,6 +90,10 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   // --- IPlatform
   uint32_t Now() override { return m_nNow.load(); }
   void Sleep(uint32_t ms) override;
+  // Advances the clock by `ms`, or only up to the first scripted action due
+  // sooner (the input that would have woken the program); not at all while a
+  // message waits.
+  void WaitForEvents(uint32_t ms) override;
   uint32_t TimerMinPeriod() override { return m_nMinPeriod; }
   std::unique_ptr<IEvent> CreateEvent(bool manualReset, bool initialState) override;
   int WaitAny(IEvent* const* events, int count, uint32_t timeoutMs) override;

@@ -103,9 +103,13 @@ bool SdlPlatform::RestoreDisplayMode() {
 
 void SdlPlatform::UploadRect(const void* pixels, int pitch, const RECT& dest) {
   m_Picture.Upload(pixels, pitch, dest);
+  if (!OnMainThread()) WakeMain();
 }
 
 // Drawn by the main thread's next pump, whoever offered the frame.
-void SdlPlatform::PresentPicture(HWND hwnd, const RECT& dest) { m_Picture.Show(dest); }
+void SdlPlatform::PresentPicture(HWND hwnd, const RECT& dest) {
+  m_Picture.Show(dest);
+  if (!OnMainThread()) WakeMain();
+}
 
 }  // namespace plat

@@ -111,9 +111,15 @@ SdlPlatform::SdlPlatform() : m_MainThread(std::this_thread::get_id()) {
   m_bUnattended = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
                   std::strcmp(driver, "dummy") == 0;
   m_bGlobalMouse = driver != nullptr && std::strcmp(driver, "x11") == 0;
-  // Without a screen the software renderer's framebuffer stays in memory
-  // rather than going through a GL texture.
-  if (m_bUnattended) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  m_bSoftwareRenderer = m_bUnattended || WindowRenderer::SoftwareIsCheapest();
+  // The software renderer's framebuffer then goes straight to the window
+  // (or stays in memory without a screen), not through a GL texture, and
+  // SDL loads no OpenGL to decide.
+  if (m_bSoftwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (m_bVideo) {
+    const Uint32 wake = SDL_RegisterEvents(1);
+    m_nWakeEvent = wake != static_cast<Uint32>(-1) ? wake : 0;
+  }
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -133,6 +139,32 @@ void SdlPlatform::Sleep(uint32_t ms) {
   } else {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
+}
+
+void SdlPlatform::WaitForEvents(uint32_t ms) {
+  if (!m_bVideo || m_nWakeEvent == 0 || !OnMainThread()) {
+    Sleep(ms);
+    return;
+  }
+  if (HasWork()) return;
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)))) Translate(e);
+}
+
+bool SdlPlatform::HasWork() {
+  Window* w = m_pWindow.get();
+  if (w == nullptr) return false;
+  if (m_bEndRequested) return true;
+  if (w->visible && (w->redraw || w->paintPending || m_Picture.Pending())) return true;
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  return !m_Queue.empty() || !m_DeferredBoxes.empty() || m_bWarpPending;
+}
+
+void SdlPlatform::WakeMain() {
+  if (m_nWakeEvent == 0 || m_bWakePosted.exchange(true)) return;
+  SDL_Event e{};
+  e.type = m_nWakeEvent;
+  if (SDL_PushEvent(&e) != 1) m_bWakePosted = false;
 }
 
 std::unique_ptr<IEvent> SdlPlatform::CreateEvent(bool manualReset, bool initialState) {
@@ -177,7 +209,7 @@ HWND SdlPlatform::CreateWindow(const WindowDesc& desc) {
     return nullptr;
   }
   SetWindowIcon(w->sdl);  // without it the window manager shows a generic one
-  if (!w->renderer.Create(w->sdl, m_bUnattended)) return nullptr;
+  if (!w->renderer.Create(w->sdl, m_bSoftwareRenderer)) return nullptr;
   w->renderer.SetPicture(&m_Picture);
   w->bar.Set(desc.menu);
   HWND hwnd = w->handle;
@@ -491,9 +523,12 @@ void SdlPlatform::Post(uint32_t msg, WPARAM w, LPARAM l) {
 }
 
 bool SdlPlatform::PostMessage(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) {
-  std::lock_guard<std::mutex> lock(m_Mutex);
-  if (hwnd != nullptr && hwnd != m_hWindow) return false;
-  Enqueue(Message{hwnd, msg, w, l});
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (hwnd != nullptr && hwnd != m_hWindow) return false;
+    Enqueue(Message{hwnd, msg, w, l});
+  }
+  if (!OnMainThread()) WakeMain();
   return true;
 }
 
@@ -507,6 +542,7 @@ bool SdlPlatform::PeekMessage(Message* out) {
   if (OnMainThread()) {
     ApplyPendingWarp();
     PumpSdlEvents();
+    EndOnRequest();
     RefreshCursor();
     RedrawIfNeeded();
     ShowDeferredBoxes();
@@ -566,8 +602,11 @@ LRESULT SdlPlatform::DefWindowProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) 
 }
 
 void SdlPlatform::PostQuitMessage(int code) {
-  std::lock_guard<std::mutex> lock(m_Mutex);
-  Enqueue(Message{nullptr, WM_QUIT, static_cast<WPARAM>(code), 0});
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    Enqueue(Message{nullptr, WM_QUIT, static_cast<WPARAM>(code), 0});
+  }
+  if (!OnMainThread()) WakeMain();
 }
 
 int SdlPlatform::MessageBox(HWND owner, std::string_view text, std::string_view caption,
@@ -578,8 +617,11 @@ int SdlPlatform::MessageBox(HWND owner, std::string_view text, std::string_view 
   }
   // Boxes and the window belong to the main thread: the box waits for its
   // next pump, and the asker goes on with the answer nobody gave.
-  std::lock_guard<std::mutex> lock(m_Mutex);
-  m_DeferredBoxes.push_back(DeferredBox{owner, std::string(text), std::string(caption), type});
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_DeferredBoxes.push_back(DeferredBox{owner, std::string(text), std::string(caption), type});
+  }
+  WakeMain();
   return UnattendedAnswer(type);
 }
 
@@ -606,11 +648,19 @@ void SdlPlatform::PumpSdlEvents() {
 }
 
 void SdlPlatform::Translate(const SDL_Event& e) {
+  if (m_nWakeEvent != 0 && e.type == m_nWakeEvent) {
+    m_bWakePosted = false;
+    return;
+  }
+  if (e.type == SDL_QUIT) {
+    // With SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE off only SIGINT or SIGTERM
+    // sends it (the close button is SDL_WINDOWEVENT_CLOSE): the system asks
+    // the program to end, as a session end does, and nobody is asked.
+    m_bEndRequested = true;
+    return;
+  }
   if (m_pWindow == nullptr) return;
   switch (e.type) {
-    case SDL_QUIT:  // also SIGINT and SIGTERM
-      Post(WM_CLOSE, 0, 0);
-      break;
     case SDL_WINDOWEVENT:
       OnWindowEvent(e);
       break;
@@ -668,6 +718,7 @@ void SdlPlatform::OnWindowEvent(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       Activate(true);
+      w->redraw = true;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       Activate(false);
@@ -857,14 +908,16 @@ void SdlPlatform::OnMouseWheel(const SDL_Event& e) {
 void SdlPlatform::RedrawIfNeeded() {
   Window* w = m_pWindow.get();
   if (w == nullptr || !w->visible) return;
-  // Not every display server reports that a newly mapped window needs its
-  // contents again, so a window that has nothing new is still redrawn now and then.
-  const uint32_t now = Now();
-  const bool stale = now - m_dwLastRender >= kRefreshMs;
-  if (!(w->redraw || m_Picture.Pending() || stale)) return;
+  if (!(w->redraw || m_Picture.Pending())) return;
   w->renderer.Render(w->bar, m_nW, m_nH);
   w->redraw = false;
-  m_dwLastRender = now;
+}
+
+void SdlPlatform::EndOnRequest() {
+  if (!m_bEndRequested || m_pWindow == nullptr) return;
+  m_bEndRequested = false;
+  // As after a confirmed close: the window goes, and the shutdown runs.
+  DestroyWindow(m_pWindow->handle);
 }
 
 bool SdlPlatform::CaptureWindow(HWND hwnd, std::vector<uint32_t>* pixels, int* width,
@@ -913,8 +966,11 @@ bool SdlPlatform::SetCursorPos(int x, int y) {
       // SDL moves the cursor on the main thread only: the next pump does it.
       m_Warp = m_Cursor;
       m_bWarpPending = true;
-      return true;
     }
+  }
+  if (!OnMainThread()) {
+    WakeMain();
+    return true;
   }
   WarpNow(x, y);
   return true;

@@ -46,6 +46,7 @@ class SdlPlatform final : public IPlatform {
   // --- time
   uint32_t Now() override;
   void Sleep(uint32_t ms) override;
+  void WaitForEvents(uint32_t ms) override;
   uint32_t TimerMinPeriod() override { return 1; }
   std::unique_ptr<IEvent> CreateEvent(bool manualReset, bool initialState) override;
   int WaitAny(IEvent* const* events, int count, uint32_t timeoutMs) override;
@@ -148,12 +149,20 @@ class SdlPlatform final : public IPlatform {
   void WarpNow(int x, int y);
   void Relayout();
   void RedrawIfNeeded();
+  bool HasWork();  // something for the next pump to do at once; main thread
+  // Ends a wait of the main thread in WaitForEvents; any thread.
+  void WakeMain();
+  void EndOnRequest();  // the system asked the program to end
   SDL_Window* LiveSdlWindow();  // the window's SDL window, or nullptr; main thread
   int DisplayIndex();
   bool CanSwitchModes() const;
 
   bool m_bVideo = false;
   bool m_bUnattended = false;
+  bool m_bSoftwareRenderer = false;
+  uint32_t m_nWakeEvent = 0;  // SDL's event type of WakeMain, 0 when none could be registered
+  std::atomic<bool> m_bWakePosted{false};  // one wake is in SDL's queue
+  bool m_bEndRequested = false;  // by a signal; main thread
   std::thread::id m_MainThread;
   EventHub m_Events{SteadyWaitClock()};
 
@@ -175,8 +184,6 @@ class SdlPlatform final : public IPlatform {
   HWND m_hWindow = nullptr;  // the live window
   int m_nX = 0, m_nY = 0;    // the SDL window's origin on the screen
   int m_nW = 0, m_nH = 0;    // the SDL window's size
-  static constexpr uint32_t kRefreshMs = 250;
-  uint32_t m_dwLastRender = 0;
   uint32_t m_nStyle = 0;
   bool m_bMenu = false;
   Borders m_Borders;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace plat {
 
@@ -24,6 +26,14 @@ void SetColor(SDL_Renderer* r, uint32_t rgb) {
 }
 
 }  // namespace
+
+bool WindowRenderer::SoftwareIsCheapest() {
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) return false;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().starts_with("renderD")) return false;
+  return true;
+}
 
 bool WindowRenderer::Create(SDL_Window* window, bool softwareOnly) {
   Release();

@@ -26,6 +26,10 @@ class WindowRenderer {
   // Accelerated where the driver has it, else software (always software when
   // `softwareOnly`, as on the offscreen driver).
   bool Create(SDL_Window* window, bool softwareOnly);
+  // True where OpenGL could only be a software rasteriser (no DRI render
+  // node) and the user named no renderer (SDL_RENDER_DRIVER): SDL's own
+  // software renderer is then cheaper in memory and time.
+  static bool SoftwareIsCheapest();
   void Release();
 
   // The picture the client area shows (owned by the caller, outlives this).

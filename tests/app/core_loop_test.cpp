@@ -11,10 +11,12 @@
 #include "frame/key_manager.h"
 #include "frame/menu.h"
 #include "frame/window.h"
+#include "graphics/effect_queue.h"
 #include "platform/sjis.h"
 #include "scenario/message_window.h"
 #include "scenario/msg_system.h"
 #include "scenario/pending.h"
+#include "scenario/settings.h"
 #include "scenario/text_mode.h"
 #include "tests/app/app_test_fixture.h"
 
@@ -42,14 +44,46 @@ void CountingFrameProc() {
   }
 }
 
-// Records every sleep of the pump.
+// Records every sleep and every wait for events of the pump.
 class SleepLog : public plat::HeadlessPlatform {
  public:
   void Sleep(uint32_t ms) override {
     sleeps.push_back(ms);
     HeadlessPlatform::Sleep(ms);
   }
+  void WaitForEvents(uint32_t ms) override {
+    waits.push_back(ms);
+    HeadlessPlatform::WaitForEvents(ms);
+  }
   std::vector<uint32_t> sleeps;
+  std::vector<uint32_t> waits;
+};
+
+// The log in use as the platform, with a shown and active window, for one scope.
+class ActiveSleepLog : public SleepLog {
+ public:
+  ActiveSleepLog() : m_pPrevious(&plat::Get()) {
+    plat::Set(this);
+    plat::WindowDesc desc;
+    desc.className = "T";
+    desc.width = 200;
+    desc.height = 100;
+    desc.proc = [](HWND, uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; };
+    hwnd = CreateWindow(desc);
+    ShowWindow(hwnd, SW_SHOW);
+    SetForegroundWindow(hwnd);
+    Activate(true);
+    plat::Message m;
+    while (PeekMessage(&m)) DispatchMessage(m);  // what showing it posted
+  }
+  ~ActiveSleepLog() override {
+    DestroyWindow(hwnd);
+    plat::Set(m_pPrevious);
+  }
+  HWND hwnd = nullptr;
+
+ private:
+  plat::IPlatform* m_pPrevious;
 };
 
 class CoreLoopTest : public AppTest {
@@ -94,22 +128,8 @@ class CoreLoopTest : public AppTest {
 }  // namespace
 
 TEST_F(CoreLoopTest, PumpSleepsOneMillisecondZeroAfterALongPassAndThirtyInTheBackground) {
-  SleepLog log;
-  plat::Set(&log);
-  struct Restore {
-    plat::IPlatform* platform;
-    ~Restore() { plat::Set(platform); }
-  } restore{&Platform()};
-  plat::WindowDesc desc;
-  desc.className = "T";
-  desc.width = 200;
-  desc.height = 100;
-  desc.proc = [](HWND, uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; };
-  HWND hwnd = log.CreateWindow(desc);
-  ASSERT_NE(hwnd, nullptr);
-  log.ShowWindow(hwnd, SW_SHOW);
-  log.SetForegroundWindow(hwnd);
-  log.Activate(true);
+  ActiveSleepLog log;
+  ASSERT_NE(log.hwnd, nullptr);
   ASSERT_NE(log.GetActiveWindow(), nullptr);
 
   m_pCore->m_dwLastPass = log.Now();
@@ -128,7 +148,79 @@ TEST_F(CoreLoopTest, PumpSleepsOneMillisecondZeroAfterALongPassAndThirtyInTheBac
   m_pCore->m_bQuit = 1;
   EXPECT_EQ(m_pCore->PumpOnce(), 0);
   m_pCore->m_bQuit = 0;
-  log.DestroyWindow(hwnd);
+}
+
+TEST_F(CoreLoopTest, WhileOnlyThePlayerCanMoveTheGameOnThePumpWaitsForEventsUntilTheTick) {
+  struct Case {
+    const char* what;
+    uint32_t pending;
+    int32_t effect;  // slot 0's code
+    int autoMode;
+    int frameDue;
+    uint32_t sinceTick;
+    bool posted;  // a message waits
+    std::vector<uint32_t> waits;
+    std::vector<uint32_t> sleeps;
+  } cases[] = {
+      {"pause", PND_PAUSE, 0, 0, 1, 10, false, {23}, {}},
+      {"prompt", PND_PROMPT, 0, 0, 1, 0, false, {33}, {}},
+      {"page prompt", PND_FPROMPT, 0, 0, 1, 10, false, {23}, {}},
+      {"choice", PND_SLCT, 0, 0, 1, 10, false, {23}, {}},
+      {"button wait", PND_BTNWAIT, 0, 0, 1, 10, false, {23}, {}},
+      {"timed wait", PND_TIMEWAIT, 0, 0, 1, 10, false, {}, {1}},
+      {"typing", PND_MSG, 75, 0, 1, 10, false, {}, {1}},
+      {"an effect", PND_PAUSE, 1, 0, 1, 10, false, {}, {1}},
+      {"auto mode", PND_PROMPT, 0, 1, 1, 10, false, {}, {1}},
+      {"no frame step this pass", PND_PAUSE, 0, 0, 0, 10, false, {}, {1}},
+      {"the tick is due", PND_PAUSE, 0, 0, 1, 33, false, {}, {1}},
+      {"a message was taken", PND_PAUSE, 0, 0, 1, 10, true, {}, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ActiveSleepLog log;
+    g_nPending = c.pending;
+    g_EffectQueue[0].nCode = c.effect;
+    g_bAutoMode = c.autoMode;
+    g_bFrameDue = c.frameDue;
+    const uint32_t start = log.Now();
+    m_pCore->m_dwLastTick = start - c.sinceTick;
+    m_pCore->m_dwLastPass = start;
+    log.sleeps.clear();
+    if (c.posted) log.PostMessage(log.hwnd, WM_USER + 7, 0, 0);
+    EXPECT_EQ(m_pCore->PumpOnce(), 1);
+    EXPECT_EQ(log.waits, c.waits);
+    EXPECT_EQ(log.sleeps, c.sleeps);
+    if (!c.waits.empty()) EXPECT_EQ(log.Now() - m_pCore->m_dwLastTick, 33u);  // in one pass
+  }
+  g_EffectQueue[0].nCode = 0;
+  g_bAutoMode = 0;
+}
+
+TEST_F(CoreLoopTest, AnInputEndsTheIdleWaitAndTheTickKeepsItsPace) {
+  ActiveSleepLog log;
+  g_nPending = PND_PAUSE;
+  g_bFrameDue = 1;
+  const uint32_t start = log.Now();
+  m_pCore->m_dwLastTick = m_pCore->m_dwLastPass = start;
+  log.At(start + 5, [&log] { log.SetKey(kDikReturn, true); });
+  m_pCore->PumpOnce();
+  EXPECT_EQ(log.Now() - start, 5u);
+  log.SetKey(kDikReturn, false);
+
+  // Waiting, a second takes two passes a tick, and every tick runs on time.
+  int passes = 0;
+  std::vector<uint32_t> ticks;
+  m_pCore->m_dwLastTick = log.Now();
+  const uint32_t from = log.Now();
+  while (log.Now() - from < 990) {
+    ++passes;
+    m_pCore->PumpOnce();
+    m_pCore->DispatchInput();
+    m_pCore->StepFrame();
+    if (ticks.empty() || m_pCore->m_dwLastTick - from != ticks.back()) ticks.push_back(m_pCore->m_dwLastTick - from);
+  }
+  EXPECT_LE(passes, 61);
+  for (size_t i = 1; i < ticks.size(); ++i) EXPECT_LE(ticks[i] - ticks[i - 1], 35u) << i;
 }
 
 TEST_F(CoreLoopTest, TheTickRunsWhenever33MillisecondsHavePassed) {

@@ -329,4 +329,30 @@ TEST_F(HeadlessPlatformTest, ScheduledActionsRunWhenTheirTimeComes) {
   EXPECT_EQ(peeks, 1);
 }
 
+// The virtual wait for events: its whole time, up to the scripted input due
+// first, or nothing while a message waits.
+TEST_F(HeadlessPlatformTest, WaitForEventsEndsAtTheFirstScriptedInputOrAtOnceForAMessage) {
+  HWND hwnd = MakeWindow(false);
+  Message m;
+  while (Platform().PeekMessage(&m)) {
+  }
+  uint32_t t0 = Platform().Now();
+  Platform().WaitForEvents(33);
+  EXPECT_EQ(Platform().Now() - t0, 33u);
+
+  t0 = Platform().Now();
+  Platform().At(t0 + 40, [] {});
+  Platform().At(t0 + 7, [] {});
+  Platform().WaitForEvents(33);
+  EXPECT_EQ(Platform().Now() - t0, 7u);
+  Platform().WaitForEvents(33);  // due now: the next pump runs it first
+  EXPECT_EQ(Platform().Now() - t0, 7u);
+  Platform().PeekMessage(&m);
+
+  t0 = Platform().Now();
+  Platform().PostMessage(hwnd, WM_USER, 0, 0);
+  Platform().WaitForEvents(33);
+  EXPECT_EQ(Platform().Now(), t0);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // The real program on SDL's offscreen driver: it starts, runs, and ends
-// cleanly on SIGINT or SIGTERM (which SDL turns into a close request); a second
-// copy started meanwhile ends at once.
+// cleanly on SIGINT or SIGTERM, without the quit question; a second copy
+// started meanwhile ends at once.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -17,16 +17,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each program gets the test's game folder and lock folder. Nobody is there
-// to answer the quit question, so the run says how.
-pid_t StartProgram(const std::string& dir) {
+// Each program gets the test's game folder and lock folder. Boxes take their
+// default answer unless `answer` says how nobody answers them.
+pid_t StartProgram(const std::string& dir, const char* answer = nullptr) {
   pid_t pid = fork();
   if (pid == 0) {
     setenv("QEL_GAME_DIR", dir.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("QEL_AUTO_ANSWER", "ok", 1);
+    if (answer != nullptr) {
+      setenv("QEL_AUTO_ANSWER", answer, 1);
+    } else {
+      unsetenv("QEL_AUTO_ANSWER");
+    }
     execl(QEL_PROGRAM, QEL_PROGRAM, static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -104,7 +108,7 @@ using GameTest = ProgramTest;
 
 TEST_F(GameTest, TheFirstScriptSetsTheTitleWaitsAndEndsTheProgram) {
   WriteStartScript(m_Dir, "title(\"qel test\")\nwait(200)\nexit\npause\n");
-  pid_t pid = StartProgram(m_Dir);
+  pid_t pid = StartProgram(m_Dir, "ok");  // `exit` asks the player
   ASSERT_GT(pid, 0);
   EXPECT_EQ(WaitExit(pid, std::chrono::seconds(20)), 0);
   // The settings were written at the end.

@@ -270,13 +270,11 @@ TEST_F(SdlPlatformTest, DestroyWindowSendsDestroyOnceAndForgetsTheWindow) {
   EXPECT_FALSE(P().GetClientRect(hwnd, &r));
 }
 
-TEST_F(SdlPlatformTest, CloseRequestsBecomeCloseAndDefaultHandlingDestroys) {
+TEST_F(SdlPlatformTest, TheCloseButtonAsksWithCloseAndDefaultHandlingDestroys) {
   HWND hwnd = MakeGameWindow();
   ASSERT_NE(hwnd, nullptr);
   Drain();
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;  // what SIGINT and SIGTERM turn into
-  Push(quit);
+  PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
   plat::Message m;
   ASSERT_TRUE(P().PeekMessage(&m));
   EXPECT_EQ(m.message, WM_CLOSE);
@@ -287,6 +285,78 @@ TEST_F(SdlPlatformTest, CloseRequestsBecomeCloseAndDefaultHandlingDestroys) {
   EXPECT_EQ(g_Seen[0].message, WM_CLOSE);
   EXPECT_EQ(g_Seen[1].message, WM_DESTROY);
   EXPECT_FALSE(P().IsWindowVisible(hwnd));
+}
+
+TEST_F(SdlPlatformTest, ASignalDestroysTheWindowWithoutAsking) {
+  HWND hwnd = MakeGameWindow();
+  ASSERT_NE(hwnd, nullptr);
+  Drain();
+  g_Seen.clear();
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;  // what SIGINT and SIGTERM turn into
+  Push(quit);
+  plat::Message m;
+  P().PeekMessage(&m);
+  ASSERT_EQ(g_Seen.size(), 1u);
+  EXPECT_EQ(g_Seen[0].message, WM_DESTROY);
+  EXPECT_FALSE(P().IsWindowVisible(hwnd));
+}
+
+TEST_F(SdlPlatformTest, ASignalBeforeTheWindowEndsItOnceItExists) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  Drain();
+  HWND hwnd = MakeGameWindow();
+  ASSERT_NE(hwnd, nullptr);
+  g_Seen.clear();
+  Drain();
+  ASSERT_FALSE(g_Seen.empty());
+  EXPECT_EQ(g_Seen.back().message, WM_DESTROY);
+}
+
+// The main thread's wait for events ends early for an input, and for what
+// other threads hand it: a message, a cursor warp, a box, a frame.
+TEST_F(SdlPlatformTest, TheWaitForEventsEndsForInputAndForOtherThreads) {
+  HWND hwnd = MakeGameWindow();
+  ASSERT_NE(hwnd, nullptr);
+  Drain();
+  constexpr uint32_t kLong = 60000;
+  uint32_t start = P().Now();
+  PushKey(SDL_SCANCODE_A, true);
+  P().WaitForEvents(kLong);
+  EXPECT_LT(P().Now() - start, kLong);
+  uint8_t keys[256];
+  P().GetKeyboardState(keys);
+  EXPECT_EQ(keys[0x1E], 0x80);  // DIK_A, translated by the wait itself
+  PushKey(SDL_SCANCODE_A, false);
+  Drain();
+
+  std::vector<uint32_t> frame(16, 0xFFFFFF);
+  const struct {
+    const char* what;
+    std::function<void()> fromAnotherThread;
+  } cases[] = {
+      {"message", [&] { P().PostMessage(hwnd, WM_USER + 5, 0, 0); }},
+      {"warp", [&] { P().SetCursorPos(300, 200); }},
+      {"box", [&] { P().MessageBox(hwnd, "x", "y", MB_OK); }},
+      {"frame", [&] {
+         P().UploadRect(frame.data(), 16, RECT{0, 0, 4, 4});
+         P().PresentPicture(hwnd, RECT{0, 0, 1024, 600});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    start = P().Now();
+    std::thread other([&] {
+      P().Sleep(20);  // most likely while the main thread waits; before is fine too
+      c.fromAnotherThread();
+    });
+    P().WaitForEvents(kLong);
+    other.join();
+    EXPECT_LT(P().Now() - start, kLong);
+    Drain();
+  }
 }
 
 TEST_F(SdlPlatformTest, MessagesPostedFromAnotherThreadArriveInOrder) {
