@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs every Debian package qel needs to build, run and test. Safe to run again.
 set -euo pipefail
+# xfonts-base: the X11 message boxes draw their text with core X fonts.
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libvorbis-dev libogg-dev libfreetype-dev libfontconfig-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
-  zlib1g-dev fonts-ipafont-gothic
+  zlib1g-dev fonts-ipafont-gothic xfonts-base
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
 )
