@@ -10,11 +10,6 @@ void ClearBacklog() {
   VarListFree(&g_pBacklogList);
   g_nBacklogLines = 0;
   g_nBacklogSeq = 0;
-  if (CMsgWindow* window = CurrentMsgWindow()) {
-    window->m_nCursorX = window->m_nOriginX;
-    window->m_nCursorY = window->m_nOriginY;
-    window->m_nColumn = 0;
-    window->m_nLine = 0;
-  }
+  if (CMsgWindow* window = CurrentMsgWindow()) ResetTextPosition(window);
   g_pLogLine[0] = '\0';
 }

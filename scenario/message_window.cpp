@@ -19,3 +19,9 @@ CMsgWindow* CurrentMsgWindow() {
   if (!g_ppMsgWnd || g_nCurMsgWnd < 0 || g_nCurMsgWnd >= g_nMsgWndCount) return nullptr;
   return g_ppMsgWnd[g_nCurMsgWnd];
 }
+
+void ResetTextPosition(CMsgWindow* window) {
+  window->m_nColumn = window->m_nLine = 0;
+  window->m_nCursorX = window->m_nOriginX;
+  window->m_nCursorY = window->m_nOriginY;
+}

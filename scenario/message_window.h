@@ -30,6 +30,9 @@ extern int g_nCurMsgWnd;
 // The current window, or null when none is set.
 CMsgWindow* CurrentMsgWindow();
 
+// The text cursor back to the window's text origin, column and line 0.
+void ResetTextPosition(CMsgWindow* window);
+
 constexpr size_t kLogLineSize = 65536;
 constexpr size_t kSpeakerSize = 64;
 

@@ -47,12 +47,6 @@ void ReleaseWait() {
   if (g_nPending != PND_BACKLOG) g_nPending = 0;
 }
 
-void ResetTextPosition(CMsgWindow* window) {
-  window->m_nColumn = window->m_nLine = 0;
-  window->m_nCursorX = window->m_nOriginX;
-  window->m_nCursorY = window->m_nOriginY;
-}
-
 void ResetWindow(CMsgWindow* window) {
   ResetTextPosition(window);
   window->m_nShown = 2;

@@ -142,10 +142,7 @@ bool NextLineIsEmpty(const CScriptContext* ctx) {
 // with the log line before typing starts.
 void RedrawAfterNoPrompt(CMsgWindow* window) {
   RestoreMessageWindow(window);
-  window->m_nColumn = 0;
-  window->m_nLine = 0;
-  window->m_nCursorX = window->m_nOriginX;
-  window->m_nCursorY = window->m_nOriginY;
+  ResetTextPosition(window);
   if (g_szSpeaker[0]) {
     DrawSpeakerName(g_szSpeaker, 0, 1);
     MoveToNextTextLine(window);
