@@ -9,7 +9,6 @@
 #include "platform/platform.h"
 #include "scenario/choice.h"
 #include "scenario/message_input.h"
-#include "scenario/message_keys.h"
 #include "scenario/message_window.h"
 #include "scenario/msg_system.h"
 #include "scenario/pending.h"
@@ -72,7 +71,7 @@ int CQelBase::PumpOnce() {
 // soon as the wait ends.
 uint32_t CQelBase::IdleMs() const {
   if (g_bFrameDue != 1 || m_bModeRunning || !WaitsForPlayer() || g_EffectQueue[0].nCode != 0 ||
-      g_bAutoMode != 0 || g_nSkipState == 4 || g_nSkipState == 8)
+      g_bAutoMode != 0 || IsSkipping())
     return 0;
   const uint32_t since = g_App.Now() - m_dwLastTick;
   return since < kTickMs ? kTickMs - since : 0;

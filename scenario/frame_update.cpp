@@ -11,6 +11,7 @@
 #include "graphics/virtual_screen.h"
 #include "scenario/message_window.h"
 #include "scenario/msg_system.h"
+#include "scenario/pending.h"
 #include "sound/sound.h"
 
 namespace {
@@ -54,7 +55,7 @@ void AnimatePrompt(CDrawRect& collector) {
   if (g_nPending != PND_PROMPT && g_nPending != PND_FPROMPT) return;
   const CMsgWindow* window = CurrentMsgWindow();
   if (!window || window->m_nShown != 1) return;
-  if (g_nSkipState == 4 || g_nSkipState == 8) {
+  if (IsSkipping()) {
     if (g_nPending == PND_FPROMPT) SetEffect(kEffectPageClear, g_nCurMsgWnd);
     return;
   }

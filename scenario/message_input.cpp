@@ -1,5 +1,8 @@
-// The input handling arrives with the backlog view and the window buttons;
-// until then a click changes nothing.
 #include "scenario/message_input.h"
 
 void MsgOnClick(int) {}
+void MsgOnPress() {}
+void MsgOnCancel() {}
+void MsgOnKey(uint32_t) {}
+void MsgOnWheel(uint32_t) {}
+void MsgOnMouseMove() {}

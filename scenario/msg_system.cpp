@@ -32,8 +32,6 @@ constexpr int kScreenScene = 1;  // a source selector of the window drawing
 constexpr int32_t kEffectPageClear = 1;
 constexpr int32_t kEffectPageClearShown = 2;
 
-bool Skipping() { return g_nSkipState == 4 || g_nSkipState == 8; }
-
 bool VoicePlaying() { return g_Sound.m_aChannel[kChannelVoice].m_szName[0] != '\0'; }
 
 // A deadline of 0 has passed; any other is compared by signed difference, so
@@ -127,7 +125,7 @@ void MsgResetActiveWindow() {
 void MsgFrameTick() {
   const uint32_t now = AppFrame().Now();
   if (g_nPending == PND_TIMEWAIT) {
-    if (now - g_dwWaitStart < g_dwWaitTime && !Skipping()) {
+    if (now - g_dwWaitStart < g_dwWaitTime && !IsSkipping()) {
       g_bFrameDue = 0;
     } else {
       g_dwWaitTime = g_dwWaitStart = 0;
@@ -138,10 +136,10 @@ void MsgFrameTick() {
       (g_bAutoNoWait == 1 || AutoDeadlinePassed(now))) {
     // Later prompts of the same text line advance as soon as the voice is silent.
     g_dwAutoDeadline = 0;
-    if (!Skipping()) MsgOnClick(0);
+    if (!IsSkipping()) MsgOnClick(0);
   }
   const int32_t code = g_EffectQueue[0].nCode;
-  if (Skipping() && (code == kEffectPageClear || code == kEffectPageClearShown)) FinishSkippedPageClear();
+  if (IsSkipping() && (code == kEffectPageClear || code == kEffectPageClearShown)) FinishSkippedPageClear();
   if (g_nPending == 0) {
     g_bFrameDue = 1;
     ScriptStep(DeepestContext());

@@ -24,5 +24,8 @@ extern uint32_t g_nPendingSaved;  // the state under an open backlog view
 // Ctrl is held, 8 skip mode on.
 extern int g_nSkipState;
 
+// Skipping: while the skip key is held (4) or skip mode is on (8).
+inline bool IsSkipping() { return g_nSkipState == 4 || g_nSkipState == 8; }
+
 extern int g_nAutoChars;           // characters of the text line being shown
 extern uint32_t g_dwAutoDeadline;  // auto mode may advance a prompt after this time
