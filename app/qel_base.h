@@ -11,7 +11,6 @@
 #include "frame/file_path.h"
 #include "frame/win_hook.h"
 #include "graphics/blend_tables.h"
-#include "graphics/overlays.h"
 #include "platform/wintypes.h"
 #include "scenario/core_state.h"
 #include "screens/mode_screens.h"
@@ -98,8 +97,6 @@ class CQelBase : public IWinHook, public CCoreState {
   CArc m_arcBgm;
   CArc m_arcSe;
 
-  CFall m_Fall;
-  CFilter m_Filter;
 
   int m_nMsgBoxMenuSaved = 0;  // m_bModeRunning when the yes/no box started
   CBuffer* m_pBackBuffer = nullptr;

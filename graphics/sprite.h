@@ -23,11 +23,41 @@ struct CSpriteHead {
   uint8_t* m_pPixels;
   uint8_t* m_pAlpha;       // format -8's alpha plane
   char m_szName[kSpriteNameSize];  // in use while the first byte is non-zero
+  size_t m_nPixelBytes;  // size of m_pPixels, for reuse and bounds
+};
+
+// One layer of a layered (kind 2) animation: its sequence's length and
+// position, whether it plays, the hold of a resting layer, and its rectangle
+// relative to the sprite.
+struct AbmLayerState {
+  uint16_t m_nLength;
+  uint16_t m_nPos;
+  uint32_t m_bAnimate;  // 0 for a mouth layer until its voice starts
+  uint16_t m_nHold;
+  int32_t m_nX, m_nY, m_nW, m_nH;
+};
+
+// One picture of a layered animation: 32-bit pixels, rows of 4 * w bytes.
+struct AbmPicture {
+  int32_t m_nW, m_nH;
+  uint8_t* m_pPixels;
 };
 
 struct CSprite : CSpriteHead {
   int8_t m_nClass;   // 0 normal, 1 to 127 system, 2 at the window opacity, bit 7 never drawn
   uint8_t m_nAnchor; // 0 left, 1 centre, 2 right, for the commands' positions
+  // Animated kinds. The sequence table: m_nSeqCount records {u8, u8 mode,
+  // u16 count k, k x u16 frame}, m_nSeqTableSize bytes in all.
+  uint8_t* m_pSeqTable;
+  uint32_t m_nSeqTableSize;
+  uint16_t m_nFrames;
+  uint16_t m_nSeqCount;  // kind 2: the layer count
+  uint16_t m_nSeq;       // kinds 1 and 3: the sequence playing
+  uint16_t m_nSeqPos;    // and the position in it
+  // Kind 2: m_nSeqCount layers; m_nFrames frame pictures followed by the rest
+  // pictures of layers 1 .. m_nSeqCount - 1.
+  AbmLayerState* m_ppLayers;
+  AbmPicture* m_ppFrames;
 };
 
 constexpr int kButtonHidden = 3;
@@ -47,6 +77,18 @@ extern CSprite** g_ppSprite;
 extern int g_nSpriteCount;
 extern CButton** g_ppButton;
 extern int g_nButtonCount;
+
+// Blocks of a record come from std::calloc and go back with std::free.
+// Frees every block the record holds (palette, pixels, alpha, sequence
+// table, layers and frame pictures) and clears their fields; the name,
+// position, class and anchor stay.
+void FreeSpritePictures(CSprite* sprite);
+void FreeSpritePictures(CSpriteHead* sprite);
+
+// A sprite in use with an animated format: selector -1 any, -2 any of kind 2,
+// -3 of kind 1, -4 of kind 3, n >= 0 sprite n. 1 or 0.
+int HasAnimatedSprite(int selector);
+inline bool IsAnimatedFormat(int format) { return format >= 1 && format <= 3; }
 
 // Rows of one cel; a record with a broken cel count has one cel.
 inline int CelHeight(const CSpriteHead& s) {

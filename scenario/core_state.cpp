@@ -6,4 +6,7 @@ CCoreState* s_pCore = nullptr;
 
 CCoreState* CoreState() { return s_pCore; }
 
-void SetCoreState(CCoreState* core) { s_pCore = core; }
+void SetCoreState(CCoreState* core) {
+  s_pCore = core;
+  SetSceneState(core);
+}

@@ -1,17 +1,16 @@
 // The flags of the engine core that script commands, the message system and
 // the screens read and write. The core object (app/) is one of these and is
-// made known with SetCoreState when it is created.
+// made known with SetCoreState when it is created. The scene's own flags are
+// in its base record.
 #pragma once
 #include <cstdint>
 
+#include "graphics/scene_state.h"
 #include "platform/wintypes.h"
 
-struct CCoreState {
+struct CCoreState : CSceneState {
   int m_bModeRunning = 0;   // a modal screen runs
   int m_bTitleLocked = 0;
-  int m_bSceneHeld = 0;     // the per-tick redraw rests on a held picture
-  int m_nScreenOut = 0;     // 1 after a black-out, 2 after a white-out
-  int m_bRedrawPending = 0;
   int m_bSaveEnabled = 0;
   int m_bLoadEnabled = 0;
   int m_bReadColour = 1;    // read text is drawn in the read colour

@@ -30,7 +30,7 @@ int PromptIconStep(int lastCel) {
   return static_cast<int>(elapsed);
 }
 
-void DrawPromptIcon(const CMsgWindow& window, const CSprite& icon, CDrawRect& collector) {
+void DrawPromptIcon(const CMsgWindow& window, CSprite& icon, CDrawRect& collector) {
   const int lastCel = std::max<int>(icon.m_nLastCel, 0);
   const int w = icon.m_nWidth;
   const int h = CelHeight(icon);
@@ -53,13 +53,13 @@ void DrawPromptIcon(const CMsgWindow& window, const CSprite& icon, CDrawRect& co
 
 void AnimatePrompt(CDrawRect& collector) {
   if (g_nPending != PND_PROMPT && g_nPending != PND_FPROMPT) return;
-  const CMsgWindow* window = CurrentMsgWindow();
+  CMsgWindow* window = CurrentMsgWindow();
   if (!window || window->m_nShown != 1) return;
   if (IsSkipping()) {
     if (g_nPending == PND_FPROMPT) SetEffect(kEffectPageClear, g_nCurMsgWnd);
     return;
   }
-  const CSprite& icon = g_nPending == PND_FPROMPT ? window->m_FpIcon : window->m_PpIcon;
+  CSprite& icon = g_nPending == PND_FPROMPT ? window->m_FpIcon : window->m_PpIcon;
   if (icon.m_szName[0]) DrawPromptIcon(*window, icon, collector);
 }
 

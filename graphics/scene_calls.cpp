@@ -1,0 +1,3 @@
+#include "graphics/scene_calls.h"
+
+CSceneCalls g_SceneCalls;

@@ -1,0 +1,50 @@
+// What the scene drawing and the effect runners need of the message system
+// above them: its settings, the script's wait, and the message layer drawn
+// over the scene. The message system fills g_SceneCalls in when it starts;
+// until then (and in tests that leave an entry empty) each call below does
+// nothing and answers as a game without windows would.
+#pragma once
+#include <cstdint>
+
+#include "graphics/gdi_types.h"
+
+struct CSceneCalls {
+  // Settings and state.
+  const int* pWindowOpacity = nullptr;  // percent, for layer class 2
+  const int* pEffectsOff = nullptr;     // 1: transitions finish at once
+  const COLORREF* pTextColour = nullptr;    // button captions
+  const COLORREF* pShadowColour = nullptr;  // colour in bits 0-23, offset in 24-31
+  int (*IsSkipping)() = nullptr;        // skip state 4 or 8
+  int (*IsBacklogOpen)() = nullptr;     // the wait is exactly the backlog view
+  int (*IsWindowShown)() = nullptr;     // the current message window is shown (state 1)
+  // A finished effect: the wait released (the backlog view stays), saving and
+  // loading enabled again.
+  void (*ReleaseWait)() = nullptr;
+  void (*EnableSaveLoad)() = nullptr;
+  // The message layer on the front screen after a per-tick redraw (the
+  // backlog view or the page typed so far), and after a cut (the page).
+  void (*RestoreMessageLayer)() = nullptr;
+  void (*RedrawMessagePage)() = nullptr;
+  // The page clear of effect codes 1 and 2.
+  void (*PageClear)(int code) = nullptr;
+  // A button redrawn in place: under the open backlog view the rectangle is
+  // darkened by the backlog window's colour (and its frame drawn); else the
+  // shown window's part under the button is restored.
+  void (*DarkenForBacklog)(int x, int y, int w, int h, uint8_t* destination) = nullptr;
+  void (*RedrawWindowRect)(int x, int y, int w, int h, uint8_t* destination) = nullptr;
+};
+
+extern CSceneCalls g_SceneCalls;
+
+inline int SceneWindowOpacity() { return g_SceneCalls.pWindowOpacity ? *g_SceneCalls.pWindowOpacity : 100; }
+inline int SceneEffectsOff() { return g_SceneCalls.pEffectsOff ? *g_SceneCalls.pEffectsOff : 0; }
+inline COLORREF SceneTextColour() { return g_SceneCalls.pTextColour ? *g_SceneCalls.pTextColour : 0xFFFFFF; }
+inline COLORREF SceneShadowColour() { return g_SceneCalls.pShadowColour ? *g_SceneCalls.pShadowColour : 0; }
+inline int SceneSkipping() { return g_SceneCalls.IsSkipping ? g_SceneCalls.IsSkipping() : 0; }
+inline int SceneBacklogOpen() { return g_SceneCalls.IsBacklogOpen ? g_SceneCalls.IsBacklogOpen() : 0; }
+inline int SceneWindowShown() { return g_SceneCalls.IsWindowShown ? g_SceneCalls.IsWindowShown() : 0; }
+inline void SceneReleaseWait() { if (g_SceneCalls.ReleaseWait) g_SceneCalls.ReleaseWait(); }
+inline void SceneEnableSaveLoad() { if (g_SceneCalls.EnableSaveLoad) g_SceneCalls.EnableSaveLoad(); }
+inline void SceneRestoreMessageLayer() { if (g_SceneCalls.RestoreMessageLayer) g_SceneCalls.RestoreMessageLayer(); }
+inline void SceneRedrawMessagePage() { if (g_SceneCalls.RedrawMessagePage) g_SceneCalls.RedrawMessagePage(); }
+inline void ScenePageClear(int code) { if (g_SceneCalls.PageClear) g_SceneCalls.PageClear(code); }
