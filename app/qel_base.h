@@ -78,6 +78,11 @@ class CQelBase : public IWinHook, public CCoreState {
   void BackToTitle(HWND hwnd);
   void SetMode01Var();
 
+  // --- the picture export (qel_export.cpp)
+  // Stores an exported picture unchanged as save/bmp/<fileName>; an existing
+  // file is never overwritten (1). 0 after its message when it fails.
+  int WriteExportFile(const char* fileName, const void* data, size_t size);
+
   HWND m_hWnd = nullptr;
   CKeyManager* m_pKeyManager = nullptr;
 
@@ -109,8 +114,6 @@ class CQelBase : public IWinHook, public CCoreState {
   char m_szVoiceArcPath[kCorePathSize] = {};
   char m_szSetupIniPath[kCorePathSize] = {};
 
-  int m_nRasterPhase = 0;
-  int m_nRasterKind = 0;
   int m_nCancelButton = -1;
   int m_bWinNT = 1;
   int m_bMsgBoxRunning = 0;

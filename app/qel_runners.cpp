@@ -60,6 +60,9 @@ void FillCoreCalls(CQelBase* core) {
   c.SetMode01Var = [] { s_pCore->SetMode01Var(); };
   c.AviPlay = [](const char* path) { return AviPlay(path); };
   c.AviStop = [] { return AviStop(); };
+  c.WriteExportFile = [](const char* fileName, const void* data, size_t size) {
+    return s_pCore->WriteExportFile(fileName, data, size);
+  };
 }
 
 void ForgetCoreCalls(CQelBase* core) {

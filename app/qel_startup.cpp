@@ -19,17 +19,20 @@
 #include "scenario/backlog_list.h"
 #include "scenario/command_table.h"
 #include "scenario/engine_records.h"
+#include "scenario/gauge.h"
 #include "scenario/global_vars.h"
 #include "scenario/macro_call.h"
 #include "scenario/msg_system.h"
 #include "scenario/named_constants.h"
 #include "scenario/read_marks.h"
 #include "scenario/save_slots.h"
+#include "scenario/scene_calls_fill.h"
 #include "scenario/script_context.h"
 #include "scenario/script_file.h"
 #include "scenario/script_position.h"
 #include "scenario/settings.h"
 #include "scenario/sjis_text.h"
+#include "scenario/sprite_table.h"
 #include "scenario/system_data.h"
 #include "scenario/text_mode.h"
 #include "scenario/window_title.h"
@@ -108,6 +111,7 @@ int CQelBase::InitSettings(CWindow* window) {
 int CQelBase::InitEngine(const char* voiceArcPath, int fullInstall) {
   m_bEngineUp = true;
   RegisterCommandHandlers();
+  RegisterSceneCalls();
   FreeScriptLists();
 
   OpenArchive(&m_arcGrp, &g_pGrpArc, "GRP.AOS");
@@ -171,6 +175,8 @@ void CQelBase::ShutdownEngine() {
 
   FreeAlphaRows();
   FreeEngineRecords();
+  FreeSpriteTable();
+  FreeGauges();
   FreeScriptLists();
   std::free(g_pImageBuf);
   g_pImageBuf = nullptr;

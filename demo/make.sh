@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Writes the demo game's scripts as the engine reads them: each src/NAME.txt
-# (UTF-8, LF) becomes txt/NAME.TXT in Shift-JIS with CR LF line ends.
+# Writes the demo game as the engine reads it: each src/NAME.txt (UTF-8, LF)
+# becomes txt/NAME.TXT in Shift-JIS with CR LF line ends, and, given the path
+# of imgpack, the pictures of art/ become GRP/ (a background as a packed
+# ".dat", the characters as ".abm", the lamp as an animation).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$here/txt"
@@ -8,3 +10,11 @@ for src in "$here"/src/*.txt; do
   name="$(basename "$src" .txt)"
   sed 's/$/\r/' "$src" | iconv -f UTF-8 -t SHIFT_JIS > "$here/txt/$name.TXT"
 done
+imgpack="${1:-}"
+[ -n "$imgpack" ] || exit 0
+art="$here/art" grp="$here/GRP"
+mkdir -p "$grp"
+"$imgpack" --abm32 --dat "$art/night.png" "$grp/night.dat"
+"$imgpack" --abm32 "$art/keeper.png" "$grp/keeper.abm"
+"$imgpack" --abm32 "$art/visitor.png" "$grp/visitor.abm"
+"$imgpack" --kind3 "$art/lamp.frames" "$art/lamp.seq" "$grp/lamp.abm"

@@ -1,4 +1,5 @@
 // Copies and fills: whole rows at a time.
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/blit.h"
@@ -20,8 +21,11 @@ void FillRectBuf(CBuffer* pDst, int dx, int dy, int w, int h, COLORREF color) {
   BlitRect r{dx, dy, w, h};
   if (!ClipBlit(ClipEdges::kRightBottom, r, pDst)) return;
   const uint8_t pixel[4] = {GetBValue(color), GetGValue(color), GetRValue(color), 0};
-  for (int y = 0; y < r.h; ++y) {
-    uint8_t* d = pDst->Pixel(r.dx, r.dy + y);
-    for (int x = 0; x < r.w; ++x, d += 4) std::memcpy(d, pixel, 4);
-  }
+  // The first row doubles itself, then serves as the source of the others:
+  // whole-row copies instead of a store per pixel.
+  uint8_t* first = pDst->Pixel(r.dx, r.dy);
+  const size_t rowBytes = static_cast<size_t>(r.w) * 4;
+  std::memcpy(first, pixel, 4);
+  for (size_t done = 4; done < rowBytes; done *= 2) std::memcpy(first + done, first, std::min(done, rowBytes - done));
+  for (int y = 1; y < r.h; ++y) std::memcpy(pDst->Pixel(r.dx, r.dy + y), first, rowBytes);
 }

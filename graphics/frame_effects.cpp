@@ -1,3 +1,110 @@
+// Slot 0 by its code: the per-tick redraw and the sprite effects first, then
+// the page clear, the cut, the transitions and the fades.
 #include "graphics/frame_effects.h"
 
-int RunFrameEffects() { return 0; }
+#include "graphics/buffer.h"
+#include "graphics/effect_queue.h"
+#include "graphics/effect_runners.h"
+#include "graphics/scene_calls.h"
+#include "graphics/sprite_draw.h"
+#include "graphics/sprite_views.h"
+#include "graphics/virtual_screen.h"
+
+namespace {
+
+enum : int32_t {
+  kPageClear = 1,
+  kPageClearShown = 2,
+  kCut = 5,
+  kAlphaFade = 6,
+  kRuleDissolve = 7,
+  kFirstWipe = 9,
+  kZoomOutHeld = 17,
+  kShrinkHeld = 19,
+  kZoomRotateHeld = 21,
+  kLastKernel = 37,
+  kFadeToBlack = 71,
+  kFadeInFromWhite = 74,
+  kTyping = kEffectTypewriter,
+  kLoadFade = 80,
+};
+
+bool RedrawsTheScene(int32_t code) {
+  return (code >= 0 && code <= kPageClearShown) || (code >= kFadeToBlack && code <= kTyping);
+}
+
+bool IsTransition(int32_t code) {
+  return code == kAlphaFade || code == kRuleDissolve || (code >= kFirstWipe && code <= kLastKernel);
+}
+
+// The whole scene at once; the message page goes back over it, without overlays.
+int RunCut(CBuffer* front, CBuffer* clean) {
+  CBuffer scene;
+  MakeSceneView(&scene);
+  CopyPicture(clean, &scene);
+  CopyPicture(front, &scene);
+  if (SceneWindowShown()) SceneRedrawMessagePage();
+  EndEffect();
+  return 1;
+}
+
+// The new picture in place; the message system puts back the wait state and
+// the page saved with the game.
+int FinishLoadFade(CBuffer* front, CBuffer* clean, const CBuffer* newPicture) {
+  const int32_t pending = g_EffectQueue[0].p[6], noPromptEnd = g_EffectQueue[0].p[7];
+  CopyPicture(clean, newPicture);
+  CopyPicture(front, newPicture);
+  DrawOverlays(g_pVsFront, 1);
+  PopEffect();
+  SceneFinishLoadFade(pending, noPromptEnd);
+  return 1;
+}
+
+// The frames of the transitions come with their picture kernels; until then
+// each ends on its first tick with its own finish, as it does while skipping.
+int FinishAtOnce(int32_t code, CBuffer* front, CBuffer* oldPicture, CBuffer* newPicture) {
+  switch (code) {
+    case kShrinkHeld:
+      // Its first frame restores the whole picture from the new one.
+      CopyPicture(front, newPicture);
+      return FinishHeldTransition(front, oldPicture);
+    case kZoomOutHeld:
+    case kZoomRotateHeld:
+      return FinishHeldTransition(front, oldPicture);
+    case kLoadFade:
+      return FinishLoadFade(front, oldPicture, newPicture);
+    default:
+      return FinishTransition(front, oldPicture, newPicture);
+  }
+}
+
+}  // namespace
+
+int RunSceneEffect(CBuffer* front, CBuffer* /*base*/) {
+  const int32_t code = g_EffectQueue[0].nCode;
+  return RedrawsTheScene(code) ? RedrawMovingScene(front) : 0;
+}
+
+int RunScreenTransition(CBuffer* front, CBuffer* oldPicture, CBuffer* newPicture) {
+  const int32_t code = g_EffectQueue[0].nCode;
+  if (code == kPageClear || code == kPageClearShown) {
+    ScenePageClear(code);
+    return 0;
+  }
+  if (code == kCut) return RunCut(front, oldPicture);
+  if (code >= kFadeToBlack && code <= kFadeInFromWhite) return RunScreenFade(code, front, oldPicture);
+  if (IsTransition(code) || code == kLoadFade) return FinishAtOnce(code, front, oldPicture, newPicture);
+  // Typing, a shown gauge (76) and the codes without a runner change nothing here.
+  return 0;
+}
+
+int RunFrameEffects() {
+  if (!g_pVsFront || !g_pVsClean || !g_pVsScene || !g_pVsBase) return 0;
+  CBuffer front, clean, base;
+  MakeScreenView(g_pVsFront->m_pBits, &front);
+  MakeScreenView(g_pVsClean->m_pBits, &clean);
+  MakeScreenView(g_pVsBase->m_pBits, &base);
+  const int redrawn = RunSceneEffect(&front, &base);
+  const int changed = RunScreenTransition(&front, &clean, &base);
+  return redrawn || changed;
+}

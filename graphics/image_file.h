@@ -29,17 +29,26 @@ struct ImageHeader {
 
 // False when the file is too short for its headers (54 bytes, plus the
 // palette for formats -8 and 8, plus the frame table and the sequence table
-// for kinds 1 to 3) or its width or height is 0 or beyond 32767.
+// for kinds 1 to 3), its width or height is 0 or beyond 32767, or an animated
+// kind has no frame.
 bool ReadImageHeader(const uint8_t* file, size_t size, ImageHeader* out);
+
+// Decoded pixels of one picture (all its frames together) beyond this are
+// refused: a damaged header never asks for more memory than real pictures use.
+constexpr size_t kMaxPictureBytes = size_t{1} << 30;
 
 // Offset of frame i of an animated kind (read from the table at 66).
 uint32_t AbmFrameOffset(const uint8_t* file, int i);
+
+// B, G, R triples into 32-bit pixels with alpha 255.
+void BgrToBgra(const uint8_t* bgr, size_t pixels, uint8_t* out);
 
 // The channel code: B, G, R of `pixels` pixels, each pixel's alpha set by the
 // code that writes its third byte, into `out` (4 bytes a pixel). Stops once
 // 3 * pixels channel bytes are out; a run that goes past them writes only up
 // to the last pixel. Returns the bytes of `src` used, or -1 when the code
-// ends before the pixels are complete.
+// ends before the pixels are complete. With `out` null the code is only
+// checked, so that a block can be known to decode before it is written.
 int64_t DecodeChannelRle(const uint8_t* src, size_t srcLen, uint8_t* out, size_t pixels);
 
 // The index code (format -8): one index and one alpha byte per pixel.

@@ -27,7 +27,8 @@ void LoadGraphic(CButton* record, const char* name, CArc* archive);
 int DecodeRleBitmap(const uint8_t* file, size_t size, CBuffer* picture);
 
 // The rectangle of layer `index` of a kind-2 record while the index is below
-// its frame count; else null.
+// its frame count and its layer count (there is no state past the layers);
+// else null.
 const AbmLayerState* GetImageFrame(const CSprite* record, int index);
 void FreeImageFrames(CSprite* record);      // the layer states
 void FreeImageFrameTable(CSprite* record);  // the frame and rest pictures

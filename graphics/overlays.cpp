@@ -7,4 +7,8 @@ int CFall::Init(const int* effectsOff) {
 
 void CFall::Free() {}
 
+void CFall::UpdateDraw(CBuffer*, int) {}
+
 void CFilter::Free() { m_szName[0] = '\0'; }
+
+void CFilter::UpdateDraw(CBuffer*, int) {}

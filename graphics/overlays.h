@@ -3,6 +3,8 @@
 #pragma once
 #include <cstddef>
 
+class CBuffer;
+
 constexpr size_t kFilterNameSize = 261;
 
 class CFall {
@@ -11,7 +13,10 @@ class CFall {
   int Init(const int* effectsOff);
   // The particle list and the images.
   void Free();
+  // One drawing pass over a picture; `advance` moves the particles.
+  void UpdateDraw(CBuffer* picture, int advance);
 
+  int m_nState = 0;  // 0 off, 1 running, 2 fading out
   const int* m_pEffectsOff = nullptr;
 };
 
@@ -20,7 +25,10 @@ class CFilter {
   void SetEffectsOff(const int* effectsOff) { m_pEffectsOff = effectsOff; }
   // The filter picture.
   void Free();
+  // One drawing pass over a picture; `advance` scrolls and fades.
+  void UpdateDraw(CBuffer* picture, int advance);
 
+  int m_nState = 0;  // 0 off, 1 shown, 2 fading out
   const int* m_pEffectsOff = nullptr;
   char m_szName[kFilterNameSize] = {};
 };

@@ -18,15 +18,18 @@ struct CSceneCalls {
   int (*IsBacklogOpen)() = nullptr;     // the wait is exactly the backlog view
   int (*IsWindowShown)() = nullptr;     // the current message window is shown (state 1)
   // A finished effect: the wait released (the backlog view stays), saving and
-  // loading enabled again.
-  void (*ReleaseWait)() = nullptr;
-  void (*EnableSaveLoad)() = nullptr;
+  // loading enabled again, the next frame pass idle.
+  void (*FinishEffect)() = nullptr;
   // The message layer on the front screen after a per-tick redraw (the
   // backlog view or the page typed so far), and after a cut (the page).
   void (*RestoreMessageLayer)() = nullptr;
   void (*RedrawMessagePage)() = nullptr;
-  // The page clear of effect codes 1 and 2.
+  // The page clear of effect codes 1 and 2: the window emptied and put on
+  // the window, the effect popped, the wait released.
   void (*PageClear)(int code) = nullptr;
+  // The end of the cross-fade after a load: the saved wait state and prompt
+  // flag back, the page or the choices shown again, the effect popped.
+  void (*FinishLoadFade)(int32_t pending, int32_t noPromptEnd) = nullptr;
   // A button redrawn in place: under the open backlog view the rectangle is
   // darkened by the backlog window's colour (and its frame drawn); else the
   // shown window's part under the button is restored.
@@ -43,8 +46,10 @@ inline COLORREF SceneShadowColour() { return g_SceneCalls.pShadowColour ? *g_Sce
 inline int SceneSkipping() { return g_SceneCalls.IsSkipping ? g_SceneCalls.IsSkipping() : 0; }
 inline int SceneBacklogOpen() { return g_SceneCalls.IsBacklogOpen ? g_SceneCalls.IsBacklogOpen() : 0; }
 inline int SceneWindowShown() { return g_SceneCalls.IsWindowShown ? g_SceneCalls.IsWindowShown() : 0; }
-inline void SceneReleaseWait() { if (g_SceneCalls.ReleaseWait) g_SceneCalls.ReleaseWait(); }
-inline void SceneEnableSaveLoad() { if (g_SceneCalls.EnableSaveLoad) g_SceneCalls.EnableSaveLoad(); }
+inline void SceneFinishEffect() { if (g_SceneCalls.FinishEffect) g_SceneCalls.FinishEffect(); }
 inline void SceneRestoreMessageLayer() { if (g_SceneCalls.RestoreMessageLayer) g_SceneCalls.RestoreMessageLayer(); }
 inline void SceneRedrawMessagePage() { if (g_SceneCalls.RedrawMessagePage) g_SceneCalls.RedrawMessagePage(); }
 inline void ScenePageClear(int code) { if (g_SceneCalls.PageClear) g_SceneCalls.PageClear(code); }
+inline void SceneFinishLoadFade(int32_t pending, int32_t noPromptEnd) {
+  if (g_SceneCalls.FinishLoadFade) g_SceneCalls.FinishLoadFade(pending, noPromptEnd);
+}

@@ -2,6 +2,7 @@
 
 #include "scenario/core_state.h"
 #include "scenario/general_commands.h"
+#include "scenario/picture_commands.h"
 #include "scenario/sjis_text.h"
 #include "scenario/token_reader.h"
 #include "scenario/variable_commands.h"
@@ -48,6 +49,7 @@ CommandHandler g_apfnCommand[kCommandCount] = {};
 void RegisterCommandHandlers() {
   RegisterVariableCommands();
   RegisterGeneralCommands();
+  RegisterPictureCommands();
 }
 
 uint8_t CommandFlags(int code) {

@@ -4,6 +4,7 @@
 // then (and in tests that leave an entry empty) each call below does nothing
 // and answers "not run".
 #pragma once
+#include <cstddef>
 
 struct CCoreCalls {
   int (*RunSaveMode)() = nullptr;    // 1 when the save screen ran
@@ -24,6 +25,9 @@ struct CCoreCalls {
   // The AVI player: 0 playing / stopped, else its error code.
   int (*AviPlay)(const char* path) = nullptr;
   int (*AviStop)() = nullptr;
+  // An exported picture stored under its file name in the export folder; 1
+  // written or already there, 0 failed after its message.
+  int (*WriteExportFile)(const char* fileName, const void* data, size_t size) = nullptr;
 };
 
 extern CCoreCalls g_CoreCalls;
@@ -48,3 +52,6 @@ inline void CoreBackToTitle() { if (g_CoreCalls.BackToTitle) g_CoreCalls.BackToT
 inline void CoreSetMode01Var() { if (g_CoreCalls.SetMode01Var) g_CoreCalls.SetMode01Var(); }
 inline int CoreAviPlay(const char* path) { return g_CoreCalls.AviPlay ? g_CoreCalls.AviPlay(path) : 0; }
 inline int CoreAviStop() { return g_CoreCalls.AviStop ? g_CoreCalls.AviStop() : 0; }
+inline int CoreWriteExportFile(const char* fileName, const void* data, size_t size) {
+  return g_CoreCalls.WriteExportFile ? g_CoreCalls.WriteExportFile(fileName, data, size) : 0;
+}

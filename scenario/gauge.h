@@ -15,3 +15,10 @@ struct CGauge {
 
 extern CGauge** g_ppGauge;
 extern int g_nGaugeCount;
+
+// Replaces the list with `count` zero-filled gauges (none for 0 or less),
+// freeing the old one. 1 made, 0 out of memory (the list is then empty).
+int MakeGauges(int count);
+void FreeGauges();
+// The gauge at `index`, or null when the index is not one of the list's.
+CGauge* GaugeAt(int index);

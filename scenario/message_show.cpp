@@ -15,6 +15,10 @@ CMsgWindow* RequireMsgWindow(const char8_t* missing) {
 void EnsureWindowShown(CMsgWindow* window) {
   if (window->m_nShown == 1) return;
   window->m_nShown = 1;
+  RedrawMessageWindow(window);
+}
+
+void RedrawMessageWindow(CMsgWindow* window) {
   int whole = 0;
   CCoreState* core = CoreState();
   if (core && core->m_bRedrawPending) {

@@ -11,6 +11,9 @@ CMsgWindow* RequireMsgWindow(const char8_t* missing);
 // Shows the window unless it is shown: the scene is redrawn first when a
 // redraw is pending, and then the whole picture is put on the window.
 void EnsureWindowShown(CMsgWindow* window);
+// The window drawn over the scene again, after the full redraw a pending one
+// needs, and put on the window (the whole picture after such a redraw).
+void RedrawMessageWindow(CMsgWindow* window);
 
 // The text position to column 0 at the origin's x on the next line.
 void MoveToNextTextLine(CMsgWindow* window);

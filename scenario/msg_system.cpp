@@ -13,6 +13,7 @@
 #include "scenario/message_draw.h"
 #include "scenario/message_input.h"
 #include "scenario/message_window.h"
+#include "scenario/page_clear.h"
 #include "scenario/script_context.h"
 #include "scenario/settings.h"
 #include "scenario/text_buffer.h"
@@ -28,7 +29,6 @@ uint32_t g_dwPromptAnimStart = 0;
 
 namespace {
 
-constexpr int kScreenScene = 1;  // a source selector of the window drawing
 constexpr int32_t kEffectPageClear = 1;
 constexpr int32_t kEffectPageClearShown = 2;
 
@@ -40,20 +40,23 @@ bool AutoDeadlinePassed(uint32_t now) {
   return g_dwAutoDeadline == 0 || static_cast<int32_t>(now - g_dwAutoDeadline) >= 0;
 }
 
-// A finished wait goes back to none; an open backlog view keeps its state.
-void ReleaseWait() {
-  if (g_nPending != PND_BACKLOG) g_nPending = 0;
-}
-
 void ResetWindow(CMsgWindow* window) {
   ResetTextPosition(window);
   window->m_nShown = 2;
+}
+
+}  // namespace
+
+void ReleaseWait() {
+  if (g_nPending != PND_BACKLOG) g_nPending = 0;
 }
 
 void EnableSaveLoadInTextMode0() {
   CCoreState* core = CoreState();
   if (g_nTextMode == 0 && core) core->m_bSaveEnabled = core->m_bLoadEnabled = 1;
 }
+
+namespace {
 
 void ResetSceneRecords() {
   for (int i = 0; g_ppSprite && i < g_nSpriteCount; ++i) {
@@ -79,18 +82,11 @@ void ClearScreens() {
   g_pVsPresent = g_pVsFront;
 }
 
-// The page clear queued by \f while skipping or by skipping the waits.
+// The page clear queued by \f while skipping or by skipping the waits: the
+// one of the shown window, with the whole picture put on the window.
 void FinishSkippedPageClear() {
-  if (CMsgWindow* window = CurrentMsgWindow()) {
-    ResetTextPosition(window);
-    ShowMessageWindow(window, kScreenScene, 0);
-  }
+  ClearMessagePage(kEffectPageClearShown);
   BlitToWindow(0, 0, 0, 0, kVsWidth, kVsHeight, nullptr);
-  PopEffect();
-  g_pLogLine[0] = '\0';
-  g_ScriptRoot.m_pTextStart = g_ScriptRoot.m_pRead = g_pTextBuf;
-  g_bFrameDue = 0;
-  ReleaseWait();
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ void FrameUpdate();
 // One typewriter step when the typewriter is the running effect and no prompt
 // or backlog view waits.
 void MsgContinueText();
+// A finished wait goes back to none; an open backlog view keeps its state.
+void ReleaseWait();
+// Saving and loading on again at a page or effect end; only in text mode 0.
+void EnableSaveLoadInTextMode0();
 // A modal pause of n x 15 ms that keeps the window responsive; ends at once
 // when the window is gone.
 void WaitFrames(int n);

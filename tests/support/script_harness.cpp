@@ -10,6 +10,7 @@
 #include "scenario/named_constants.h"
 #include "scenario/pending.h"
 #include "scenario/read_marks.h"
+#include "scenario/scene_calls_fill.h"
 #include "scenario/script_context.h"
 #include "scenario/script_file.h"
 #include "scenario/script_position.h"
@@ -56,6 +57,7 @@ void ScriptHarness::SetUp() {
   HeadlessTest::SetUp();
   m_pOldCore = CoreState();
   SetCoreState(&m_Core);
+  RegisterSceneCalls();
   Restart();
 }
 

@@ -45,12 +45,22 @@ struct LayerFrame {
 
 // The run-length codes alone: the channel code writes B, G, R of each pixel
 // with the pixel's alpha carried by the code of its third byte; the index
-// code one index with its alpha per pixel. Both choose the shortest runs.
+// code one index with its alpha per pixel. Both write the shortest code there
+// is, with runs of at most 255. Neither code can give alpha 0 to anything but
+// zeros, so a fully transparent pixel is written as B, G, R 0 (index 0): it
+// reads back as 0, 0, 0, 0. Empty when the picture's bytes do not match its
+// size.
 Bytes EncodeChannelRle(const Picture& picture);
 Bytes EncodeIndexRle(const Indexed& picture);
 
-// Whole files. bottomUp: rows stored last first and padded to 4 bytes (a
-// positive height); else first row first and unpadded (a negative height).
+// Whole files; empty when a picture's bytes do not match its size, the
+// frames of kind 1 or 3 are none or not all of one size, or there are more
+// than 65535 frames, sequences or entries of a sequence. bottomUp: rows stored
+// last first and padded to 4 bytes (a positive height); else first row first
+// and unpadded (a negative height). The ".abm" forms are top-down, with a
+// negative height; the bit count is the format as a 16-bit number (-8 is
+// 0xFFF8); the animated kinds' bfOffBits is their first frame, and the fields
+// the loader does not read are 0.
 Bytes WriteBmp24(const Picture& picture, bool bottomUp);
 Bytes WriteBmp8(const Indexed& picture, bool bottomUp);
 Bytes WriteAbmIndexed(const Indexed& picture);  // format -8
@@ -61,7 +71,7 @@ Bytes WriteAbmKind1(const std::vector<Picture>& frames, const std::vector<Sequen
 Bytes WriteAbmKind3(const std::vector<Picture>& frames, const std::vector<Sequence>& sequences);
 // Kind 2 of a w x h picture; sequence l drives layer l.
 Bytes WriteAbmKind2(int w, int h, const std::vector<LayerFrame>& frames, const std::vector<Sequence>& sequences);
-// The Huffman form of a ".dat".
+// The Huffman form of a ".dat" (tests/support/huff_encoder.h).
 Bytes PackDat(const Bytes& file);
 
 }  // namespace imgw

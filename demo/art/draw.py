@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""Draws the demo game's pictures as PNG sources: the night background, the
+two characters, the lighthouse lamp's frames and the frame list and sequence
+of its animation. Run once; the PNGs are committed and packed by make.sh."""
+import math
+import os
+import random
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write_png(path, w, h, rgba):
+    """rgba: bytearray of w*h*4."""
+    raw = bytearray()
+    for y in range(h):
+        raw.append(0)
+        raw += rgba[y * w * 4:(y + 1) * w * 4]
+
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def lerp(a, b, t):
+    return a + (b - a) * t
+
+
+def mix(c1, c2, t):
+    return tuple(int(round(lerp(x, y, t))) for x, y in zip(c1, c2))
+
+
+class Canvas:
+    def __init__(self, w, h, fill=(0, 0, 0, 0)):
+        self.w, self.h = w, h
+        self.px = bytearray(bytes(fill) * (w * h))
+
+    def blend(self, x, y, colour, cover):
+        if not (0 <= x < self.w and 0 <= y < self.h) or cover <= 0:
+            return
+        i = (y * self.w + x) * 4
+        r, g, b, a = self.px[i:i + 4]
+        sa = cover * (colour[3] / 255.0 if len(colour) > 3 else 1.0)
+        da = a / 255.0
+        oa = sa + da * (1 - sa)
+        if oa <= 0:
+            return
+        out = []
+        for k in range(3):
+            out.append(int(round((colour[k] * sa + self.px[i + k] * da * (1 - sa)) / oa)))
+        self.px[i:i + 4] = bytes(out + [int(round(oa * 255))])
+
+    def shape(self, inside, box, colour, sub=3):
+        """Fills where inside(x, y) holds, sub x sub samples a pixel."""
+        x0, y0, x1, y1 = (max(0, int(box[0])), max(0, int(box[1])),
+                          min(self.w, int(box[2]) + 1), min(self.h, int(box[3]) + 1))
+        n = sub * sub
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                hits = 0
+                for sy in range(sub):
+                    for sx in range(sub):
+                        if inside(x + (sx + 0.5) / sub, y + (sy + 0.5) / sub):
+                            hits += 1
+                if hits:
+                    self.blend(x, y, colour, hits / n)
+
+    def circle(self, cx, cy, r, colour):
+        self.shape(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r,
+                   (cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1), colour)
+
+    def ellipse(self, cx, cy, rx, ry, colour):
+        self.shape(lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1,
+                   (cx - rx - 1, cy - ry - 1, cx + rx + 1, cy + ry + 1), colour)
+
+    def polygon(self, pts, colour):
+        xs = [p[0] for p in pts]
+        ys = [p[1] for p in pts]
+
+        def inside(x, y):
+            c = False
+            j = len(pts) - 1
+            for i in range(len(pts)):
+                xi, yi = pts[i]
+                xj, yj = pts[j]
+                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+                    c = not c
+                j = i
+            return c
+
+        self.shape(inside, (min(xs), min(ys), max(xs), max(ys)), colour)
+
+    def save(self, name):
+        write_png(os.path.join(HERE, name), self.w, self.h, self.px)
+
+
+def background():
+    w, h = 1024, 600
+    c = Canvas(w, h, (0, 0, 0, 255))
+    sky_top, sky_low = (8, 12, 40), (44, 52, 110)
+    sea_top, sea_low = (18, 30, 70), (4, 8, 24)
+    horizon = 420
+    for y in range(h):
+        if y < horizon:
+            col = mix(sky_top, sky_low, y / horizon)
+        else:
+            col = mix(sea_top, sea_low, (y - horizon) / (h - horizon))
+        row = bytes(col + (255,)) * w
+        c.px[y * w * 4:(y + 1) * w * 4] = row
+    rnd = random.Random(7)
+    for _ in range(160):
+        x, y = rnd.randrange(w), rnd.randrange(horizon - 40)
+        v = rnd.randrange(150, 256)
+        c.blend(x, y, (v, v, min(255, v + 20)), 1.0)
+    c.shape(lambda x, y: (x - 820) ** 2 + (y - 110) ** 2 <= 46 ** 2 and (x - 842) ** 2 + (y - 96) ** 2 > 44 ** 2,
+            (772, 62, 868, 158), (250, 244, 214))
+    for k in range(40):  # the moon's glitter on the sea
+        y = horizon + 6 + k * 4
+        half = 30 - k * 0.6
+        c.shape(lambda x, yy, y=y, half=half: abs(x - 820) < half and y <= yy < y + 1.5,
+                (820 - half, y, 820 + half, y + 2), (230, 220, 170, 150), sub=2)
+    # The headland and the lighthouse.
+    c.polygon([(0, 430), (60, 404), (180, 396), (260, 420), (300, 600), (0, 600)], (12, 16, 20))
+    c.polygon([(100, 400), (160, 400), (150, 204), (110, 204)], (214, 210, 200))
+    for band in (254, 324):
+        c.polygon([(108, band), (152, band), (154, band + 26), (106, band + 26)], (170, 40, 40))
+    c.polygon([(102, 204), (158, 204), (130, 172)], (40, 40, 46))
+    c.save("night.png")
+
+
+def person(name, skin, hair, coat, accent, lean):
+    w, h = 300, 520
+    c = Canvas(w, h)
+    cx = w / 2
+    c.polygon([(cx - 110, 520), (cx - 90, 250), (cx + 90, 250), (cx + 110, 520)], coat)
+    c.polygon([(cx - 30, 250), (cx + 30, 250), (cx, 330)], accent)
+    c.ellipse(cx, 230, 38, 20, skin)
+    c.circle(cx + lean, 160, 70, skin)
+    c.ellipse(cx + lean, 112, 78, 44, hair)
+    for ex in (-24, 24):
+        c.ellipse(cx + lean + ex, 168, 8, 11, (30, 30, 40))
+        c.circle(cx + lean + ex + 3, 164, 3, (250, 250, 250))
+    c.ellipse(cx + lean, 204, 16, 6, (180, 80, 80))
+    c.save(name + ".png")
+
+
+def lamp_frames():
+    """Eight frames of the lamp's glow, and the frame list and sequence."""
+    size = 96
+    names = []
+    for f in range(8):
+        c = Canvas(size, size)
+        glow = 0.5 + 0.5 * math.cos(2 * math.pi * f / 8)
+        for r in range(44, 0, -4):
+            a = int((1 - r / 44) * 200 * (0.35 + 0.65 * glow))
+            c.circle(size / 2, size / 2, r, (255, 230, 140, a))
+        c.circle(size / 2, size / 2, 9, (255, 252, 230))
+        name = "lamp%d.png" % f
+        c.save(name)
+        names.append(name)
+    with open(os.path.join(HERE, "lamp.frames"), "w") as f:
+        f.write("\n".join(names) + "\n")
+    with open(os.path.join(HERE, "lamp.seq"), "w") as f:
+        f.write("0 " + " ".join(str(i) for i in range(8)) + "\n")
+
+
+if __name__ == "__main__":
+    background()
+    person("keeper", (238, 204, 176), (70, 60, 56), (40, 60, 90), (210, 200, 180), -6)
+    person("visitor", (244, 214, 190), (150, 60, 40), (150, 70, 90), (240, 230, 120), 6)
+    lamp_frames()

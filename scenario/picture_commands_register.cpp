@@ -1,0 +1,22 @@
+#include "scenario/command_table.h"
+#include "scenario/picture_commands.h"
+
+void RegisterPictureCommands() {
+  g_apfnCommand[CMD_SPR] = CmdSpr;
+  g_apfnCommand[CMD_CH] = CmdCh;
+  g_apfnCommand[CMD_BG] = CmdBg;
+  g_apfnCommand[CMD_CHON] = CmdChOn;
+  g_apfnCommand[CMD_CHOFF] = CmdChOff;
+  g_apfnCommand[CMD_BGON] = CmdBgOn;
+  g_apfnCommand[CMD_BGOFF] = CmdBgOff;
+  g_apfnCommand[CMD_CGON] = CmdCgOn;
+  g_apfnCommand[CMD_CGOFF] = CmdBgOff;
+  g_apfnCommand[CMD_FILL] = CmdFill;
+  g_apfnCommand[CMD_MONO] = CmdMono;
+  g_apfnCommand[CMD_ANMNUM] = CmdAnmNum;
+  g_apfnCommand[CMD_BMP] = CmdBmp;
+  g_apfnCommand[CMD_GG] = CmdGg;
+  g_apfnCommand[CMD_GGON] = CmdGgOn;
+  g_apfnCommand[CMD_GGOFF] = CmdGgOff;
+  g_apfnCommand[CMD_UD] = CmdUd;
+}

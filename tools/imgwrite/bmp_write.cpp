@@ -1,0 +1,46 @@
+#include "tools/imgwrite/bmp_header.h"
+
+namespace imgw {
+namespace {
+
+// Rows of `rowBytes` each from `row(y)`, in the stored order, padded to 4
+// bytes when bottom-up.
+template <typename RowFn>
+void PutRows(Bytes* out, int h, size_t rowBytes, bool bottomUp, RowFn row) {
+  const size_t padding = bottomUp ? (4 - rowBytes % 4) % 4 : 0;
+  for (int i = 0; i < h; ++i) {
+    row(bottomUp ? h - 1 - i : i);
+    out->insert(out->end(), padding, 0);
+  }
+}
+
+int32_t StoredHeight(int h, bool bottomUp) { return bottomUp ? h : -h; }
+
+}  // namespace
+
+Bytes WriteBmp24(const Picture& picture, bool bottomUp) {
+  if (!IsValid(picture)) return {};
+  Bytes out;
+  PutHeaders(&out, picture.w, StoredHeight(picture.h, bottomUp), 24);
+  PutRows(&out, picture.h, size_t(picture.w) * 3, bottomUp, [&](int y) {
+    const uint8_t* px = &picture.bgra[size_t(y) * size_t(picture.w) * 4];
+    for (int x = 0; x < picture.w; ++x, px += 4) out.insert(out.end(), px, px + 3);
+  });
+  FinishHeaders(&out, kHeadersSize);
+  return out;
+}
+
+Bytes WriteBmp8(const Indexed& picture, bool bottomUp) {
+  if (!IsValid(picture)) return {};
+  Bytes out;
+  PutHeaders(&out, picture.w, StoredHeight(picture.h, bottomUp), 8);
+  PutPalette(&out, picture.palette);
+  PutRows(&out, picture.h, size_t(picture.w), bottomUp, [&](int y) {
+    const auto row = picture.index.begin() + ptrdiff_t(size_t(y) * size_t(picture.w));
+    out.insert(out.end(), row, row + picture.w);
+  });
+  FinishHeaders(&out, kHeadersSize + kPaletteSize);
+  return out;
+}
+
+}  // namespace imgw
