@@ -7,6 +7,8 @@
 #include "graphics/effect_runners.h"
 #include "graphics/scene_calls.h"
 #include "graphics/sprite_draw.h"
+#include "graphics/sprite_effects.h"
+#include "graphics/transition_families.h"
 #include "graphics/sprite_views.h"
 #include "graphics/virtual_screen.h"
 
@@ -80,9 +82,11 @@ int FinishAtOnce(int32_t code, CBuffer* front, CBuffer* oldPicture, CBuffer* new
 
 }  // namespace
 
-int RunSceneEffect(CBuffer* front, CBuffer* /*base*/) {
+int RunSceneEffect(CBuffer* front, CBuffer* base) {
   const int32_t code = g_EffectQueue[0].nCode;
-  return RedrawsTheScene(code) ? RedrawMovingScene(front) : 0;
+  if (RedrawsTheScene(code)) return RedrawMovingScene(front);
+  const int moved = RunSpriteEffect(code, front, base);
+  return moved < 0 ? 0 : moved;
 }
 
 int RunScreenTransition(CBuffer* front, CBuffer* oldPicture, CBuffer* newPicture) {
@@ -93,6 +97,10 @@ int RunScreenTransition(CBuffer* front, CBuffer* oldPicture, CBuffer* newPicture
   }
   if (code == kCut) return RunCut(front, oldPicture);
   if (code >= kFadeToBlack && code <= kFadeInFromWhite) return RunScreenFade(code, front, oldPicture);
+  for (auto run : {RunZoomTransition, RunWipeTransition, RunHalvesTransition}) {
+    const int drawn = run(code, front, oldPicture, newPicture);
+    if (drawn >= 0) return drawn;
+  }
   if (IsTransition(code) || code == kLoadFade) return FinishAtOnce(code, front, oldPicture, newPicture);
   // Typing, a shown gauge (76) and the codes without a runner change nothing here.
   return 0;

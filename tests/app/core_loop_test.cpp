@@ -190,7 +190,9 @@ TEST_F(CoreLoopTest, WhileOnlyThePlayerCanMoveTheGameOnThePumpWaitsForEventsUnti
     EXPECT_EQ(m_pCore->PumpOnce(), 1);
     EXPECT_EQ(log.waits, c.waits);
     EXPECT_EQ(log.sleeps, c.sleeps);
-    if (!c.waits.empty()) EXPECT_EQ(log.Now() - m_pCore->m_dwLastTick, 33u);  // in one pass
+    if (!c.waits.empty()) {
+      EXPECT_EQ(log.Now() - m_pCore->m_dwLastTick, 33u);  // in one pass
+    }
   }
   g_EffectQueue[0].nCode = 0;
   g_bAutoMode = 0;

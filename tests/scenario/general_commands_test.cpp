@@ -101,7 +101,9 @@ class GeneralCommandsTest : public ScriptHarness {
 
 TEST_F(GeneralCommandsTest, EveryCodeWithoutACommandDoesNothing) {
   for (int code = kFirstScriptCommand; code < kCommandCount - 1; ++code)
-    if (std::strcmp(g_aCommandNames[code], "dummy") == 0) EXPECT_EQ(g_apfnCommand[code], DoNothing) << code;
+    if (std::strcmp(g_aCommandNames[code], "dummy") == 0) {
+      EXPECT_EQ(g_apfnCommand[code], DoNothing) << code;
+    }
   g_nSkipState = 8;
   DefInt("x", 0);
   ScriptTrace t = RunLines("menu(1)\nsnap\nset(1,2)\nlayer\nmsg\ncall\nret\nsave(1)\nload(1)\n"
