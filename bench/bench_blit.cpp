@@ -10,24 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_random_picture.h"
 #include "graphics/blit.h"
 
 namespace {
 
-constexpr int kW = 1024;
-constexpr int kH = 600;
-constexpr int64_t kBytes = int64_t{kW} * kH * 4;
-
-struct Picture {
-  explicit Picture(uint32_t seed) {
-    buffer.Create(CBuffer::kModeHeap, kW, kH, &mmx);
-    std::mt19937 rng(seed);
-    for (int64_t i = 0; i < kBytes; ++i) buffer.m_pBits[i] = static_cast<uint8_t>(rng());
-  }
-  ~Picture() { buffer.Destroy(); }
-  int mmx = 0;
-  CBuffer buffer;
-};
+using namespace bench_pictures;
 
 struct Pictures {
   Picture dst{1}, src{2}, under{3};

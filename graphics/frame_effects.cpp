@@ -8,8 +8,8 @@
 #include "graphics/scene_calls.h"
 #include "graphics/sprite_draw.h"
 #include "graphics/sprite_effects.h"
-#include "graphics/transition_families.h"
 #include "graphics/sprite_views.h"
+#include "graphics/transition_families.h"
 #include "graphics/virtual_screen.h"
 
 namespace {
@@ -18,25 +18,13 @@ enum : int32_t {
   kPageClear = 1,
   kPageClearShown = 2,
   kCut = 5,
-  kAlphaFade = 6,
-  kRuleDissolve = 7,
-  kFirstWipe = 9,
-  kZoomOutHeld = 17,
-  kShrinkHeld = 19,
-  kZoomRotateHeld = 21,
-  kLastKernel = 37,
   kFadeToBlack = 71,
   kFadeInFromWhite = 74,
   kTyping = kEffectTypewriter,
-  kLoadFade = 80,
 };
 
 bool RedrawsTheScene(int32_t code) {
   return (code >= 0 && code <= kPageClearShown) || (code >= kFadeToBlack && code <= kTyping);
-}
-
-bool IsTransition(int32_t code) {
-  return code == kAlphaFade || code == kRuleDissolve || (code >= kFirstWipe && code <= kLastKernel);
 }
 
 // The whole scene at once; the message page goes back over it, without overlays.
@@ -50,8 +38,9 @@ int RunCut(CBuffer* front, CBuffer* clean) {
   return 1;
 }
 
-// The new picture in place; the message system puts back the wait state and
-// the page saved with the game.
+}  // namespace
+
+// The message system puts back the wait state and the page saved with the game.
 int FinishLoadFade(CBuffer* front, CBuffer* clean, const CBuffer* newPicture) {
   const int32_t pending = g_EffectQueue[0].p[6], noPromptEnd = g_EffectQueue[0].p[7];
   CopyPicture(clean, newPicture);
@@ -61,26 +50,6 @@ int FinishLoadFade(CBuffer* front, CBuffer* clean, const CBuffer* newPicture) {
   SceneFinishLoadFade(pending, noPromptEnd);
   return 1;
 }
-
-// The frames of the transitions come with their picture kernels; until then
-// each ends on its first tick with its own finish, as it does while skipping.
-int FinishAtOnce(int32_t code, CBuffer* front, CBuffer* oldPicture, CBuffer* newPicture) {
-  switch (code) {
-    case kShrinkHeld:
-      // Its first frame restores the whole picture from the new one.
-      CopyPicture(front, newPicture);
-      return FinishHeldTransition(front, oldPicture);
-    case kZoomOutHeld:
-    case kZoomRotateHeld:
-      return FinishHeldTransition(front, oldPicture);
-    case kLoadFade:
-      return FinishLoadFade(front, oldPicture, newPicture);
-    default:
-      return FinishTransition(front, oldPicture, newPicture);
-  }
-}
-
-}  // namespace
 
 int RunSceneEffect(CBuffer* front, CBuffer* base) {
   const int32_t code = g_EffectQueue[0].nCode;
@@ -101,7 +70,6 @@ int RunScreenTransition(CBuffer* front, CBuffer* oldPicture, CBuffer* newPicture
     const int drawn = run(code, front, oldPicture, newPicture);
     if (drawn >= 0) return drawn;
   }
-  if (IsTransition(code) || code == kLoadFade) return FinishAtOnce(code, front, oldPicture, newPicture);
   // Typing, a shown gauge (76) and the codes without a runner change nothing here.
   return 0;
 }

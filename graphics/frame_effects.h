@@ -32,3 +32,7 @@ int FinishTransition(CBuffer* front, CBuffer* clean, const CBuffer* newPicture);
 // The front screen kept as the clean one (the new picture is not shown) and
 // the scene held, then EndEffect. 1.
 int FinishHeldTransition(CBuffer* front, CBuffer* clean);
+// The end of the load cross-fade (80): the new picture in place with the
+// overlays, slot 0 popped, and the wait state and page saved with the game
+// back instead of a release. 1.
+int FinishLoadFade(CBuffer* front, CBuffer* clean, const CBuffer* newPicture);

@@ -8,6 +8,7 @@
 #include "graphics/abm_decode.h"
 #include "graphics/image_file.h"
 #include "graphics/image_limits.h"
+#include "graphics/scale_kernels.h"
 
 namespace {
 
@@ -40,16 +41,9 @@ bool PlainRowsOf(const uint8_t* file, size_t size, const ImageHeader& h, int byt
   return true;
 }
 
-// Nearest neighbour onto 1024 x 600: target (x, y) takes source column
-// x * w / 1024 of row y * h / 600, in integers, rows counted from the top.
+// Nearest neighbour onto 1024 x 600 from the bottom-up rows of the file.
 void ScaleMask(const PlainRows& src, int w, uint8_t* out) {
-  int column[kMaskWidth];
-  for (int x = 0; x < kMaskWidth; ++x) column[x] = x * w / kMaskWidth;
-  for (int y = 0; y < kMaskHeight; ++y) {
-    const uint8_t* s = src.Row(y * src.rows / kMaskHeight);
-    uint8_t* d = out + size_t(y) * kMaskWidth;
-    for (int x = 0; x < kMaskWidth; ++x) d[x] = s[column[x]];
-  }
+  ScaleChannelFlip(src.data, w, src.rows, static_cast<int>(src.stride), out, kMaskWidth, kMaskHeight, kMaskWidth);
 }
 
 uint8_t* CopyOf(const uint8_t* data, size_t size) {

@@ -6,8 +6,6 @@
 #include "graphics/virtual_screen.h"
 #include "scenario/sprite_table.h"
 
-CSprite** g_ppRuleMask = nullptr;
-
 namespace {
 
 // A 1024 x 600 8-bit record: a mask load reuses the plane.

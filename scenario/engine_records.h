@@ -3,11 +3,7 @@
 // backlog view's arrive with the view.
 #pragma once
 
-struct CSprite;
-
-// One record (entry 0): the mask of the rule dissolve, a 1024 x 600 one-byte
-// plane with a 1024-byte palette, loaded by `ud` 2. Null outside the run.
-extern CSprite** g_ppRuleMask;
+#include "graphics/rule_mask.h"  // g_ppRuleMask, made here
 
 // 1 made, 0 out of memory.
 int CreateEngineRecords();

@@ -1,5 +1,8 @@
 #include "scenario/command_table.h"
+#include "scenario/effect_commands.h"
+#include "scenario/overlay_commands.h"
 #include "scenario/picture_commands.h"
+#include "scenario/raster_command.h"
 
 void RegisterPictureCommands() {
   g_apfnCommand[CMD_SPR] = CmdSpr;
@@ -18,5 +21,14 @@ void RegisterPictureCommands() {
   g_apfnCommand[CMD_GG] = CmdGg;
   g_apfnCommand[CMD_GGON] = CmdGgOn;
   g_apfnCommand[CMD_GGOFF] = CmdGgOff;
+  g_apfnCommand[CMD_RASTER] = CmdRaster;
+  g_apfnCommand[CMD_FALL] = CmdFall;
+  g_apfnCommand[CMD_FILTER] = CmdFilter;
   g_apfnCommand[CMD_UD] = CmdUd;
+  g_apfnCommand[CMD_EF] = CmdEf;
+  g_apfnCommand[CMD_EFEX] = CmdEfex;
+  g_apfnCommand[CMD_BOUT] = CmdBout;
+  g_apfnCommand[CMD_BIN] = CmdBin;
+  g_apfnCommand[CMD_WOUT] = CmdWout;
+  g_apfnCommand[CMD_WIN] = CmdWin;
 }

@@ -7,13 +7,14 @@
 #include "frame/arc.h"
 #include "graphics/effect_queue.h"
 #include "graphics/image_load.h"
+#include "graphics/rule_mask.h"
 #include "graphics/scene_compose.h"
 #include "graphics/virtual_screen.h"
 #include "scenario/arg_values.h"
 #include "scenario/effect_wait.h"
-#include "scenario/engine_records.h"
 #include "scenario/message_window.h"
 #include "scenario/picture_commands.h"
+#include "scenario/window_states.h"
 
 namespace {
 
@@ -66,7 +67,6 @@ void CmdUd() {
   if (kind == 2) LoadRuleMask();
   const Transition t = TransitionOf(kind);
   SetEffect(t.code, 0, 0, kVsWidth, kVsHeight, t.p5, t.p6);
-  for (int i = 0; g_ppMsgWnd && i < g_nMsgWndCount; ++i)
-    if (CMsgWindow* window = g_ppMsgWnd[i]) window->m_nShown = 2;
+  MarkWindowsNotShown();
   WaitForEffect();
 }

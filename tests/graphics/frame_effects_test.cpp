@@ -235,9 +235,9 @@ TEST_F(FrameEffectsTest, FadeFramesFollowTheElapsedTime) {
   }
 }
 
-// Until their frames exist the transitions end on their first tick, each
-// with its own finish: the new picture in place, or (17, 19, 21) the front
-// screen kept and the scene held.
+// While skipping the transitions end on their first tick, each with its own
+// finish: the new picture in place, the scene held after 19. (17 and 21 end
+// on the old picture's centre at full zoom: transitions_zoom_test.)
 TEST_F(FrameEffectsTest, TransitionsFinishWithTheirOwnFinish) {
   struct Case {
     int32_t code;
@@ -245,12 +245,13 @@ TEST_F(FrameEffectsTest, TransitionsFinishWithTheirOwnFinish) {
     bool frontIsNew;
   } cases[] = {
       {6, false, true},  {7, false, true},   {9, false, true},   {12, false, true}, {13, false, true},
-      {16, false, true}, {17, true, false},  {18, false, true},  {19, true, true},  {20, false, true},
-      {21, true, false}, {22, false, true},  {37, false, true},
+      {16, false, true}, {18, false, true},  {19, true, true},  {20, false, true},  {22, false, true},
+      {37, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     s_Calls.finished = 0;
+    s_Calls.skipping = 1;
     m_State.m_bSceneHeld = 0;
     FillPattern(g_pVsBase, 50 + c.code);
     FillPattern(g_pVsFront, 90 + c.code);
@@ -270,6 +271,7 @@ TEST_F(FrameEffectsTest, TransitionsFinishWithTheirOwnFinish) {
 TEST_F(FrameEffectsTest, LoadFadeHandsTheSavedStateBack) {
   const Picture base = Snapshot(g_pVsBase);
   SetEffect(80, 0, 0, 0, 0, 1000, static_cast<int32_t>(Platform().Now()), PND_SLCT, 1);
+  Platform().SetNow(Platform().Now() + 1000);  // the cross-fade is over
   EXPECT_EQ(RunFrameEffects(), 1);
   EXPECT_EQ(Difference(Snapshot(g_pVsFront), base), "");
   EXPECT_EQ(Difference(Snapshot(g_pVsClean), base), "");

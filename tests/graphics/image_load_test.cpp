@@ -393,7 +393,8 @@ TEST_F(ImageLoadTest, MasksBecomeFullSizeEightBit) {
   EXPECT_EQ(m_Rec.m_nFormat, 8);
   EXPECT_EQ(Pixels(full.index.size()), full.index);
 
-  // 640 x 480: target (x, y) takes source (x * 640 / 1024, y * 480 / 600).
+  // 640 x 480: target (x, y) takes source (x * 640 / 1024, y * 480 / 600),
+  // each rounded half up.
   imgw::Indexed small;
   small.w = 640, small.h = 480;
   for (int y = 0; y < 480; ++y)
@@ -404,7 +405,8 @@ TEST_F(ImageLoadTest, MasksBecomeFullSizeEightBit) {
   ASSERT_EQ(m_Rec.m_nHeight, 600);
   for (int y : {0, 1, 299, 598, 599})
     for (int x : {0, 1, 511, 1022, 1023})
-      EXPECT_EQ(m_Rec.m_pPixels[y * 1024 + x], small.index[size_t(y * 480 / 600 * 640 + x * 640 / 1024)])
+      EXPECT_EQ(m_Rec.m_pPixels[y * 1024 + x],
+                small.index[size_t((2 * y * 480 + 600) / 1200 * 640 + (2 * x * 640 + 1024) / 2048)])
           << x << ", " << y;
 
   // A top-down mask is not read.

@@ -312,7 +312,9 @@ TEST_F(SpriteDrawTest, TheLastNormalSpriteCarriesTheBaseToTheScene) {
   };
   const Case cases[] = {
       {one, &g_pVsScene, 0, 0, true},  {bg, &g_pVsScene, 0, 0, false}, {system, &g_pVsScene, 0, 0, false},
-      {one, &g_pVsFront, 0, 0, false}, {one, &g_pVsScene, 1, 0, true}, {one, &g_pVsScene, 3, 1, true},
+      // A horizontal wave just started, then stopping, is still too weak to
+      // move a row (the waves' own pictures: raster_wave_test).
+      {one, &g_pVsFront, 0, 0, false}, {one, &g_pVsScene, 1, 0, true}, {one, &g_pVsScene, 3, 0, true},
       {one, &g_pVsScene, 1, 2, false},
   };
   for (const Case& c : cases) {

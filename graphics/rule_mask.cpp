@@ -1,0 +1,3 @@
+#include "graphics/rule_mask.h"
+
+CSprite** g_ppRuleMask = nullptr;
