@@ -23,10 +23,12 @@ void EmptyName(CSprite* sprite) { std::memset(sprite->m_szName, 0, sizeof sprite
 
 }  // namespace
 
+// Wraps in 32 bits as the position words do: a script's extreme x is no overflow.
 int32_t AnchorAdjustedX(const CSprite& sprite, int32_t x) {
-  if (sprite.m_nAnchor == kAnchorCentre) return x - sprite.m_nWidth / 2;
-  if (sprite.m_nAnchor == kAnchorRight) return x - sprite.m_nWidth;
-  return x;
+  int32_t shift = 0;
+  if (sprite.m_nAnchor == kAnchorCentre) shift = sprite.m_nWidth / 2;
+  if (sprite.m_nAnchor == kAnchorRight) shift = sprite.m_nWidth;
+  return static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(shift));
 }
 
 void CopySceneToClean() { VsCopyRect(0, 0, kVsWidth - 1, kVsHeight - 1, 0, 0, g_pVsScene, g_pVsClean); }

@@ -141,6 +141,7 @@ TEST_F(SpriteCommandsTest, ChonPlacesBySpotAndAnchor) {
       {0, "LEFT", 256}, {0, "CENTER", 512}, {0, "RIGHT", 767}, {0, "30", 30},
       {1, "CENTER", 412}, {1, "LEFT", 156}, {1, "300", 200},
       {2, "RIGHT", 567}, {2, "-5", -205},
+      {2, "-2147483600", -152},  // wraps in 32 bits, then the record's 16
   };
   for (const Case& c : cases) {
     RunLines("spr(2)\nch(1,6," + std::to_string(c.anchor) + ")\nchon(1,\"w200\"," + c.x + ",10,258,3)");
