@@ -48,10 +48,7 @@ class FrameEffectsTest : public SceneTest {
     SceneTest::SetUp();
     RecordCalls();
     ClearEffectQueue();
-    FillPattern(g_pVsBase, 1);
-    FillPattern(g_pVsScene, 2);
-    FillPattern(g_pVsClean, 3);
-    FillPattern(g_pVsFront, 4);
+    FillScreenPatterns();
   }
   void TearDown() override {
     ClearEffectQueue();

@@ -37,6 +37,14 @@ inline void FillPattern(VirtualScreen* s, uint32_t seed) {
   for (size_t i = 0; i < kScreenBytes; ++i) s->m_pBits[i] = static_cast<uint8_t>((i * 2654435761u + seed) >> 13);
 }
 
+// Base, scene, clean and front each with a pattern of its own (seeds 1 to 4).
+inline void FillScreenPatterns() {
+  FillPattern(g_pVsBase, 1);
+  FillPattern(g_pVsScene, 2);
+  FillPattern(g_pVsClean, 3);
+  FillPattern(g_pVsFront, 4);
+}
+
 // Empty when equal, else where and how the first pixel differs.
 inline std::string Difference(const Picture& got, const Picture& want) {
   for (size_t i = 0; i < kScreenBytes; i += 4) {

@@ -59,10 +59,7 @@ class SpriteEffectsTest : public SceneTest {
     SetPicture(Sprite(1), "one", 100, 100, kW, kH, {kColours[1]});
     SetPicture(Sprite(2), "two", 300, 200, kW, kH, {kColours[2]});
     SetPicture(Sprite(3), "three", 500, 300, kW, kH, {kColours[3]});
-    FillPattern(g_pVsBase, 1);
-    FillPattern(g_pVsScene, 2);
-    FillPattern(g_pVsClean, 3);
-    FillPattern(g_pVsFront, 4);
+    FillScreenPatterns();
     Platform().SetNow(kStart);
   }
   void TearDown() override {

@@ -42,10 +42,7 @@ class ZoomTransitionTest : public SceneTest {
     g_SceneCalls.IsSkipping = [] { return s_Skipping; };
     g_SceneCalls.pEffectsOff = &s_EffectsOff;
     ClearEffectQueue();
-    FillPattern(g_pVsBase, 1);
-    FillPattern(g_pVsScene, 2);
-    FillPattern(g_pVsClean, 3);
-    FillPattern(g_pVsFront, 4);
+    FillScreenPatterns();
   }
   void TearDown() override {
     ClearEffectQueue();
