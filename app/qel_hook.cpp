@@ -11,9 +11,9 @@
 #include "platform/platform.h"
 #include "scenario/core_calls.h"
 #include "scenario/window_title.h"
+#include "scenario/sound_play.h"
 #include "sound/sound.h"
 
-constexpr uint32_t kSoundEndedMessage = WM_USER + 1;
 
 LRESULT CQelBase::OnMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {

@@ -95,6 +95,8 @@ class IEvent {
   virtual bool Wait(uint32_t timeoutMs) = 0;
 };
 
+class IAudio;
+
 class IPlatform {
  public:
   virtual ~IPlatform() = default;
@@ -195,6 +197,10 @@ class IPlatform {
   // (xdg-open), started without a shell and not waited for. The caller
   // decides what may be opened. False when the opener could not be started.
   virtual bool OpenExternal(const std::string& target) = 0;
+
+  // --- sound (platform/audio.h): the device, opened at the first call; null
+  // when there is none.
+  virtual IAudio* Audio() { return nullptr; }
 };
 
 // The implementation in use; set once by the program's entry or by a test.

@@ -12,7 +12,7 @@
 #include "scenario/message_window.h"
 #include "scenario/msg_system.h"
 #include "scenario/pending.h"
-#include "sound/sound.h"
+#include "scenario/sound_fade.h"
 
 namespace {
 

@@ -14,6 +14,9 @@ char g_szSpeaker[kSpeakerSize];
 int g_nQuoteDepth = 0;
 char g_szVoiceName[kVoiceNameSize];
 int g_bNoPromptEnd = 0;
+uint32_t g_dwLastGlyphTime = 0;
+CMsgWindow* g_pBacklogWnd = nullptr;
+CButton* g_apBacklogBtn[kBacklogButtons] = {};
 
 CMsgWindow* CurrentMsgWindow() {
   if (!g_ppMsgWnd || g_nCurMsgWnd < 0 || g_nCurMsgWnd >= g_nMsgWndCount) return nullptr;
@@ -25,3 +28,7 @@ void ResetTextPosition(CMsgWindow* window) {
   window->m_nCursorX = window->m_nOriginX;
   window->m_nCursorY = window->m_nOriginY;
 }
+
+// Stand-in until the window commands arrive with the backlog defaults.
+void MakeBacklogWindow() {}
+void FreeBacklogWindow() {}

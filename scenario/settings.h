@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "graphics/screen_mode.h"  // g_nScreenMode, the first of the settings
+#include "sound/sound_levels.h"    // the levels
 
-constexpr int kSpeakerCount = 128;
 constexpr size_t kFontFaceSize = 32;
 
 extern char g_szFontFace[kFontFaceSize];
@@ -15,11 +15,6 @@ extern int g_bVoiceOn;
 extern int g_bSoundOn;      // effects and ambience
 extern int g_bEffectsOff;
 extern int g_bSkipReadOnly;
-extern int g_nBgmLevel;     // levels: 0 loudest to 100 silent
-extern int g_nVoiceLevel;
-extern int g_nSeLevel;
-extern int g_anSpeakerLevel[kSpeakerCount];
-extern int g_abSpeakerVoice[kSpeakerCount];
 extern int g_nTextSpeed;
 extern int g_nAutoMsPerChar;
 extern int g_nAutoBaseSec;

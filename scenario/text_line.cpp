@@ -144,7 +144,7 @@ void RedrawAfterNoPrompt(CMsgWindow* window) {
   RestoreMessageWindow(window);
   ResetTextPosition(window);
   if (g_szSpeaker[0]) {
-    DrawSpeakerName(g_szSpeaker, 0, 1);
+    DrawSpeakerName(g_szSpeaker, nullptr, 0, window->m_Frame.m_szName[0] != 0);
     MoveToNextTextLine(window);
     window->m_nLine = 1;
   }

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libvorbis-dev libogg-dev libfreetype-dev libfontconfig-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
-  zlib1g-dev libpng-dev fonts-ipafont-gothic xfonts-base
+  zlib1g-dev libpng-dev fonts-ipafont-gothic xfonts-base sox vorbis-tools
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
 )

@@ -1,0 +1,13 @@
+// The linear fade-outs of music and ambience the script starts, and the
+// ducking of both while a voice plays; worked once per 30 Hz tick.
+#pragma once
+#include <cstdint>
+
+#include "sound/sound.h"
+
+extern int g_abFading[kSoundChannels];
+extern uint32_t g_adwFadeStart[kSoundChannels];
+extern int g_anFadeTime[kSoundChannels];
+extern int g_anFadeDelta[kSoundChannels];
+
+void SoundFadeTick();

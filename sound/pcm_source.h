@@ -1,0 +1,31 @@
+// The two stream sources a channel plays: Ogg Vorbis (a loose file or an
+// archive member, through libvorbisfile) and RIFF WAVE (loose files). Both
+// give 16-bit PCM in the channel's own rate and channel count, converted when
+// the file has another.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/audio.h"
+
+struct CSoundChannel;
+struct PcmSource;
+struct WaveSource;
+
+// Ogg. Each works on the channel's decode buffer under the source's lock.
+// 0 opened, -1 failed (a message for a stream that is not Ogg Vorbis).
+int PcmOpen(CSoundChannel* channel, PcmSource* source, const char* pathOrMember);
+// Decodes after the `start` bytes already held until one second of the
+// channel's format is held or the stream ends; the bytes now held.
+uint32_t PcmRead(CSoundChannel* channel, PcmSource* source, uint32_t start);
+int PcmSeekTop(CSoundChannel* channel, PcmSource* source);  // 1, or 0 after a message
+int PcmClose(CSoundChannel* channel, PcmSource* source);    // 1, or 0 after a message
+
+// WAVE: HRESULT-style, 0 success, kWaveFail failure, never a message.
+constexpr int32_t kWaveFail = static_cast<int32_t>(0x80004005u);
+int32_t WaveOpen(const char* path, WaveSource* source, const plat::PcmFormat& channelFormat);
+int32_t WaveSeekData(WaveSource* source);  // to the first sample; also every loop rewind
+// Channel-format bytes into destination[start, end); *count = start + bytes
+// given (the data may end sooner).
+int32_t WaveReadData(WaveSource* source, uint8_t* destination, uint32_t start, uint32_t end, uint32_t* count);
+void WaveClose(WaveSource* source);

@@ -1,0 +1,16 @@
+#include "sound/sound_levels.h"
+
+int g_nBgmLevel;
+int g_nVoiceLevel;
+int g_nSeLevel;
+int g_anSpeakerLevel[kSpeakerCount];
+int g_abSpeakerVoice[kSpeakerCount];
+
+int g_nBgmMode;
+int g_bBgmKeep;
+char g_szBgmName[kSoundNameSize];
+int g_nEnvMode;
+char g_szEnvName[kSoundNameSize];
+int g_nSeMode;
+char g_szSeName[kSoundNameSize];
+int g_nSpeaker;
