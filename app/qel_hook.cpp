@@ -33,7 +33,9 @@ LRESULT CQelBase::OnMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lPara
       if (!m_bInCommand) OnCommand(LOWORD(wParam), hwnd);
       return 0;
     case kSoundEndedMessage:
-      OnSoundEnded(static_cast<int>(wParam));
+      // Only a channel that exists, and only the end of the sound it plays
+      // now: a late end of a replaced sound would restart a loop anew.
+      if (g_Sound.IsCurrentEnd(LOWORD(wParam), lParam)) OnSoundEnded(LOWORD(wParam));
       return 0;
     default:
       return 0;

@@ -9,6 +9,7 @@
 #include "frame/sjis_text.h"
 #include "frame/window.h"
 #include "graphics/alpha_table.h"
+#include "graphics/bitmap_loaders.h"
 #include "graphics/direct_draw.h"
 #include "graphics/font_list.h"
 #include "graphics/image_buffer.h"
@@ -22,6 +23,8 @@
 #include "scenario/gauge.h"
 #include "scenario/global_vars.h"
 #include "scenario/macro_call.h"
+#include "scenario/message_window.h"
+#include "scenario/msg_window_table.h"
 #include "scenario/msg_system.h"
 #include "scenario/named_constants.h"
 #include "scenario/read_marks.h"
@@ -31,6 +34,7 @@
 #include "scenario/script_file.h"
 #include "scenario/script_position.h"
 #include "scenario/settings.h"
+#include "scenario/sound_calls_fill.h"
 #include "scenario/sjis_text.h"
 #include "scenario/sprite_table.h"
 #include "scenario/system_data.h"
@@ -68,6 +72,22 @@ void FreeScriptLists() {
   VarListFree(&g_ScriptRoot.m_pStack);
   // Nothing of the root context may point into what was freed (its read mark neither).
   g_ScriptRoot = CScriptContext{};
+}
+
+// The name plate and the name cell over the front screen's pixels; either
+// may be missing (a game without a plate shows none).
+void LoadNamePictures(CQelBase* core) {
+  core->m_pNameWnd = new NameWindowRecord{};
+  LoadNameWindow(g_nVsBpp, kVsHeight, core->m_pNameWnd, core->m_hWnd, g_pVsFrontBits, kVsWidth);
+  core->m_pNameCell = new CellRecord{};
+  LoadCell("namecell1.bmp", g_nVsBpp, core->m_pNameCell, core->m_hWnd, g_pVsFrontBits, kVsWidth, kVsHeight);
+}
+
+void FreeNamePictures(CQelBase* core) {
+  delete core->m_pNameWnd;
+  core->m_pNameWnd = nullptr;
+  delete core->m_pNameCell;
+  core->m_pNameCell = nullptr;
 }
 
 }  // namespace
@@ -112,6 +132,7 @@ int CQelBase::InitEngine(const char* voiceArcPath, int fullInstall) {
   m_bEngineUp = true;
   RegisterCommandHandlers();
   RegisterSceneCalls();
+  FillSoundCalls(&m_arcCv);
   FreeScriptLists();
 
   OpenArchive(&m_arcGrp, &g_pGrpArc, "GRP.AOS");
@@ -137,12 +158,14 @@ int CQelBase::InitEngine(const char* voiceArcPath, int fullInstall) {
   }
   EnterStartupScreenMode(m_hWnd);
   VsClear(g_pVsFront, 0);
+  LoadNamePictures(this);
 
   if (!g_App.Fails(CAppBase::kStepCoreBuffers))
     g_pImageBuf = static_cast<uint8_t*>(std::calloc(1, kImageBufSize));
   if (!g_pPackedBuf) g_pPackedBuf = static_cast<char*>(std::calloc(1, kScriptTextSize + 1));
   if (!g_pImageBuf || !g_pPackedBuf || !CreateEngineRecords() || !MakeAlphaRows())
     return StartupFailed(u8"作業用メモリの確保に失敗しました。");
+  MakeBacklogWindow();
   g_nBacklogSeq = 0;
 
   const int32_t zero = 0;
@@ -175,6 +198,8 @@ void CQelBase::ShutdownEngine() {
 
   FreeAlphaRows();
   FreeEngineRecords();
+  FreeMsgWindows();
+  FreeBacklogWindow();
   FreeSpriteTable();
   FreeGauges();
   FreeScriptLists();
@@ -187,6 +212,7 @@ void CQelBase::ShutdownEngine() {
   FreeFontList();
   g_pfnFrameProc = nullptr;
 
+  FreeNamePictures(this);
   VsReleaseAll();
   if (g_dmDesktop.dmPelsWidth != 0) ChangeDisplayMode(0, 0);
   plat::Get().PostQuitMessage(0);

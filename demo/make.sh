@@ -10,6 +10,7 @@ for src in "$here"/src/*.txt; do
   name="$(basename "$src" .txt)"
   sed 's/$/\r/' "$src" | iconv -f UTF-8 -t SHIFT_JIS > "$here/txt/$name.TXT"
 done
+"$here/make_sounds.sh"
 imgpack="${1:-}"
 [ -n "$imgpack" ] || exit 0
 art="$here/art" grp="$here/GRP"
@@ -18,3 +19,6 @@ mkdir -p "$grp"
 "$imgpack" --abm32 "$art/keeper.png" "$grp/keeper.abm"
 "$imgpack" --abm32 "$art/visitor.png" "$grp/visitor.abm"
 "$imgpack" --kind3 "$art/lamp.frames" "$art/lamp.seq" "$grp/lamp.abm"
+for pic in frame pp fp namewnd1; do
+  "$imgpack" --abm32 "$art/$pic.png" "$grp/$pic.abm"
+done

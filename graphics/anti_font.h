@@ -4,6 +4,7 @@
 // colour into 32-bit pictures 1024 pixels wide. "@0" and "@1" are the two
 // inline icons the program carries (FONT00, FONT01). Main thread only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "graphics/gdi_types.h"
@@ -23,17 +24,27 @@ class CAntiFont {
   // same font at its normal size.
   void SetFont(LOGFONTA* logFont, HDC measuringDc);
   // The coverage cell of a character (its code as DrawText reads it) and the
-  // cell's size in bytes; 0 and null without a font.
+  // cell's size in bytes; 0 and null without a font. The code alone names
+  // the character: `text` may point at it or be null.
   uint32_t GetGlyph(uint32_t code, const char* text, const uint8_t** cell);
   // Draws `count` bytes of Shift-JIS text at (x, y) into 32-bit pixels with
   // rows of 4096 bytes; the bytes consumed.
   int DrawText(int x, const char* text, uint8_t* pixels, COLORREF color, int y, int count);
+  // One cell as GetGlyph gave it, whole or not at all: nothing when it would
+  // start left of or above the picture or its rounded width or the cell
+  // height would reach x = 1024 or y = 600. Rows of 4096 bytes, 600 of them.
+  void DrawCell(const uint8_t* cell, int x, int y, uint8_t* pixels, COLORREF color) const;
   void FreeCache();
   // Frees the cache and the work bitmap and forgets the font (teardown).
   void Release();
 
   int CellWidth() const;
   int CellHeight() const;
+  // The font the glyphs are drawn in, its height at four times the cell's
+  // (the screens keep it and give it back divided by 4).
+  const LOGFONTA& LogFont() const;
+  // The bytes of all cached cells.
+  size_t CachedBytes() const;
 
   struct Impl;
 

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <new>
 
-#include "graphics/app_graphics.h"
 #include "frame/sjis_text.h"
+#include "graphics/anti_font.h"
+#include "graphics/app_graphics.h"
 #include "graphics/blit.h"
 #include "graphics/int_range.h"
-#include "graphics/vs_glyph_cells.h"
 #include "platform/platform.h"
 
 VirtualScreen* g_pVsFront = nullptr;
@@ -124,13 +124,12 @@ void VsReleaseAll() {
   ReleaseFrom(&g_pVsBase, &g_pVsBaseBits);
   ReleaseFrom(&g_pVsScene, &g_pVsSceneBits);
   ReleaseFrom(&g_pVsClean, &g_pVsCleanBits);
-  VsGlyphReset();
+  g_AntiFont.Release();
   g_hScreenDC = nullptr;
 }
 
-void VsBindBuffers(VirtualScreen* pFront, VirtualScreen* pScene, HWND) {
-  // The anti-aliased text object is initialised on g_hScreenDC here, first,
-  // once it exists; until then VsDrawGlyph takes its cells from vs_glyph_cells.
+void VsBindBuffers(VirtualScreen* pFront, VirtualScreen* pScene, HWND hwnd) {
+  g_AntiFont.Init(g_hScreenDC, hwnd);
   BindView(&g_FrontBufferView, pFront);
   BindView(&g_SceneBufferView, pScene);
 }

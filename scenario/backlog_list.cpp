@@ -3,6 +3,8 @@
 #include "scenario/message_window.h"
 
 CVarNode* g_pBacklogList = nullptr;
+// Every message appends to it for the whole run.
+static const bool s_bIndexed = VarListKeepIndex(&g_pBacklogList);
 int g_nBacklogSeq = 0;
 int g_nBacklogLines = 0;
 

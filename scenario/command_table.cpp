@@ -4,8 +4,11 @@
 #include "scenario/general_commands.h"
 #include "scenario/picture_commands.h"
 #include "scenario/sjis_text.h"
+#include "scenario/sound_commands.h"
 #include "scenario/token_reader.h"
 #include "scenario/variable_commands.h"
+#include "scenario/wait_buttons.h"
+#include "scenario/window_commands.h"
 
 const char* const g_aCommandNames[kCommandCount] = {
     /*   0 */ "nop", "debug", "def", "var", "array", "que", "stack", "pool",
@@ -50,6 +53,9 @@ void RegisterCommandHandlers() {
   RegisterVariableCommands();
   RegisterGeneralCommands();
   RegisterPictureCommands();
+  RegisterButtonCommands();
+  RegisterWindowCommands();
+  RegisterSoundCommands();
 }
 
 uint8_t CommandFlags(int code) {

@@ -8,6 +8,9 @@
 #include "graphics/scene_state.h"
 #include "platform/wintypes.h"
 
+struct NameWindowRecord;
+struct CellRecord;
+
 struct CCoreState : CSceneState {
   int m_bModeRunning = 0;   // a modal screen runs
   int m_bTitleLocked = 0;
@@ -22,6 +25,10 @@ struct CCoreState : CSceneState {
   int m_bRedirect = 0;      // start-up redirected to the installed copy
   uint32_t m_dwLastTick = 0;
   uint32_t m_dwLastPass = 0;
+  // The name plate ("namewnd1.abm") and the name cell, loaded at start-up;
+  // owned by the core.
+  NameWindowRecord* m_pNameWnd = nullptr;
+  CellRecord* m_pNameCell = nullptr;
 };
 
 // Null while there is no core (before start-up, after teardown).

@@ -48,5 +48,7 @@ void DrawBacklogView();
 void PresentMessageWindow(CMsgWindow* window, int whole);
 // Restores the window's rectangle of the front screen from the clean screen.
 void RestoreMessageWindow(CMsgWindow* window);
-// The scene composed again before a window is shown over it.
-void RedrawScene(int present);
+// The scene composed again: with `hideWindows` 1 without the system sprites
+// (the player hides the windows, the backlog view), with 0 with them, and
+// the windows the player had hidden shown again with their pages.
+void RedrawScene(int hideWindows);

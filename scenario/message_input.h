@@ -1,6 +1,6 @@
 // The player's input to the message system: clicks, the pressed look, cancel,
-// the keys, the wheel and the hover. They arrive with the window buttons and
-// the backlog view; until then they change nothing.
+// the keys, the wheel and the hover, each acting by what the script waits for
+// (prompts, choices, wait buttons, the backlog view). Main thread only.
 #pragma once
 #include <cstdint>
 

@@ -1,5 +1,8 @@
 #include "scenario/message_layer.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "scenario/message_draw.h"
 #include "scenario/message_window.h"
 #include "scenario/msg_system.h"
@@ -26,14 +29,31 @@ bool PageEmpty() { return g_pLogLine[0] == '\0' && g_ScriptRoot.m_pTextStart == 
 }  // namespace
 
 void RestoreMessageLayer() {
-  if (g_nPending == PND_BACKLOG) return;
+  if (g_nPending == PND_BACKLOG) {
+    DrawBacklogView();
+    return;
+  }
   CMsgWindow* window = CurrentMsgWindow();
   if (!window || window->m_nShown != 1) return;
-  if (g_nTextSpeed == kTextSpeedWholePage && TypingInsideLine() && PageEmpty()) {
+  if (!TypingInsideLine()) {
+    DrawMessagePage(nullptr, 0);
+    return;
+  }
+  if (g_nTextSpeed == kTextSpeedWholePage && PageEmpty()) {
     ResetTextPosition(window);
     ShowMessageWindow(window, kScreenScene, 0);
     if (!IsSkipping()) MsgContinueText();
+    return;
   }
-  // Otherwise the page typed so far is drawn again by the window drawing
-  // (the page and the backlog view), which is not built yet.
+  // The page so far: the log line and what the typewriter has typed of the
+  // current line.
+  static char s_Page[kLogLineSize];
+  const char* start = g_ScriptRoot.m_pTextStart ? g_ScriptRoot.m_pTextStart : g_ScriptRoot.m_pRead;
+  const size_t logLen = std::strlen(g_pLogLine);
+  size_t typed = g_ScriptRoot.m_pRead > start ? static_cast<size_t>(g_ScriptRoot.m_pRead - start) : 0;
+  typed = std::min(typed, sizeof s_Page - 1 - logLen);
+  std::memcpy(s_Page, g_pLogLine, logLen);
+  std::memcpy(s_Page + logLen, start, typed);
+  s_Page[logLen + typed] = '\0';
+  DrawMessagePage(s_Page, 0);
 }

@@ -1,8 +1,8 @@
 #include "scenario/message_show.h"
 
-#include "scenario/core_state.h"
 #include "scenario/message_draw.h"
 #include "scenario/message_window.h"
+#include "scenario/screen_selector.h"
 #include "scenario/script_error.h"
 #include "scenario/settings.h"
 
@@ -18,17 +18,7 @@ void EnsureWindowShown(CMsgWindow* window) {
   RedrawMessageWindow(window);
 }
 
-void RedrawMessageWindow(CMsgWindow* window) {
-  int whole = 0;
-  CCoreState* core = CoreState();
-  if (core && core->m_bRedrawPending) {
-    RedrawScene(0);
-    core->m_bRedrawPending = 0;
-    whole = 1;
-  }
-  DrawMessageWindow(window, 1, 3);
-  PresentMessageWindow(window, whole);
-}
+void RedrawMessageWindow(CMsgWindow* window) { ShowMessageWindow(window, kScreenScene, 1); }
 
 int LineStep(const CMsgWindow* window) { return window->m_nLineGap + g_nFontSize; }
 

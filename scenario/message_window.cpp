@@ -1,5 +1,9 @@
 #include "scenario/message_window.h"
 
+#include <cstdlib>
+
+#include "scenario/msg_window_table.h"
+
 namespace {
 
 char s_LogLine[kLogLineSize];
@@ -29,6 +33,33 @@ void ResetTextPosition(CMsgWindow* window) {
   window->m_nCursorY = window->m_nOriginY;
 }
 
-// Stand-in until the window commands arrive with the backlog defaults.
-void MakeBacklogWindow() {}
-void FreeBacklogWindow() {}
+// The backlog view covers the picture, the scene darkened by 32 % toward
+// black, with pages of 20 lines of 24 characters.
+void MakeBacklogWindow() {
+  if (!g_pBacklogWnd) {
+    auto* w = static_cast<CMsgWindow*>(std::calloc(1, sizeof(CMsgWindow)));
+    if (!w) return;
+    w->m_nW = 1024;
+    w->m_nH = 600;
+    w->m_nDarkenPercent = 32;
+    w->m_nOriginX = w->m_nCursorX = 30;
+    w->m_nOriginY = w->m_nCursorY = 24;
+    w->m_nLineGap = 3;
+    w->m_nCharsPerLine = 24;
+    w->m_nLinesPerPage = 20;
+    g_pBacklogWnd = w;
+  }
+  for (CButton*& button : g_apBacklogBtn)
+    if (!button) button = static_cast<CButton*>(std::calloc(1, sizeof(CButton)));
+}
+
+void FreeBacklogWindow() {
+  if (g_pBacklogWnd) FreeWindowPictures(g_pBacklogWnd);
+  std::free(g_pBacklogWnd);
+  g_pBacklogWnd = nullptr;
+  for (CButton*& button : g_apBacklogBtn) {
+    if (button) FreeSpritePictures(button);
+    std::free(button);
+    button = nullptr;
+  }
+}

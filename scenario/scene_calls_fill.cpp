@@ -1,10 +1,10 @@
-// The entries the window drawing owns (the page redrawn after a cut, the
-// parts of a window and of the backlog view under a redrawn button) stay
-// empty until it exists.
+// The message system's answers to the scene drawing and the effect runners.
 #include "scenario/scene_calls_fill.h"
 
 #include "graphics/scene_calls.h"
+#include "scenario/button_underlay.h"
 #include "scenario/load_fade.h"
+#include "scenario/message_draw.h"
 #include "scenario/message_layer.h"
 #include "scenario/message_window.h"
 #include "scenario/msg_system.h"
@@ -39,6 +39,9 @@ void RegisterSceneCalls() {
   calls.IsWindowShown = WindowShown;
   calls.FinishEffect = FinishEffect;
   calls.RestoreMessageLayer = RestoreMessageLayer;
+  calls.RedrawMessagePage = [] { DrawMessagePage(nullptr, 0); };
   calls.PageClear = ClearMessagePage;
   calls.FinishLoadFade = FinishLoadFade;
+  calls.DarkenForBacklog = DarkenUnderBacklogButton;
+  calls.RedrawWindowRect = RedrawWindowUnderButton;
 }

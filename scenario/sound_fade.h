@@ -10,4 +10,8 @@ extern uint32_t g_adwFadeStart[kSoundChannels];
 extern int g_anFadeTime[kSoundChannels];
 extern int g_anFadeDelta[kSoundChannels];
 
+// Starts the fade-out of a channel to silence over `time` ms (0 or less:
+// 1200 ms) from the kind's level; the script waits for its end (PND_FADE).
+void StartFadeOut(int channel, int time);
+
 void SoundFadeTick();

@@ -41,6 +41,16 @@ struct CSoundChannel {
   uint32_t m_nCarry = 0;              // decoded bytes kept for the next read
   int m_nLevel = 0;                   // the level last applied, 0 to 100
   std::recursive_mutex m_Lock;        // held by every refill and by the main thread's changes
+  // Bumped by every Play and sent as the end message's lParam, so that the
+  // end of an earlier sound is told from the end of the current one.
+  std::atomic<uint32_t> m_nPlayGen{0};
+  // Whether the source rewinds at its end: the kind's mode as the main thread
+  // last published it (at every Play and Stop), for the refill thread.
+  std::atomic<bool> m_bLoop{false};
+  // Under m_Lock: the notification refilled last. The halves alternate, so a
+  // repeat is a stale notification and is not refilled twice.
+  int m_nLastNotify = 1;
+  std::atomic<uint32_t> m_nWakes{0};  // notifications the thread has taken, refilled or not
 };
 
 class CSound {
@@ -58,12 +68,31 @@ class CSound {
   int32_t SetLevel(int channel, int level);
   // Whether the channel plays a sound (its name is not empty).
   bool IsBusy(int channel);
+  // The buffer, its level, notifications and refill thread: 1, or 0 after a message.
+  int CreateChannel(int channel);
+  // The half just played refilled after notification 0 (start) or 1 (middle):
+  // 1, or 0 while sound is disabled or when a WAVE rewind fails.
+  int FillHalf(int channel, int notification);
+  // Whether an end message (kSoundEndedMessage: wParam the channel, lParam
+  // the generation) belongs to the channel's current play; a stale end, of a
+  // sound replaced since, is to be dropped.
+  bool IsCurrentEnd(WPARAM channel, LPARAM generation);
+  // The loop rule as the kinds' modes say now, for the refill threads.
+  void PublishLoopModes();
 
   CSoundChannel m_aChannel[kSoundChannels];
 
   struct Threads;
 
  private:
+  void RunChannelThread(int channel);
+  // The stop of a playing buffer: muted, stopped, its thread's acknowledgement.
+  void StopPlaying(int channel);
+  void WaitForThread(int channel, plat::IEvent* event);
+  // Its thread quit and joined, buffer and events gone, the record idle.
+  void EndChannel(int channel);
+
+  HWND m_hWnd = nullptr;  // the main window: owner of the boxes, receiver of the ends
   std::unique_ptr<Threads> m_pThreads;
 };
 
@@ -74,3 +103,5 @@ extern int g_bSoundEnabled;
 // value times the single-precision 0.3, truncated.
 int32_t ScaleVolume(int32_t v);
 int32_t LevelVolume(int level);
+// The player's setting for the channel's kind: music, voice, or ambience and effects.
+int KindLevel(int channel);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the demo game's pictures as PNG sources: the night background, the
 two characters, the lighthouse lamp's frames and the frame list and sequence
-of its animation. Run once; the PNGs are committed and packed by make.sh."""
+of its animation, the message window's frame, its prompt icons and the name
+plate. Run once; the PNGs are committed and packed by make.sh."""
 import math
 import os
 import random
@@ -172,8 +173,43 @@ def lamp_frames():
         f.write("0 " + " ".join(str(i) for i in range(8)) + "\n")
 
 
+def rounded(c, x0, y0, x1, y1, r, colour):
+    def inside(x, y):
+        dx = max(x0 + r - x, 0, x - (x1 - r))
+        dy = max(y0 + r - y, 0, y - (y1 - r))
+        return dx * dx + dy * dy <= r * r
+    c.shape(inside, (x0, y0, x1, y1), colour)
+
+
+def window_pictures():
+    """The message window's frame (translucent, with a light rim), the two
+    prompt icons as square cels stacked top to bottom, and the name plate."""
+    c = Canvas(960, 170)
+    rounded(c, 0, 0, 959, 169, 18, (200, 214, 240, 200))
+    rounded(c, 3, 3, 956, 166, 15, (10, 16, 40, 190))
+    c.save("frame.png")
+    cels = 4
+    size = 24
+    for name, shape in (("pp", "tri"), ("fp", "dot")):
+        c = Canvas(size, size * cels)
+        for k in range(cels):
+            top = k * size
+            lift = [0, 2, 4, 2][k]
+            if shape == "tri":
+                c.polygon([(5, top + 7 - lift), (19, top + 7 - lift), (12, top + 19 - lift)],
+                          (250, 240, 200))
+            else:
+                c.circle(12, top + 12, 4 + lift, (250, 240, 200, 150 + 25 * lift))
+        c.save(name + ".png")
+    c = Canvas(256, 44)
+    rounded(c, 0, 0, 255, 43, 12, (200, 214, 240, 220))
+    rounded(c, 2, 2, 253, 41, 10, (40, 50, 96, 230))
+    c.save("namewnd1.png")
+
+
 if __name__ == "__main__":
     background()
     person("keeper", (238, 204, 176), (70, 60, 56), (40, 60, 90), (210, 200, 180), -6)
     person("visitor", (244, 214, 190), (150, 60, 40), (150, 70, 90), (240, 230, 120), 6)
     lamp_frames()
+    window_pictures()

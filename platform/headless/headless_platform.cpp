@@ -32,13 +32,33 @@ HeadlessPlatform::~HeadlessPlatform() = default;
 // --- time
 
 void HeadlessPlatform::Advance(uint32_t ms) {
-  m_nNow.fetch_add(ms);
-  m_Events.ClockMoved();
+  auto move = [this](uint32_t step) {
+    m_nNow.fetch_add(step);
+    m_Events.ClockMoved();
+  };
+  if (HeadlessAudio* audio = m_pAudioDevice.load()) {
+    audio->Run(ms, move);
+  } else {
+    move(ms);
+  }
 }
 
 void HeadlessPlatform::SetNow(uint32_t t) {
+  const uint32_t ahead = t - m_nNow.load();
+  if (m_pAudioDevice.load() != nullptr && ahead <= kMixedJumpMs) {
+    Advance(ahead);
+    return;
+  }
   m_nNow.store(t);
   m_Events.ClockMoved();
+}
+
+IAudio* HeadlessPlatform::Audio() {
+  std::call_once(m_AudioOnce, [this] {
+    m_pAudio = std::make_unique<HeadlessAudio>([this] { return m_nNow.load(); }, m_Wakes);
+    m_pAudioDevice.store(m_pAudio.get());
+  });
+  return m_pAudio.get();
 }
 
 void HeadlessPlatform::Sleep(uint32_t ms) { Advance(ms == 0 ? 1 : ms); }
@@ -66,11 +86,11 @@ void HeadlessPlatform::WaitFor(std::condition_variable& cv, std::unique_lock<std
 }
 
 std::unique_ptr<IEvent> HeadlessPlatform::CreateEvent(bool manualReset, bool initialState) {
-  return m_Events.CreateEvent(manualReset, initialState);
+  return m_Wakes.CreateEvent(manualReset, initialState);
 }
 
 int HeadlessPlatform::WaitAny(IEvent* const* events, int count, uint32_t timeoutMs) {
-  return m_Events.WaitAny(events, count, timeoutMs);
+  return m_Wakes.WaitAny(events, count, timeoutMs);
 }
 
 // --- windows

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/event.h"
+#include "platform/headless/headless_audio.h"
+#include "platform/headless/wake_tracker.h"
 #include "platform/platform.h"
 
 namespace plat {
@@ -43,9 +45,13 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   HeadlessPlatform();
   ~HeadlessPlatform() override;
 
-  // --- test controls: time
+  // --- test controls: time. While sound plays, the clock moves in small
+  // steps and the sound device mixes each (headless_audio.h).
   void Advance(uint32_t ms);  // any thread; wakes waiters whose time ran out
+  // A move forward of up to kMixedJumpMs is mixed like Advance; a longer one
+  // or a move back is a jump the sound device does not hear.
   void SetNow(uint32_t t);
+  static constexpr uint32_t kMixedJumpMs = 10 * 60 * 1000;
   void SetTimerMinPeriod(uint32_t ms) { m_nMinPeriod = ms; }
 
   // --- test controls: input (scan codes as DirectInput numbers them)
@@ -85,6 +91,8 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   bool ImeEnabled(HWND hwnd) const;
   size_t QueuedMessages() const;
   int WaitingThreads() const { return m_Events.Waiters(); }
+  // The sound device, opened by the first Audio(); null before.
+  HeadlessAudio* AudioDevice() const { return m_pAudioDevice.load(); }
   int QuitCode() const { return m_nQuitCode; }  // -1 until PostQuitMessage
 
   // --- IPlatform
@@ -218,7 +226,11 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
 
   std::atomic<uint32_t> m_nNow{kStartTime};
   std::atomic<uint32_t> m_nMinPeriod{1};
-  EventHub m_Events;  // last: its waiters read the clock above
+  EventHub m_Events;  // after the clock: its waiters read it
+  WakeTracker m_Wakes{m_Events};
+  std::once_flag m_AudioOnce;
+  std::unique_ptr<HeadlessAudio> m_pAudio;
+  std::atomic<HeadlessAudio*> m_pAudioDevice{nullptr};  // m_pAudio once it exists
 
   // --- the display and the presented picture (headless_display.cpp)
  public:
@@ -249,6 +261,8 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   // --- the desktop (headless_desktop.cpp): requests are recorded, nothing starts.
   bool OpenExternal(const std::string& target) override;
   std::vector<std::string> ExternalOpens() const;  // every target asked for, in order
+
+  IAudio* Audio() override;
 
  private:
   mutable std::mutex m_DesktopMutex;  // m_ExternalOpens

@@ -10,6 +10,7 @@
 #include "platform/message_box_answer.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/message_box.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_renderer.h"
 #include "platform/sjis.h"
@@ -126,7 +127,13 @@ SdlPlatform::~SdlPlatform() {
   // A box handed over after the last pump is still shown.
   if (OnMainThread()) ShowDeferredBoxes();
   m_pWindow.reset();
+  m_pAudio.reset();
   SDL_Quit();
+}
+
+IAudio* SdlPlatform::Audio() {
+  std::call_once(m_AudioOnce, [this] { m_pAudio = SdlAudio::Open(); });
+  return m_pAudio.get();
 }
 
 // --- time

@@ -26,6 +26,8 @@ struct SDL_Window;
 
 namespace plat {
 
+class SdlAudio;
+
 class SdlPlatform final : public IPlatform {
  public:
   SdlPlatform();  // initialises SDL's video and events
@@ -110,6 +112,8 @@ class SdlPlatform final : public IPlatform {
   void PresentPicture(HWND hwnd, const RECT& dest) override;
 
   bool OpenExternal(const std::string& target) override;  // open_external.cpp
+
+  IAudio* Audio() override;  // opened at the first call, any thread
 
  private:
   struct Window;
@@ -201,6 +205,9 @@ class SdlPlatform final : public IPlatform {
   // The picture outlives the window: other threads may hand frames over at any time.
   PictureFrame m_Picture;
   bool m_bModeChanged = false;  // the display runs in a mode of ours (main thread)
+
+  std::once_flag m_AudioOnce;
+  std::unique_ptr<SdlAudio> m_pAudio;  // closed before SDL ends
 };
 
 }  // namespace plat

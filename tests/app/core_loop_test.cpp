@@ -29,14 +29,17 @@ constexpr uint8_t kDikReturn = 0x1C, kDikDown = 0xD0, kDikLeft = 0xCB, kDikRight
 
 // The frame procedure of these tests: counts its calls and, while
 // s_nStepsLeft is positive, asks to step again at once, each step taking
-// s_nStepMs of virtual time.
+// s_nStepMs of virtual time. With s_bPromptAgain each step brings the script
+// to its next prompt.
 int s_nCalls = 0;
 int s_nStepsLeft = 0;
 uint32_t s_nStepMs = 0;
+bool s_bPromptAgain = false;
 plat::HeadlessPlatform* s_pPlatform = nullptr;
 
 void CountingFrameProc() {
   ++s_nCalls;
+  if (s_bPromptAgain) g_nPending = PND_PROMPT;
   if (s_nStepMs) s_pPlatform->Advance(s_nStepMs);
   if (s_nStepsLeft > 0) {
     --s_nStepsLeft;
@@ -95,6 +98,7 @@ class CoreLoopTest : public AppTest {
     m_hWnd = Platform().MainWindow();
     s_pPlatform = &Platform();
     s_nCalls = s_nStepsLeft = 0;
+    s_bPromptAgain = false;
     s_nStepMs = 0;
     g_pfnFrameProc = CountingFrameProc;
     m_Window = CMsgWindow{};
@@ -355,7 +359,8 @@ TEST_F(CoreLoopTest, HoldingCtrlSkipsWhileTheScriptAndOtherInputsGoOn) {
   g_nTextMode = 1;
   g_nPending = PND_PROMPT;
   m_Window.m_nShown = 1;
-  g_nSkipState = 4;  // skipping while held
+  g_nSkipState = 4;  // skipping while held: every prompt the script reaches is passed
+  s_bPromptAgain = true;
   Platform().SetKey(kDikCtrl, true);
   const uint32_t start = Platform().Now();
   Platform().At(start + 100, [this] { Platform().SetKey(kDikV, true); });

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "graphics/anti_font.h"
 #include "graphics/scene_compose.h"
-#include "graphics/vs_glyph_cells.h"
 #include "tests/graphics/scene_fixture.h"
 
 namespace {
@@ -151,7 +151,7 @@ TEST_F(SceneComposeTest, NormalSpriteAfterASystemSpriteIsReported) {
 TEST_F(SceneComposeTest, CaptionShadowThenText) {
   VsCreateFont(g_pVsFront, Sjis(u8"ＭＳ ゴシック").c_str(), 24);
   if (!g_pVsFront->m_hFont) GTEST_SKIP() << "no Japanese face installed";
-  const int cell = VsGlyphCellWidth();
+  const int cell = g_AntiFont.CellWidth();
   const COLORREF text = 0x00C0FFEE;
   g_SceneCalls.pTextColour = &text;
   SetPicture(Button(0), "btn", 200, 100, 160, 40, {kButtonNormal, kButtonHover, kButtonHover});
@@ -192,7 +192,7 @@ TEST_F(SceneComposeTest, CaptionGlyphsAtTheEdgesAreLeftOutWhole) {
   const COLORREF text = 0x00FFFFFF, shadow = 0;
   g_SceneCalls.pTextColour = &text;
   g_SceneCalls.pShadowColour = &shadow;
-  const int w8 = (VsGlyphCellWidth() + 7) & ~7;
+  const int w8 = (g_AntiFont.CellWidth() + 7) & ~7;
   for (int x : {-1, 1023 - w8, kVsWidth - w8}) {
     SCOPED_TRACE(x);
     SetPicture(Button(0), "btn", 0, 0, 1, 3, {kButtonNormal});

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/app_base.h"
+#include "graphics/anti_font.h"
 #include "graphics/gdi_text.h"
 #include "graphics/glyph_blend.h"
 #include "graphics/virtual_screen.h"
-#include "graphics/vs_glyph_cells.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {
@@ -290,8 +290,8 @@ TEST_F(VirtualScreenTest, CreateFontFillsTheScreensFontRecord) {
     EXPECT_EQ(size, ((gm.gmBlackBoxX + 3) & ~3u) * gm.gmBlackBoxY);
     EXPECT_GT(size, 0u);
     EXPECT_EQ(g_pVsFront->m_nGlyphBufSize, 10 * size);
-    EXPECT_GE(VsGlyphCellWidth(), height + 1);
-    EXPECT_EQ(VsGlyphCellHeight(), height);
+    EXPECT_GE(g_AntiFont.CellWidth(), height + 1);
+    EXPECT_EQ(g_AntiFont.CellHeight(), height);
   }
   VsDeleteFont(g_pVsFront);
   EXPECT_EQ(g_pVsFront->m_hFont, nullptr);
@@ -313,8 +313,8 @@ TEST_F(VirtualScreenTest, LongFaceNamesAreCutOnACharacterBoundary) {
 TEST_F(VirtualScreenTest, GlyphsAreDrawnWholeOrNotAtAll) {
   if (!HaveFont()) GTEST_SKIP() << "no Japanese face installed";
   VsSetTextColor(g_pVsFront, 0x00FFFFFF);
-  const int w8 = (VsGlyphCellWidth() + 7) & ~7;
-  const int rows = VsGlyphCellHeight();
+  const int w8 = (g_AntiFont.CellWidth() + 7) & ~7;
+  const int rows = g_AntiFont.CellHeight();
   const auto* text = reinterpret_cast<const uint8_t*>("\x82\xA0");  // "あ"
   struct Case {
     int x, y;

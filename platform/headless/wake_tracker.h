@@ -1,0 +1,39 @@
+// Which threads the virtual sound device has woken and not yet seen waiting
+// again. The headless clock moves on only once they are back in a wait, so
+// that a refill thread does its work at the same virtual moment every run.
+//
+// The platform's events are made here (wrapping those of its EventHub) and
+// every wait goes through here. An event set with SetTracked marks the thread
+// whose wait takes it as busy until that thread waits again, sleeps, or ends.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/event.h"
+
+namespace plat {
+
+class WakeTracker {
+ public:
+  explicit WakeTracker(EventHub& hub);
+  ~WakeTracker();
+  WakeTracker(const WakeTracker&) = delete;
+  WakeTracker& operator=(const WakeTracker&) = delete;
+
+  std::unique_ptr<IEvent> CreateEvent(bool manualReset, bool initialState);
+  int WaitAny(IEvent* const* events, int count, uint32_t timeoutMs);
+
+  void SetTracked(IEvent* event);
+  // Returns once no thread woken by a tracked event is busy and no waiter is
+  // about to take one; the calling thread counts as waiting. False when that
+  // took longer than `realMs` of real time (a woken thread blocked elsewhere).
+  bool Settle(uint32_t realMs);
+
+  struct State;
+
+ private:
+  EventHub& m_Hub;
+  std::shared_ptr<State> m_pState;  // events keep it alive after the tracker
+};
+
+}  // namespace plat

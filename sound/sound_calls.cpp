@@ -1,0 +1,3 @@
+#include "sound/sound_calls.h"
+
+CSoundCalls g_SoundCalls;

@@ -1,0 +1,210 @@
+// Glyphs of a message (colours, shadow) and the speaker's name inline and on
+// the name plate.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "graphics/bitmap_loaders.h"
+#include "graphics/draw_rect.h"
+#include "graphics/gdi_text.h"
+#include "scenario/read_marks.h"
+#include "scenario/script_context.h"
+#include "tests/scenario/window_draw_fixture.h"
+
+namespace {
+
+constexpr COLORREF kReadColour = 0xE4F6B4;
+constexpr char kSquare[] = "\x81\xA1";  // a full-width square: solid ink
+
+class MessageDrawTest : public WindowDrawTest {
+ protected:
+  bool HaveFont() {
+    VsCreateFont(g_pVsFront, S(u8"ＭＳ ゴシック").c_str(), g_nFontSize);
+    return g_pVsFront->m_hFont != nullptr;
+  }
+  // The plate picture the core would have loaded.
+  void SetPlate(int w, int h) {
+    m_Plate.pPicture.reset(new CBuffer);
+    m_Plate.pPicture->Create(CBuffer::kModeHeap, w, h);
+    m_Core.m_pNameWnd = &m_Plate;
+  }
+  void TearDown() override {
+    m_Core.m_pNameWnd = nullptr;
+    WindowDrawTest::TearDown();
+  }
+  NameWindowRecord m_Plate;
+};
+
+TEST_F(MessageDrawTest, GlyphColourByWaitStateAndReadMark) {
+  struct Case {
+    uint32_t pending;
+    int readColour;
+    bool lineRead;
+    COLORREF colour;
+  } cases[] = {
+      {0, 1, true, kReadColour},
+      {PND_PROMPT, 1, true, kReadColour},
+      {0, 1, false, kText},
+      {0, 0, true, kText},
+      {PND_SLCT, 1, true, kText},     // choices take the text colour
+      {PND_BACKLOG, 1, true, kText},  // so does the backlog view
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pending << " " << c.readColour << " " << c.lineRead);
+    g_ScriptRoot.m_nLine = 10;
+    MarkRead();
+    g_ScriptRoot.m_nLine = c.lineRead ? 9 : 10;
+    g_nPending = c.pending;
+    m_Core.m_bReadColour = c.readColour;
+    m_Log.clear();
+    DrawGlyphAt(50, 60, kSquare);
+    EXPECT_EQ(m_Log, (std::vector<DrawnGlyph>{{0x81A1, 50, 60, c.colour}}));
+  }
+}
+
+TEST_F(MessageDrawTest, WindowGlyphGoesToTheTextCursor) {
+  m_Window.m_nCursorX = 30;
+  m_Window.m_nCursorY = 48;
+  DrawWindowGlyph(&m_Window, kSquare);
+  EXPECT_EQ(m_Log, (std::vector<DrawnGlyph>{{0x81A1, kX + 30, kY + 48, kText}}));
+}
+
+// The shadow lies under the glyph, moved by its offset, in its own colour,
+// and is not told as a glyph.
+TEST_F(MessageDrawTest, ShadowAtTheOffsetUnderTheGlyph) {
+  if (!HaveFont()) GTEST_SKIP() << "no Japanese face installed";
+  constexpr int kAt = 200, kShift = 4;
+  constexpr COLORREF kColour = 0x00FF00, kShadow = 0xFF0000;
+  // The glyph alone at a point in a colour, on black.
+  const auto alone = [&](int at, COLORREF colour) {
+    g_crShadow = 0;
+    g_crText = colour;
+    Fill(g_pVsFront, 0);
+    DrawGlyphAt(at, at, kSquare);
+    return Snapshot(g_pVsFront);
+  };
+  for (int antiAlias : {1, 0}) {
+    SCOPED_TRACE(antiAlias);
+    g_bAntiAlias = antiAlias;
+    const Picture glyph = alone(kAt, kColour);
+    const Picture shadow = alone(kAt + kShift, kShadow);
+    // Fully inked pixels of the glyph have its most frequent colour.
+    std::map<uint32_t, int> counts;
+    for (uint32_t px : glyph.px)
+      if (px != 0) ++counts[px];
+    ASSERT_FALSE(counts.empty());
+    const uint32_t ink =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+
+    Fill(g_pVsFront, 0);
+    g_crText = kColour;
+    g_crShadow = uint32_t{kShift} << 24 | kShadow;
+    m_Log.clear();
+    DrawGlyphAt(kAt, kAt, kSquare);
+    EXPECT_EQ(m_Log, (std::vector<DrawnGlyph>{{0x81A1, kAt, kAt, kColour}}));
+    int inked = 0, shadowed = 0;
+    for (size_t i = 0; i < glyph.px.size(); ++i) {
+      const int x = static_cast<int>(i % kVsWidth), y = static_cast<int>(i / kVsWidth);
+      if (glyph.px[i] == ink) {
+        ++inked;
+        EXPECT_EQ(PixelAt(g_pVsFront, x, y), ink) << x << "," << y;
+      } else if (glyph.px[i] == 0) {
+        if (shadow.px[i] != 0) ++shadowed;
+        EXPECT_EQ(PixelAt(g_pVsFront, x, y), shadow.px[i]) << x << "," << y;
+      }
+    }
+    EXPECT_GT(inked, 100);
+    EXPECT_GT(shadowed, 2 * kShift * 10);
+  }
+}
+
+TEST_F(MessageDrawTest, InlineNameInBracketsOnTheFirstLine) {
+  m_Window.m_nCursorY = 100;  // reset to the origin
+  DrawSpeakerName(S(u8"アイ").c_str(), nullptr, 1, 0);
+  EXPECT_EQ(m_Log, Row(u8"【アイ】", kLeft, kTop, kText));
+  EXPECT_EQ(m_Window.m_nColumn, 4);
+  EXPECT_EQ(m_Window.m_nLine, 0);
+}
+
+TEST_F(MessageDrawTest, InlineNameWrapsAtTheLineEnd) {
+  m_Window.m_nCharsPerLine = 3;
+  m_Window.m_nCursorY = kOriginY + 2 * kStep;  // kept: no reset
+  DrawSpeakerName(S(u8"アイウ").c_str(), nullptr, 0, 0);
+  const int y = kTop + 2 * kStep;
+  EXPECT_EQ(m_Log, Join({Row(u8"【アイ", kLeft, y, kText), Row(u8"ウ】", kLeft, y + kStep, kText)}));
+}
+
+TEST_F(MessageDrawTest, InlineNameCollectsTheFirstTextLine) {
+  CDrawRect collector;
+  DrawSpeakerName(S(u8"ア").c_str(), &collector, 1, 0);
+  RECT source, dest;
+  collector.GetAndReset(&source, &dest);
+  // Advance x chars per line wide, font size + char gap high.
+  EXPECT_EQ(dest.left, kLeft);
+  EXPECT_EQ(dest.top, kTop);
+  EXPECT_EQ(dest.right, kLeft + kAdvance * 20);
+  EXPECT_EQ(dest.bottom, kTop + 20 + 2);
+}
+
+TEST_F(MessageDrawTest, NameCentredOnThePlate) {
+  struct Case {
+    int plateW, plateH;  // 0: no plate picture (256 x 44)
+    int shadow;
+    int x, y;  // of the first glyph
+  } cases[] = {
+      // x = window x + W/2 - advance * glyphs / 2 + 45; y = window y + 12 + H/2 - (s + font size)/2
+      {0, 0, 0, kX + 128 - 22 + 45, kY + 12 + 22 - 10},
+      {200, 40, 3, kX + 100 - 22 + 45, kY + 12 + 20 - 11},
+      {201, 41, 0, kX + 100 - 22 + 45, kY + 12 + 20 - 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plateW);
+    if (c.plateW) {
+      SetPlate(c.plateW, c.plateH);
+    } else {
+      m_Core.m_pNameWnd = nullptr;
+    }
+    g_crShadow = uint32_t(c.shadow) << 24;
+    ResetTextPosition(&m_Window);
+    m_Window.m_nLine = 1;
+    m_Window.m_nCursorY = kOriginY + kStep;  // the caller's next line
+    m_Log.clear();
+    CDrawRect collector;
+    DrawSpeakerName(S(u8"アイ").c_str(), &collector, 0, 1);
+    EXPECT_EQ(m_Log, Row(u8"アイ", c.x, c.y, kText));
+    // The caller's next-line step is undone: the text keeps the first line.
+    EXPECT_EQ(m_Window.m_nLine, -1);
+    EXPECT_EQ(m_Window.m_nCursorY, kOriginY);
+    EXPECT_EQ(m_Window.m_nCursorX, kOriginX);
+    RECT source, dest;
+    collector.GetAndReset(&source, &dest);
+    const int w = c.plateW ? c.plateW : 256, h = c.plateH ? c.plateH : 44;
+    EXPECT_EQ(dest.left, kX + 45);
+    EXPECT_EQ(dest.top, kY + 9);
+    EXPECT_EQ(dest.right, kX + 45 + w);
+    EXPECT_EQ(dest.bottom, kY + 9 + h);
+  }
+}
+
+// A lone last byte is drawn as a glyph of its own; the end is never passed.
+TEST_F(MessageDrawTest, OddNameStopsAtItsEnd) {
+  const std::string name = S(u8"ア") + "B";
+  char buffer[8] = {};
+  std::memcpy(buffer, name.data(), name.size());
+  buffer[name.size() + 1] = 'X';  // stale text after the terminator
+  DrawSpeakerName(buffer, nullptr, 1, 1);
+  ASSERT_EQ(m_Log.size(), 2u);
+  EXPECT_EQ(m_Log[1].code, 'B' << 8);
+}
+
+TEST_F(MessageDrawTest, HiddenWindowIsShownForItsName) {
+  Fill(g_pVsScene, 0x123456);
+  Fill(g_pVsFront, 0);
+  m_Window.m_nShown = 0;
+  DrawSpeakerName(S(u8"ア").c_str(), nullptr, 1, 0);
+  EXPECT_EQ(m_Window.m_nShown, 1);
+  EXPECT_EQ(PixelAt(g_pVsFront, kX + kW - 1, kY + kH - 1), 0x123456u) << "the window was drawn";
+}
+
+}  // namespace
