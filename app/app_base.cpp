@@ -143,7 +143,6 @@ void CAppBase::Exit() {
   }
   if (m_pCharaCheck) {
     Tear(kTearCharaCheck);
-    std::free(m_pCharaCheck->m_pSyncData);  // a block from the general allocator
     DeleteAndClear(m_pCharaCheck);
   }
   if (m_pDrawRect) {

@@ -15,10 +15,9 @@
 
 class CQelBase;
 
-// The voice-speaker record shared by the sound code and the sprite drawing.
+// The speakers' table sizes for the settings screen. The current voice's
+// mouth timing is the sound layer's (graphics/voice_sync.h).
 struct CCharaCheck {
-  uint8_t* m_pSyncData = nullptr;  // the current voice's synchronisation data
-  uint32_t m_dwVoiceStart = 0;
   int m_nGroupBase = 20;
   int m_nGroupRows = 19;
   int m_nRows = 39;

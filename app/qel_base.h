@@ -114,7 +114,6 @@ class CQelBase : public IWinHook, public CCoreState {
   char m_szVoiceArcPath[kCorePathSize] = {};
   char m_szSetupIniPath[kCorePathSize] = {};
 
-  int m_nCancelButton = -1;
   int m_bWinNT = 1;
   int m_bMsgBoxRunning = 0;
   int m_nMode01 = 0;

@@ -37,6 +37,7 @@
 #include "scenario/sound_calls_fill.h"
 #include "scenario/sjis_text.h"
 #include "scenario/sprite_table.h"
+#include "scenario/wait_buttons.h"
 #include "scenario/system_data.h"
 #include "scenario/text_mode.h"
 #include "scenario/window_title.h"
@@ -202,6 +203,7 @@ void CQelBase::ShutdownEngine() {
   FreeBacklogWindow();
   FreeSpriteTable();
   FreeGauges();
+  FreeButtonTable();
   FreeScriptLists();
   std::free(g_pImageBuf);
   g_pImageBuf = nullptr;

@@ -10,13 +10,13 @@ namespace {
 
 constexpr uint32_t kTickMs = 32;
 
+}  // namespace
+
 bool CtrlHeld() {
   CKeyManager* keys = AppFrame().m_pKeyManager;
   POINT pt;
   return keys && keys->IsPressed(KEY_CTRL, &pt);
 }
-
-}  // namespace
 
 int WaitTicks(const std::function<bool()>& reached, int flags) {
   CCoreState* core = CoreState();

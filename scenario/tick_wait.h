@@ -10,6 +10,9 @@ enum : int {
   TICKWAIT_CTRL_ENDS = 0x2,    // the skip key held ends the wait
 };
 
+// Whether the skip key (Ctrl) is held now.
+bool CtrlHeld();
+
 // At most this many ticks are waited for.
 constexpr int kTickWaitMaxTicks = 151;
 

@@ -20,6 +20,7 @@
 #include "scenario/message_window.h"
 #include "scenario/msg_system.h"
 #include "scenario/screen_selector.h"
+#include "scenario/tick_wait.h"
 #include "scenario/window_commands.h"
 
 namespace {
@@ -29,12 +30,6 @@ constexpr uint8_t kShown = 1;
 constexpr uint8_t kNotShown = 2;
 constexpr int32_t kDefaultFadeMs = 100;
 constexpr uint32_t kTickMs = 33;
-
-bool CtrlHeld() {
-  CKeyManager* keys = AppFrame().m_pKeyManager;
-  POINT pt;
-  return keys && keys->IsPressed(KEY_CTRL, &pt);
-}
 
 void CopyWhole(const VirtualScreen* from, VirtualScreen* to) {
   VsCopyRect(0, 0, kVsWidth - 1, kVsHeight - 1, 0, 0, from, to);
