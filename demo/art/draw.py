@@ -2,7 +2,7 @@
 """Draws the demo game's pictures as PNG sources: the night background, the
 two characters, the lighthouse lamp's frames and the frame list and sequence
 of its animation, the message window's frame, its prompt icons and the name
-plate. Run once; the PNGs are committed and packed by make.sh."""
+plate, and the buttons. Run once; the PNGs are committed and packed by make.sh."""
 import math
 import os
 import random
@@ -207,9 +207,35 @@ def window_pictures():
     c.save("namewnd1.png")
 
 
+def button_pictures():
+    """Buttons of three cels stacked top to bottom (normal, hover, pressed):
+    the menu's wait button, and the window's auto and skip buttons."""
+    looks = [((200, 214, 240, 210), (30, 40, 80, 220)),
+             ((240, 230, 180, 230), (60, 70, 130, 230)),
+             ((255, 250, 220, 240), (90, 60, 40, 240))]
+    w, h = 240, 48
+    c = Canvas(w, h * 3)
+    for k, (rim, body) in enumerate(looks):
+        rounded(c, 0, k * h, w - 1, k * h + h - 1, 14, rim)
+        rounded(c, 2, k * h + 2, w - 3, k * h + h - 3, 12, body)
+    c.save("btn.png")
+    size = 28
+    for name, marks in (("bauto", 1), ("bskip", 2)):
+        c = Canvas(size, size * 3)
+        for k, (rim, body) in enumerate(looks):
+            top = k * size
+            rounded(c, 0, top, size - 1, top + size - 1, 7, rim)
+            rounded(c, 2, top + 2, size - 3, top + size - 3, 5, body)
+            for m in range(marks):
+                x0 = 8 + m * 7 - (marks - 1) * 3
+                c.polygon([(x0, top + 8), (x0 + 8, top + 14), (x0, top + 20)], rim)
+        c.save(name + ".png")
+
+
 if __name__ == "__main__":
     background()
     person("keeper", (238, 204, 176), (70, 60, 56), (40, 60, 90), (210, 200, 180), -6)
     person("visitor", (244, 214, 190), (150, 60, 40), (150, 70, 90), (240, 230, 120), 6)
     lamp_frames()
     window_pictures()
+    button_pictures()
