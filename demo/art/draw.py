@@ -208,11 +208,17 @@ def window_pictures():
 
 
 def button_pictures():
-    """The window's auto and skip buttons, three cels stacked top to bottom
-    (normal, hover, pressed)."""
+    """Buttons of three cels stacked top to bottom (normal, hover, pressed):
+    the menu's wait button, and the window's auto and skip buttons."""
     looks = [((200, 214, 240, 210), (30, 40, 80, 220)),
              ((240, 230, 180, 230), (60, 70, 130, 230)),
              ((255, 250, 220, 240), (90, 60, 40, 240))]
+    w, h = 240, 48
+    c = Canvas(w, h * 3)
+    for k, (rim, body) in enumerate(looks):
+        rounded(c, 0, k * h, w - 1, k * h + h - 1, 14, rim)
+        rounded(c, 2, k * h + 2, w - 3, k * h + h - 3, 12, body)
+    c.save("btn.png")
     size = 28
     for name, marks in (("bauto", 1), ("bskip", 2)):
         c = Canvas(size, size * 3)
