@@ -128,6 +128,13 @@ int32_t IntOr(int n, const char8_t* message, int32_t fallback) {
   return fallback;
 }
 
+// A text argument, or the empty text after the message.
+const char* TextOr(int n, const char8_t* message) {
+  if (IsText(n)) return ArgText(n);
+  BadArgument(message);
+  return "";
+}
+
 }  // namespace
 
 void FreeButtonTable() {
@@ -156,11 +163,7 @@ void CmdBtnSet() {
   const int32_t index = ArgInt(0);
   CButton* button = ButtonAt(index);
   if (!button) return BadButton("btnset");
-  const char* image = "";
-  if (IsText(1))
-    image = ArgText(1);
-  else
-    BadArgument(u8"btnsetコマンドの第2引数に不正な値が渡されました。");
+  const char* image = TextOr(1, u8"btnsetコマンドの第2引数に不正な値が渡されました。");
   const int32_t x = IntOr(2, u8"btnsetコマンドの第3引数に不正な値が渡されました。", index);
   const int32_t y = IntOr(3, u8"btnsetコマンドの第3引数に不正な値が渡されました。", index);
   if (!image[0] || !LoadButtonPicture(button, image, x, y)) {
@@ -171,11 +174,7 @@ void CmdBtnSet() {
     button->m_nCel = 0;
   }
   if (ArgInt(4) == 0) return;
-  const char* caption = "";
-  if (IsText(4))
-    caption = ArgText(4);
-  else
-    BadArgument(u8"btnsetコマンドの第4引数に不正な値が渡されました。");
+  const char* caption = TextOr(4, u8"btnsetコマンドの第4引数に不正な値が渡されました。");
   const int32_t dx = IntOr(5, u8"btnsetコマンドの第5引数に不正な値が渡されました。", index);
   const int32_t dy = IntOr(6, u8"btnsetコマンドの第6引数に不正な値が渡されました。", index);
   if (!caption[0]) return;
