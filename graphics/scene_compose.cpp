@@ -3,7 +3,9 @@
 // them), wait buttons, then the system sprites.
 #include "graphics/scene_compose.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "frame/error_box.h"
 #include "frame/sjis_text.h"
@@ -43,9 +45,8 @@ void DrawWaitButtons() {
   }
 }
 
-}  // namespace
-
-void ComposeScene(int full) {
+// Everything up to the system sprites.
+void ComposeBelowSystemSprites() {
   CheckLayerOrder();
   bool drawn = false;
   if (CSprite* background = SceneSprite(0); InUse(background)) {
@@ -65,9 +66,38 @@ void ComposeScene(int full) {
   DrawWaitButtons();
   // Without any sprite there was no carry step: the overlays go over the buttons.
   if (!drawn) DrawOverlays(g_pVsScene, 1);
+}
+
+// A draw steps an animated record; this one shows it as it is, so that the
+// draw of the composition after it shows the same picture.
+void DrawShowing(CSprite* s, VirtualScreen* screen) {
+  const uint16_t position = s->m_nSeqPos;
+  std::vector<AbmLayerState> layers;
+  if (s->m_ppLayers) layers.assign(s->m_ppLayers, s->m_ppLayers + s->m_nSeqCount);
+  DrawSprite(s, s->m_nX, s->m_nY, screen, s->m_nCel, s->m_nLastCel, 255, 1, 0);
+  s->m_nSeqPos = position;
+  std::copy(layers.begin(), layers.end(), s->m_ppLayers);
+}
+
+}  // namespace
+
+void ComposeScene(int full) {
+  ComposeBelowSystemSprites();
   if (!full) {
     SceneState()->m_bRedrawPending = 1;
     return;
+  }
+  DrawSystemSprites();
+}
+
+void ComposeSceneWithClean() {
+  ComposeBelowSystemSprites();
+  if (g_pVsClean) {
+    VsCopyRect(0, 0, kVsWidth - 1, kVsHeight - 1, 0, 0, g_pVsBase, g_pVsClean);
+    for (int i = 0; i < g_nSpriteCount; ++i) {
+      CSprite* s = SceneSprite(i);
+      if (InUse(s) && IsSystemClass(s->m_nClass)) DrawShowing(s, g_pVsClean);
+    }
   }
   DrawSystemSprites();
 }

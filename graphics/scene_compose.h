@@ -14,6 +14,10 @@ extern COLORREF g_dwFillColor;
 // buttons with captions; with `full` the system sprites as well, else the
 // redraw-pending flag is set.
 void ComposeScene(int full);
+// The full composition, and the clean screen built beside it from the base
+// screen's picture and the system sprites: no overlays, no wait buttons.
+// Each animation steps once.
+void ComposeSceneWithClean();
 
 // Fills (percent 0) or tints an inclusive rectangle whose rows count from the
 // picture's bottom; clipped to the picture.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/key_manager.h"
 #include "frame/menu.h"
 #include "frame/window.h"
 #include "graphics/sprite_draw.h"
@@ -19,6 +20,7 @@
 #include "scenario/core_state.h"
 #include "scenario/game_cursor.h"
 #include "scenario/message_draw.h"
+#include "scenario/message_input.h"
 #include "scenario/message_input_parts.h"
 #include "scenario/message_window.h"
 #include "scenario/msg_system.h"
@@ -211,9 +213,10 @@ int BacklogClickButton(int pressOnly) {
         WaitFrames(kButtonFrames);
         PostWheel(kWheelDownOne);
         break;
-      case 2: BacklogShowEnd(0x400); break;
-      case 3: BacklogShowEnd(0x800); break;
-      default: BacklogClose(); break;
+      case 2: MsgOnKey(KEY_HOME); break;
+      case 3: MsgOnKey(KEY_END); break;
+      // As the cancel key: in skip mode it ends skip mode and the view stays.
+      default: MsgOnKey(KEY_CANCEL); break;
     }
     // A closed view leaves its buttons off the picture.
     if (BacklogViewOpen())

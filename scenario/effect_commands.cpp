@@ -92,7 +92,8 @@ bool StartSpriteEffect(int32_t kind) {
       SetEffect(code, index, x, y, d / kTickMs, d, Now());
       return true;
     case 29:
-      SetEffect(code, index, x, y, d / kTickMs, GivenDuration(5), Now());
+      // No default: a missing time reads 0 and the quake ends at once.
+      SetEffect(code, index, x, y, d / kTickMs, ArgAsInt(5), Now());
       return true;
     case 30:
       SetEffect(code, index, AnchoredOpposite(*sprite, x), y, GivenDuration(5), Now(), d);

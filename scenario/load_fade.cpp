@@ -41,7 +41,8 @@ void FinishLoadFade(int32_t pending, int32_t noPromptEnd) {
   CMsgWindow* window = CurrentMsgWindow();
   if (window && g_pLogLine[0] != '\0') {
     window->m_nShown = 1;
-    RedrawMessageWindow(window);
+    // As the page clear draws the window, with the page's text on it.
+    DrawMessagePage(nullptr, 1);
   }
   if (g_nPending == PND_SLCT) {
     if (window) RedrawChoices(window);

@@ -73,13 +73,17 @@ void PostWheel(WPARAM wParam) {
   if (g_hMainWnd) plat::Get().PostMessage(g_hMainWnd, WM_MOUSEWHEEL, wParam, 0);
 }
 
-// Up and down move among the choices, or among the wait buttons, which
-// need no message window.
+// Up and down move among the choices or the wait buttons, over a shown
+// window only; without a current window they are the author's error in
+// any wait.
 void MoveSelection(int step) {
-  if (g_nPending == PND_BTNWAIT) return MsgMoveWaitButton(step);
-  if (g_nPending != PND_SLCT) return;
   CMsgWindow* window = WindowOr(kNoWindowAtChoice);
-  if (Shown(window)) MsgMoveChoice(window, step);
+  if (!Shown(window)) return;
+  if (g_nPending == PND_SLCT) {
+    MsgMoveChoice(window, step);
+  } else if (g_nPending == PND_BTNWAIT) {
+    MsgMoveWaitButton(step);
+  }
 }
 
 }  // namespace

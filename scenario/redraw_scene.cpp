@@ -45,16 +45,17 @@ void RedrawScene(int hideWindows) {
   // must not ask again.
   if (CCoreState* core = CoreState()) core->m_bRedrawPending = 0;
   MarkSystemSprites(hideWindows == 1);
-  ComposeScene(1);
   if (hideWindows == 1) {
+    ComposeScene(1);
     CopyWhole(g_pVsScene, g_pVsClean);
     CopyWhole(g_pVsScene, g_pVsFront);
     // Whoever shows a window next brings the system sprites back first.
     if (CCoreState* core = CoreState()) core->m_bRedrawPending = 1;
     return;
   }
-  // The clean screen rests still under the windows: without the overlays.
-  CopyWhole(g_pVsBase, g_pVsClean);
+  // The clean screen, which the windows are restored from, rests still
+  // under them: every sprite, the system ones included, but no overlays.
+  ComposeSceneWithClean();
   CopyWhole(g_pVsScene, g_pVsFront);
   ShowHiddenWindows();
 }

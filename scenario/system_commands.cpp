@@ -68,9 +68,10 @@ void CmdAvi() {
   CoreAviPlay((plat::ProgramFolder() + name + ".avi").c_str());
 }
 
+// An empty name still makes a path, "movie/.mpg", whose file is missing.
 void CmdMovie() {
   std::string name = ArgAsText(0);
-  if (!plat::IsContainedName(name)) return;
+  if (!name.empty() && !plat::IsContainedName(name)) return;
   std::string drive, dir, title, ext;
   SplitPath(name, &drive, &dir, &title, &ext);
   if (ext.empty()) name += ".mpg";

@@ -26,14 +26,15 @@ void NewLine(CMsgWindow* w) {
 }
 
 // Back to the start of the line. A text that ended with a line break has no
-// last line of its own, so that line is not counted.
+// last line of its own, so that line is not counted, also when the break
+// wrapped to the top of the page (the counter then stands at -1).
 void EndWalk(CMsgWindow* w, bool afterBreak) {
   w->m_nColumn = 0;
   w->m_nCursorX = w->m_nOriginX;
   if (w->m_nLine >= w->m_nLinesPerPage) {
     w->m_nCursorY = w->m_nOriginY;
     w->m_nLine = 0;
-  } else if (afterBreak && w->m_nLine > 0) {
+  } else if (afterBreak) {
     --w->m_nLine;
   }
 }

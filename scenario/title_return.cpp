@@ -7,16 +7,21 @@
 #include "scenario/script_file.h"
 #include "scenario/script_position.h"
 #include "scenario/sjis_text.h"
+#include "scenario/sound_play.h"
 #include "scenario/window_title.h"
 #include "sound/sound.h"
+#include "sound/sound_levels.h"
 
-// The music's keep flag and recorded name come with the sound state; until
-// then no music is kept.
 void StopSoundsForTitle() {
-  g_Sound.Stop(kChannelBgm);
-  g_Sound.Stop(kChannelEnv);
-  g_Sound.Stop(kChannelVoice);
-  g_Sound.Stop(kChannelSe);
+  // Music a loaded game keeps, or that has no name to restart by, plays on;
+  // stopped music is no longer looping music, which a save would record.
+  if (!g_bBgmKeep && g_szBgmName[0] != '\0') {
+    g_nBgmMode = 0;
+    StopSound(kChannelBgm);
+  }
+  StopSound(kChannelEnv);
+  StopSound(kChannelVoice);
+  StopSound(kChannelSe);
 }
 
 void RestartAtTitleScript() {

@@ -2,7 +2,9 @@
 // and the menu's return share.
 #pragma once
 
-// Music (unless it is to be kept), ambience, the voice and effect slot 0 stop.
+// Music (unless it is kept or has no recorded name; its mode is then 0),
+// ambience, the voice (its mouths come to rest) and effect slot 0 (an
+// exclusive effect's wait is released) stop.
 void StopSoundsForTitle();
 
 // The script "TITLE" from its label "START": the macro calls end, the root

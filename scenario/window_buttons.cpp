@@ -30,12 +30,18 @@ bool UnderCursor(const CMsgWindow* window, const CButton& b, int x, int y) {
   return InsideInclusive(x, y, window->m_nX + b.m_nX, window->m_nY + b.m_nY, b.m_nWidth, CelHeight(b));
 }
 
-CButton* ButtonUnderCursor(const CMsgWindow* window) {
+// Of the buttons not hidden under the cursor, the first (the one a click
+// hits) or the last (the one drawn on top, which the hover look goes to).
+CButton* ButtonUnderCursor(const CMsgWindow* window, bool last) {
   int x = 0, y = 0;
   GetGameCursorPos(&x, &y);
-  for (CButton* b = window->m_pButtons; b; b = NextButton(b))
-    if (b->m_nCel != kButtonHidden && UnderCursor(window, *b, x, y)) return b;
-  return nullptr;
+  CButton* found = nullptr;
+  for (CButton* b = window->m_pButtons; b; b = NextButton(b)) {
+    if (b->m_nCel == kButtonHidden || !UnderCursor(window, *b, x, y)) continue;
+    found = b;
+    if (!last) break;
+  }
+  return found;
 }
 
 void DrawWindowButton(const CMsgWindow* window, CButton* b, int state) {
@@ -96,7 +102,7 @@ bool RunCommand(const char* command) {
 int MsgClickWindowButton(int act, int pressOnly) {
   CMsgWindow* window = CurrentMsgWindow();
   if (!window) return 0;
-  CButton* b = ButtonUnderCursor(window);
+  CButton* b = ButtonUnderCursor(window, false);
   if (!b) return 0;
   if (act == 0) return 1;
   DrawWindowButton(window, b, kPressed);
@@ -115,7 +121,7 @@ int MsgClickWindowButton(int act, int pressOnly) {
 }
 
 void MsgHoverWindowButtons(CMsgWindow* window) {
-  CButton* pointed = ButtonUnderCursor(window);
+  CButton* pointed = ButtonUnderCursor(window, true);
   for (CButton* b = window->m_pButtons; b; b = NextButton(b)) {
     if (b->m_nCel == kButtonHidden) continue;
     HideTooltip(window, *b);

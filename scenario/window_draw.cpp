@@ -11,6 +11,7 @@
 #include "scenario/core_state.h"
 #include "scenario/game_cursor.h"
 #include "scenario/message_draw.h"
+#include "scenario/message_input_parts.h"
 #include "scenario/message_window.h"
 #include "scenario/name_plate.h"
 #include "scenario/screen_selector.h"
@@ -37,7 +38,7 @@ CButton* PointedButton(const CMsgWindow* window) {
   if (x < 0 || y < 0 || x >= kVsWidth || y >= kVsHeight) return nullptr;
   for (CButton* b = window->m_pButtons; b; b = NextButton(b)) {
     const int left = window->m_nX + b->m_nX, top = window->m_nY + b->m_nY;
-    if (x >= left && x <= left + b->m_nWidth && y >= top && y <= top + b->m_nHeight / kButtonCels) return b;
+    if (InsideInclusive(x, y, left, top, b->m_nWidth, b->m_nHeight / kButtonCels)) return b;
   }
   return nullptr;
 }

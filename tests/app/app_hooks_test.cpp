@@ -10,6 +10,9 @@
 #include "graphics/screen_mode.h"
 #include "frame/sjis_text.h"
 #include "frame/window.h"
+#include "scenario/pending.h"
+#include "sound/sound.h"
+#include "sound/sound_levels.h"
 #include "tests/app/app_test_fixture.h"
 
 TEST(AppHookTest, SwallowedAndPassedMessages) {
@@ -180,4 +183,59 @@ TEST_F(AppRunningTest, PumpSleepsByTheActivity) {
     EXPECT_EQ(Platform().Now() - before, c.slept) << c.active << " " << c.sinceLastPass;
     EXPECT_EQ(g_App.m_dwLastPump, Platform().Now());
   }
+}
+
+// The end of a sound reaches the message system by the low word of wParam,
+// and only for the play the channel holds now: the end of a replaced sound
+// or of a channel that does not exist is dropped.
+TEST_F(AppRunningTest, TheEndOfASoundReachesTheScriptOnlyForTheCurrentPlay) {
+  const LPARAM current = g_Sound.m_aChannel[kChannelSe].m_nPlayGen.load();
+  struct Case {
+    WPARAM channel;
+    LPARAM generation;
+    bool released;
+  } cases[] = {
+      {kChannelSe, current + 1, false},         {kSoundChannels, current, false},
+      {0xFFFF, current, false},                 {kChannelSe | (7u << 16), current, true},
+      {kChannelSe, current, true},
+  };
+  g_nSeMode = 3;  // the script waits for the exclusive effect
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.channel << " " << c.generation);
+    g_nPending = PND_EFFECT;
+    EXPECT_EQ(Platform().SendMessage(m_hWnd, kSoundEndedMessage, c.channel, c.generation), 0);
+    EXPECT_EQ(g_nPending, c.released ? 0u : PND_EFFECT);
+  }
+  g_nSeMode = 0;
+  g_nPending = 0;
+}
+
+// While the quit question is open a second close is refused without a second
+// question; a menu command that comes while another one runs is dropped.
+TEST_F(AppRunningTest, NeitherACloseNorAMenuCommandRunsTwiceAtOnce) {
+  int asked = 0;
+  LRESULT nested = -1;
+  Platform().OnUnexpectedBox([&](const plat::HeadlessPlatform::Box&) {
+    if (++asked == 1) nested = Platform().SendMessage(m_hWnd, WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(Platform().SendMessage(m_hWnd, WM_CLOSE, 0, 0), 1);  // the question answered "no"
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(Platform().MainWindow(), m_hWnd);
+
+  asked = 0;
+  Platform().OnUnexpectedBox([&](const plat::HeadlessPlatform::Box&) {
+    if (++asked == 1) Platform().SendMessage(m_hWnd, WM_COMMAND, IDM_VERSION, 0);
+  });
+  Platform().SendMessage(m_hWnd, WM_COMMAND, IDM_VERSION, 0);
+  EXPECT_EQ(asked, 1);
+
+  // Neither guard outlives its box.
+  asked = 0;
+  Platform().OnUnexpectedBox([&](const plat::HeadlessPlatform::Box&) { ++asked; });
+  Platform().SendMessage(m_hWnd, WM_COMMAND, IDM_VERSION, 0);
+  EXPECT_EQ(asked, 1);
+  Platform().ExpectBox(IDOK);
+  Platform().SendMessage(m_hWnd, WM_CLOSE, 0, 0);
+  EXPECT_EQ(Platform().MainWindow(), nullptr);
 }

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "graphics/scene_compose.h"
 #include "graphics/sprite_draw.h"
 #include "graphics/voice_sync.h"
 #include "tests/graphics/sprite_fixture.h"
@@ -429,6 +430,25 @@ TEST_F(AbmDrawTest, LayeredSurvivesBadTables) {
   EXPECT_EQ(s->m_ppLayers[0].m_nPos, 0);
   s->m_nSeqTableSize = 2;
   DrawAbmKind2(s, 0, 0, g_pVsFront, 255);
+}
+
+// The composition that builds the clean screen beside the scene draws each
+// animated system sprite on both but steps it once: both show one picture.
+TEST_F(AbmDrawTest, CompositionWithTheCleanScreenStepsOnce) {
+  CSprite* stacked = Stacked(3, 4, 3, 3, {{0, {2, 0, 1}}}, 50);
+  CSprite* layered = Layered({0, {0}}, {0, {1, 2}}, 60);
+  stacked->m_nX = 10;
+  layered->m_nX = 40;
+  stacked->m_nY = layered->m_nY = 10;
+  stacked->m_nClass = layered->m_nClass = 1;
+  SetList({nullptr, stacked, layered});
+  ComposeSceneWithClean();
+  EXPECT_EQ(stacked->m_nSeqPos, 1);
+  EXPECT_EQ(layered->m_ppLayers[1].m_nPos, 1);
+  for (int y = 10; y < 14; ++y)
+    for (int x = 10; x < 46; ++x) {
+      ASSERT_EQ(std::memcmp(Px(g_pVsClean, x, y), Px(g_pVsScene, x, y), 3), 0) << x << "," << y;
+    }
 }
 
 }  // namespace

@@ -264,6 +264,14 @@ TEST_F(BacklogTest, LayoutTextStartsAgainAtThePageTop) {
   LayoutText(&w, text.c_str(), &hasText);
   EXPECT_EQ(w.m_nLine, 0);
   EXPECT_EQ(w.m_nCursorY, kTop);
+  // A break that wrapped to the top still leaves no last line of its own.
+  w = *g_pBacklogWnd;
+  w.m_nCharsPerLine = 2;
+  w.m_nLinesPerPage = 2;
+  const std::string full = Sjis(u8"ああああ\\n");
+  LayoutText(&w, full.c_str(), &hasText);
+  EXPECT_EQ(w.m_nLine, -1);
+  EXPECT_EQ(w.m_nCursorY, kTop);
 }
 
 class ExpandTextLineTest : public ScriptHarness {};

@@ -128,6 +128,13 @@ TEST_F(BacklogViewTest, ButtonsPageAndClose) {
   CursorAt(100, 510);  // the edge is outside
   MsgOnClick(1);
   ExpectOpenAt(4);
+  // Close is the cancel key: in skip mode it first ends skip mode (the
+  // player's click does nothing while skipping; the auto click reaches it).
+  g_nSkipState = 8;
+  CursorAt(100 + 60 * 4 + 25, 510);
+  MsgOnClick(0);
+  ExpectOpenAt(4);
+  EXPECT_EQ(g_nSkipState, 1);
   press(4);
   ExpectClosed();
   for (CButton*& b : g_apBacklogBtn) b = nullptr;

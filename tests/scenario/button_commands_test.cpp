@@ -37,6 +37,7 @@ class ButtonCommandsTest : public PictureTest {
                        "btnset(2, \"\", 300, 100)\nbtnon(-1)\n" + more + "btnenable(0)")
                   .pending,
               PND_BTNWAIT);
+    m_Window.m_nShown = 1;  // the keys move over a shown window only
   }
   CKeyManager m_Keys;
 };

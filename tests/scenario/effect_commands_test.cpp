@@ -89,7 +89,7 @@ TEST_F(EffectCommandsTest, EachEfKindPutsItsCodeAndWords) {
       {"1,19,4,6,100", 0, 53, {1, 4, 6, 3, 100, kNow, 0, 0}},
       {"1,19,4,6,32", 0, 53, {1, 4, 6, 0, 32, kNow, 0, 0}},
       {"1,29,4,6,330,500", 0, 63, {1, 4, 6, 10, 500, kNow, 0, 0}},
-      {"1,29,4,6,330", 0, 63, {1, 4, 6, 10, 1000, kNow, 0, 0}},  // no duration: the default
+      {"1,29,4,6,330", 0, 63, {1, 4, 6, 10, 0, kNow, 0, 0}},     // no duration reads 0: ends at once
       {"1,29,4,6,330,0", 0, 63, {1, 4, 6, 10, 0, kNow, 0, 0}},   // 0: ends at once
       // The rotation's centre: the anchor turned round; d the direction.
       {"1,30,200,300,1,800", 1, 64, {1, 250, 300, 800, kNow, 1, 0, 0}},

@@ -384,10 +384,18 @@ TEST_F(GeneralCommandsTest, FloatStartsTheSystemFunctions) {
   EXPECT_TRUE(Platform().ExternalOpens().empty());
 }
 
+// Without a core behind it every function is missing: the script goes on
+// with its next line, and nothing waits or asks.
 TEST_F(GeneralCommandsTest, FloatWithoutACoreDoesNothing) {
   g_CoreCalls = CCoreCalls{};
-  for (int code = 0; code <= 12; ++code) RunLines("float(" + std::to_string(code) + ")");
-  EXPECT_TRUE(g_CoreLog.empty());
+  DefInt("x", 0);
+  for (int code = 0; code <= 12; ++code) {
+    const ScriptTrace t = RunLines("float(" + std::to_string(code) + ")\n%x=" + std::to_string(code + 100));
+    EXPECT_EQ(IntVar("x"), code + 100) << code;
+    EXPECT_EQ(t.pending, 0u) << code;
+    EXPECT_TRUE(t.boxes.empty()) << code;
+  }
+  EXPECT_TRUE(Platform().ExternalOpens().empty());
 }
 
 TEST_F(GeneralCommandsTest, FloatOpensOnlyWebAddressesAndGameFiles) {
@@ -477,7 +485,7 @@ TEST_F(GeneralCommandsTest, MovieRunsTheMovieScreen) {
       {"movie(\"op\",10,20)", {"RunMovieMode(" + folder + "movie/op.mpg,10,20)"}},
       {"movie(\"ed.avi\")", {"RunMovieMode(" + folder + "movie/ed.avi,0,0)"}},
       {"movie(\"../op\",0,0)", {}},
-      {"movie(\"\")", {}},
+      {"movie(\"\")", {"RunMovieMode(" + folder + "movie/.mpg,0,0)"}},  // the empty name gets the extension
   };
   for (const auto& c : cases) {
     g_CoreLog.clear();

@@ -81,6 +81,29 @@ TEST_F(ClickTest, PromptWithoutWindowIsTheAuthorsError) {
   }
 }
 
+// Up and down without a current window are the author's error in every wait;
+// with a window that is not shown they do nothing.
+TEST_F(ClickTest, UpAndDownNeedAShownWindow) {
+  MakeWaitButtons(2);
+  CursorAt(0, 0);
+  for (uint32_t pending : {uint32_t{0}, uint32_t{PND_PROMPT}, uint32_t{PND_MSG}, uint32_t{PND_BTNWAIT}, uint32_t{PND_SLCT}}) {
+    SCOPED_TRACE(pending);
+    g_nPending = pending;
+    g_nCurMsgWnd = -1;
+    ExpectBoxes(1);
+    const size_t before = Platform().Boxes().size();
+    MsgOnKey(KEY_DOWN);
+    ASSERT_EQ(Platform().Boxes().size(), before + 1);
+    EXPECT_EQ(plat::SjisToUtf8(Platform().Boxes().back().text),
+              "PND_SLCT がアクティブなウィンドウのない状態で発行されました。");
+    g_nCurMsgWnd = 0;
+    m_Window.m_nShown = 2;
+    MsgOnKey(KEY_UP);
+    EXPECT_EQ(Platform().Boxes().size(), before + 1);
+    EXPECT_EQ(m_Keys.m_ptCursor.x, 0) << "no wait button is chosen";
+  }
+}
+
 // A right click hides the windows with the system sprites; the next click
 // only shows them again, and the one after advances.
 TEST_F(ClickTest, RightClickHidesAndAClickShows) {
@@ -121,6 +144,7 @@ TEST_F(ClickTest, HidingDropsTheSystemSpritesFromTheScene) {
   MsgOnCancel();
   EXPECT_EQ(sprites[1].m_nClass, 1);
   EXPECT_EQ(PixelAt(g_pVsFront, 2, 2), 0x3366AAu);
+  EXPECT_EQ(PixelAt(g_pVsClean, 2, 2), 0x3366AAu) << "the windows are restored over the system sprites";
   EXPECT_EQ(m_Core.m_bRedrawPending, 0);
   g_ppSprite = nullptr;
   g_nSpriteCount = 0;
@@ -149,6 +173,7 @@ class WindowButtonTest : public MessageInputTest {
   }
   void CursorOnButton() { CursorAt(kX + 500 + 39, kY + 150 + 19); }  // edges count
   CButton m_Button{};
+  CButton m_Over{};  // a second button, linked by the test that needs it
 };
 
 TEST_F(WindowButtonTest, ClickRunsTheButtonAndKeepsThePrompt) {
@@ -186,6 +211,23 @@ TEST_F(WindowButtonTest, StartSkipTurnsSkipModeOn) {
     MsgOnClick(1);
     EXPECT_EQ(g_nSkipState, skip == 1 ? 8 : 0);
   }
+}
+
+// Of two buttons under the cursor the hover look goes to the last one; a
+// click runs the first.
+TEST_F(WindowButtonTest, HoverShowsTheLastButtonUnderTheCursor) {
+  MakeStill(&m_Over, "skip", 24, 520, 150, 40, 20, {0x404040, 0x505050, 0x606060});
+  std::snprintf(m_Over.m_szCommand, sizeof m_Over.m_szCommand, "startskip");
+  m_Over.m_nCel = 0;
+  m_Button.m_pNext = &m_Over;
+  g_nPending = PND_PROMPT;
+  CursorAt(kX + 530, kY + 155);
+  MsgOnMouseMove();
+  EXPECT_EQ(PixelAt(g_pVsFront, kX + 530, kY + 155), 0x505050u);
+  EXPECT_EQ(PixelAt(g_pVsFront, kX + 510, kY + 155), 0x101010u);
+  MsgOnClick(1);
+  EXPECT_EQ(g_bAutoMode, 1);
+  EXPECT_EQ(g_nSkipState, 1);
 }
 
 TEST_F(WindowButtonTest, HoverDrawsTheHoverCel) {

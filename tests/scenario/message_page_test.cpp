@@ -4,8 +4,10 @@
 
 #include <cstring>
 
+#include "graphics/effect_queue.h"
 #include "graphics/scene_calls.h"
 #include "scenario/choice.h"
+#include "scenario/load_fade.h"
 #include "tests/scenario/window_draw_fixture.h"
 
 namespace {
@@ -76,6 +78,31 @@ TEST_F(MessagePageTest, CutRedrawsTheLogLine) {
   SetLogLine(u8"あ");
   SceneRedrawMessagePage();
   EXPECT_EQ(m_Log, Row(u8"あ", kLeft, kTop, kText));
+}
+
+// The end of the cross-fade after a load shows the page with its text again
+// and lets the typewriter go on; without a current window nothing is drawn.
+TEST_F(MessagePageTest, TheLoadFadeShowsThePageAgain) {
+  SetLogLine(u8"あい");
+  struct Case {
+    int current;
+    uint32_t pending;
+  } cases[] = {{0, PND_PROMPT}, {-1, PND_PROMPT}, {-1, PND_SLCT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.current << " " << c.pending);
+    g_nCurMsgWnd = c.current;
+    m_Window.m_nShown = 2;
+    m_Log.clear();
+    g_EffectQueue[0] = EffectSlot{};
+    FinishLoadFade(static_cast<int32_t>(c.pending), 1);
+    EXPECT_EQ(m_Log, c.current == 0 ? Row(u8"あい", kLeft, kTop, kText) : std::vector<DrawnGlyph>{});
+    EXPECT_EQ(m_Window.m_nShown, c.current == 0 ? 1 : 2);
+    EXPECT_EQ(g_nPending, c.pending);
+    EXPECT_EQ(g_bNoPromptEnd, 1);
+    EXPECT_EQ(g_EffectQueue[0].nCode, c.pending == PND_SLCT ? 0 : kEffectTypewriter);
+  }
+  g_nCurMsgWnd = 0;
+  g_bNoPromptEnd = 0;
 }
 
 // A name whose bracket never closes ends with the text.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "frame/app_frame.h"
 #include "graphics/effect_queue.h"
@@ -507,7 +509,10 @@ TEST_F(PromptIconTest, IconsOffThePictureOrWithBrokenCelsAreSafe) {
   FrameUpdate();
   EXPECT_EQ(FrontByte(0, 0), 0x11);
   SetIcon(m_Window.m_PpIcon, "pp", 2000, 2000, 3);  // nowhere on the picture
+  const std::vector<uint8_t> before(g_pVsFront->m_pBits, g_pVsFront->m_pBits + kVsWidth * kVsHeight * 4);
   FrameUpdate();
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), g_pVsFront->m_pBits)) << "nothing of the picture changes";
+  EXPECT_EQ(g_nPending, PND_PROMPT);
 }
 
 TEST_F(PromptIconTest, SkippingTurnsAPagePromptIntoAPageClear) {

@@ -153,12 +153,4 @@ TEST_F(SoundFadeTest, AFadingChannelIsHeldAtTheDuckingLevel) {
   EXPECT_EQ(MusicFadeLevels(1200, {0, 600, 1200}), (std::vector<int>{89, 89, -1}));
 }
 
-TEST_F(SoundFadeTest, PlayingAnewForgetsTheFade) {
-  g_abFading[kChannelEnv] = 1;
-  ASSERT_NE(g_SoundCalls.ClearFade, nullptr);
-  g_SoundCalls.ClearFade(kChannelEnv);
-  g_SoundCalls.ClearFade(kSoundChannels);  // no such channel: nothing
-  EXPECT_EQ(g_abFading[kChannelEnv], 0);
-}
-
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "frame/arc.h"
 #include "scenario/pending.h"
+#include "scenario/title_return.h"
 #include "tests/scenario/sound_test_fixture.h"
 #include "tests/support/aos_writer.h"
 #include "tests/support/ogg_writer.h"
@@ -189,11 +190,58 @@ TEST_F(SoundDeviceTest, TheEndOfAFadeStopsTheMusic) {
   SoundFadeTick();
   EXPECT_FALSE(g_Sound.IsBusy(kChannelBgm));
   EXPECT_EQ(g_nPending, 0u);
-  // Playing anew forgets a fade.
-  ASSERT_EQ(Play("bgm", "m01"), 1);
-  StartFadeOut(kChannelBgm, 100);
-  ASSERT_EQ(Play("bgm", "m01"), 1);
-  EXPECT_EQ(g_abFading[kChannelBgm], 0);
+}
+
+// A sound played anew on a fading channel is heard at its level and outlives
+// the fade's time.
+TEST_F(SoundDeviceTest, PlayingAnewForgetsTheFade) {
+  WriteWave("SE/a01.wav", 2, 22050);
+  WriteWave("SE/a02.wav", 2, 22050);
+  ASSERT_EQ(Play("env", "a01"), 1);
+  StartFadeOut(kChannelEnv, 100);
+  Platform().SetNow(Platform().Now() + 50);
+  SoundFadeTick();
+  ASSERT_GT(g_Sound.m_aChannel[kChannelEnv].m_nLevel, KindLevel(kChannelEnv));
+  ASSERT_EQ(Play("env", "a02"), 1);
+  Platform().SetNow(Platform().Now() + 100);
+  SoundFadeTick();
+  EXPECT_STREQ(g_Sound.m_aChannel[kChannelEnv].m_szName, "a02.wav");
+  EXPECT_STREQ(g_szEnvName, "a02.wav");
+  EXPECT_EQ(g_nEnvMode, 2);
+  EXPECT_EQ(g_Sound.m_aChannel[kChannelEnv].m_nLevel, KindLevel(kChannelEnv));
+}
+
+// The return to the title: the music plays on when it is kept or no name is
+// recorded, else it stops and its mode is forgotten; the voice stops with its
+// mouths at rest; the exclusive effect stops and lets the script go; the
+// ambience stops.
+TEST_F(SoundDeviceTest, TheTitleReturnFollowsTheMusicRules) {
+  WriteWave("BGM/m01.wav", 2, 44100);
+  WriteWave("SE/s01.wav", 2, 22050);
+  WriteWave("CV/aa0001.wav", 1, 44100);
+  struct Case {
+    int keep;
+    bool named;
+    bool kept;
+  } cases[] = {{0, true, false}, {1, true, true}, {0, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.keep << " " << c.named);
+    ASSERT_EQ(Play("bgm", "m01"), 1);
+    if (!c.named) g_szBgmName[0] = '\0';
+    g_bBgmKeep = c.keep;
+    ASSERT_EQ(Play("env", "s01"), 1);
+    ASSERT_EQ(Play("cv", "aa0001"), 1);
+    ASSERT_EQ(Play("se", "s01", 1), 1);
+    ASSERT_EQ(g_nPending, PND_EFFECT);
+    g_nMouthResets = 0;
+    StopSoundsForTitle();
+    EXPECT_EQ(Busy(), c.kept ? std::vector<int>{kChannelBgm} : std::vector<int>{});
+    EXPECT_EQ(g_nBgmMode, c.kept ? 2 : 0);
+    EXPECT_EQ(g_nMouthResets, 1);
+    EXPECT_EQ(g_nPending, 0u);
+    g_Sound.Stop(kChannelBgm);
+  }
+  g_bBgmKeep = 0;
 }
 
 }  // namespace

@@ -11,8 +11,13 @@
 #include <vector>
 
 #include "frame/arc.h"
+#include "frame/key_manager.h"
+#include "graphics/app_graphics.h"
 #include "graphics/sprite.h"
 #include "graphics/voice_sync.h"
+#include "scenario/backlog_list.h"
+#include "scenario/backlog_page.h"
+#include "scenario/message_input_parts.h"
 #include "scenario/pending.h"
 #include "scenario/voice_codes.h"
 #include "scenario/voice_sync_start.h"
@@ -243,11 +248,52 @@ TEST_F(SoundPlayTest, StoppingAnExclusiveEffectReleasesTheWait) {
   SetBusy(kChannelSe, "s01.ogg");
   StopAllEffects();
   EXPECT_EQ(g_nPending, 0u);
-  // Channels that do not exist are nothing.
-  StopSound(-1);
-  StopSound(kSoundChannels);
-  OnSoundEnded(-1);
-  OnSoundEnded(kSoundChannels);
+}
+
+// Channels that do not exist are nothing: no wait released, no loop started
+// again (it would look for its file and say it is missing), no voice marked.
+TEST_F(SoundPlayTest, ChannelsOutsideTheRangeAreNothing) {
+  g_nBgmMode = g_nEnvMode = 2;
+  std::strcpy(g_szBgmName, "m01.ogg");
+  std::strcpy(g_szEnvName, "a01.ogg");
+  g_nSeMode = 3;
+  SetBusy(kChannelSe, "s01.ogg");
+  SetBusy(kChannelVoice, "aa01.ogg");
+  g_nPending = PND_EFFECT;
+  for (int channel : {-1, kSoundChannels, 0xFFFF}) {
+    StopSound(channel);
+    OnSoundEnded(channel);
+  }
+  EXPECT_EQ(g_nPending, PND_EFFECT);
+  EXPECT_TRUE(Platform().Boxes().empty());
+  EXPECT_STREQ(g_Sound.m_aChannel[kChannelSe].m_szName, "s01.ogg");
+  for (const CSoundChannel& ch : g_Sound.m_aChannel) EXPECT_EQ(ch.m_bEndPosted, 0);
+}
+
+// The backlog plays an entry's voice under the name the typewriter played it
+// by, the script's voice prefix first; only the entry under the cursor.
+TEST_F(SoundPlayTest, TheBacklogReplaysAVoiceWithItsPrefix) {
+  DefText("cv", "ev_");
+  CBacklogEntry header{};
+  header.x0 = 10;
+  header.y0 = 10;
+  header.x1 = 200;
+  header.y1 = 40;
+  std::strcpy(header.szVoice, "aa01");
+  g_pBacklogPage = VarListAppend("1", &g_pBacklogList, VT_BACKLOG, "text", &header);
+  CKeyManager keys;
+  AppGraphics().m_pKeyManager = &keys;
+  keys.m_ptCursor = POINT{10, 20};  // the edge is outside
+  BacklogReplayVoice();
+  EXPECT_TRUE(Platform().Boxes().empty());
+  keys.m_ptCursor = POINT{50, 20};
+  ExpectBoxes(1);
+  BacklogReplayVoice();
+  ASSERT_EQ(Platform().Boxes().size(), 1u);
+  EXPECT_EQ(Platform().Boxes()[0].text, Sjis(u8"「 ev_aa01 」　") + Sjis(kNoFile));
+  AppGraphics().m_pKeyManager = nullptr;
+  g_pBacklogPage = nullptr;
+  VarListFree(&g_pBacklogList);
 }
 
 TEST_F(SoundPlayTest, StoppingAVoiceMarksItForTheMouthReset) {

@@ -128,9 +128,9 @@ TEST_F(MessageWindowDrawTest, ButtonLooksByCursorPressAndAutoMode) {
   } cases[] = {
       {true, {-1, -1}, 0, 0, {0, 0}},
       {true, {kX + 300, kY + 60}, 0, 0, {1, 0}},  // edges count as inside
-      {true, {kX + 330, kY + 80}, 0, 0, {1, 0}},
-      {true, {kX + 331, kY + 60}, 0, 0, {0, 0}},
-      {true, {kX + 310, kY + 81}, 0, 0, {0, 0}},
+      {true, {kX + 329, kY + 79}, 0, 0, {1, 0}},
+      {true, {kX + 330, kY + 60}, 0, 0, {0, 0}},  // one past the right edge
+      {true, {kX + 310, kY + 80}, 0, 0, {0, 0}},  // one past the bottom edge
       {true, {kX + 310, kY + 66}, 2, 0, {2, 0}},   // pressed
       {false, {kX + 310, kY + 66}, 0, 0, {0, 0}},  // the program in the back
       {true, {kX + 410, kY + 66}, 0, 0, {0, 1}},
