@@ -68,6 +68,7 @@ int CQelBase::Init(CKeyManager* keyManager, CWindow* window) {
   m_bFullInstall = 1;
   m_InstallPath.CopyFrom(m_ModulePath);
   ReadInstallConfig();
+  m_bRedirect = IsInstalledCopy() ? 0 : 1;
   if (m_bRedirect) return 0;
 
   // Empty unless the voice archive is found.
@@ -121,7 +122,3 @@ int CQelBase::EnsureSaveFolder(const char* sub) {
   ShowError((SjisText(u8"指定のフォルダ ") + path + SjisText(u8" が作成できません。")).c_str());
   return 0;
 }
-
-// No removable media are searched yet: the voice archive of a partial
-// installation is then not found, as without a disc.
-int CQelBase::FindFileOnCdrom(const char*, char*, size_t) { return 0; }

@@ -46,6 +46,8 @@ class CQelBase : public IWinHook, public CCoreState {
   int FindFileOnCdrom(const char* pattern, char* out, size_t outSize);
   // Where the game is installed and whether this is the installed copy.
   void ReadInstallConfig();
+  // After ReadInstallConfig: true when this program is the installed copy.
+  bool IsInstalledCopy();
   // The installed copy, started at exit when this one redirected to it.
   void StartInstalledCopy();
 

@@ -1,5 +1,7 @@
 #include "frame/program_resources.h"
 
+#include "platform/ascii_case.h"
+
 // Written at build time (frame/CMakeLists.txt).
 extern const uint8_t kResourceSNOW01[], kResourceSNOW02[], kResourceRAIN01[], kResourceRAIN02[],
     kResourceHANA01[], kResourceHANA02[], kResourceFONT00[], kResourceFONT01[];
@@ -26,21 +28,11 @@ const Entry kEntries[] = {
     {"BITMAP", "FONT01", kResourceFONT01, &kResourceFONT01Size},
 };
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualNoCase(const char* a, const char* b) {
-  while (*a != '\0' && Upper(*a) == Upper(*b)) {
-    ++a;
-    ++b;
-  }
-  return *a == '\0' && *b == '\0';
-}
-
 }  // namespace
 
 ProgramResource FindProgramResource(const char* type, const char* name) {
   if (type == nullptr || name == nullptr) return {nullptr, 0};
   for (const Entry& e : kEntries)
-    if (EqualNoCase(e.type, type) && EqualNoCase(e.name, name)) return {e.data, *e.size};
+    if (plat::EqualNoCase(e.type, type) && plat::EqualNoCase(e.name, name)) return {e.data, *e.size};
   return {nullptr, 0};
 }

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "platform/ascii_case.h"
 #include "platform/sjis.h"
 
 namespace plat {
@@ -61,16 +62,6 @@ std::vector<std::string> SplitComponents(std::string_view path) {
     start = end + 1;
   }
   return parts;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
 }
 
 bool Exists(const std::string& path) {
@@ -435,7 +426,7 @@ void RemoveStaleTemporaries(const std::string& dir) {
   closedir(d);
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t len) {
+bool WriteFileAtomic(const std::string& path, const void* data, size_t len, unsigned newFileMode) {
   const std::string real = ResolvePath(path);
   if (real.empty() || real.back() == '/') return false;
   const size_t slash = real.rfind('/');
@@ -446,7 +437,7 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t len) {
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   struct stat old;
-  const mode_t mode = stat(real.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  const mode_t mode = stat(real.c_str(), &old) == 0 ? (old.st_mode & 07777) : static_cast<mode_t>(newFileMode);
   bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data, len) == static_cast<int64_t>(len) &&
             fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
@@ -462,6 +453,12 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t len) {
     close(dfd);
   }
   return true;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  if (stat(ResolvePath(a).c_str(), &sa) != 0 || stat(ResolvePath(b).c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace plat

@@ -197,6 +197,10 @@ class IPlatform {
   // (xdg-open), started without a shell and not waited for. The caller
   // decides what may be opened. False when the opener could not be started.
   virtual bool OpenExternal(const std::string& target) = 0;
+  // Starts the program file at `path` without a shell and without waiting,
+  // with `folder` as its working folder and this program's environment less
+  // QEL_GAME_DIR (the program finds its own game). False when it could not start.
+  virtual bool StartProgram(const std::string& path, const std::string& folder) = 0;
 
   // --- sound (platform/audio.h): the device, opened at the first call; null
   // when there is none.

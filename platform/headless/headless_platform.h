@@ -261,12 +261,20 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   // --- the desktop (headless_desktop.cpp): requests are recorded, nothing starts.
   bool OpenExternal(const std::string& target) override;
   std::vector<std::string> ExternalOpens() const;  // every target asked for, in order
+  bool StartProgram(const std::string& path, const std::string& folder) override;
+  struct StartedProgram {
+    std::string path, folder;
+  };
+  std::vector<StartedProgram> StartedPrograms() const;  // every start, in order
+  // Runs at each start, on the caller's thread, before it is recorded.
+  std::function<void(const StartedProgram&)> m_OnStartProgram;
 
   IAudio* Audio() override;
 
  private:
-  mutable std::mutex m_DesktopMutex;  // m_ExternalOpens
+  mutable std::mutex m_DesktopMutex;  // m_ExternalOpens, m_StartedPrograms
   std::vector<std::string> m_ExternalOpens;
+  std::vector<StartedProgram> m_StartedPrograms;
   mutable std::mutex m_DisplayMutex;  // the fields below; taken after m_Mutex, never before
   std::vector<DisplayMode> m_DisplayModes;
   int m_nDesktopBits = 32;

@@ -112,6 +112,7 @@ class SdlPlatform final : public IPlatform {
   void PresentPicture(HWND hwnd, const RECT& dest) override;
 
   bool OpenExternal(const std::string& target) override;  // open_external.cpp
+  bool StartProgram(const std::string& path, const std::string& folder) override;  // start_program.cpp
 
   IAudio* Audio() override;  // opened at the first call, any thread
 

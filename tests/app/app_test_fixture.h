@@ -13,16 +13,14 @@ class AppTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) {
-      m_bHadRuntimeDir = true;
-      m_OldRuntimeDir = old;
-    }
-    setenv("XDG_RUNTIME_DIR", TempDir().c_str(), 1);
+    SetEnv("XDG_RUNTIME_DIR", TempDir());
     g_nScreenMode = 0;
     g_bMenuShown = 0;
     g_App.m_nFailStep = CAppBase::kStepNone;
     // A first script that waits for a click, so that start-up finds one.
     WriteStartScript("pause\n");
+    // The installation as every game ships it; the key is made empty.
+    WriteFile("setup.ini", "[Reg]\r\nSubKey=qel-test\r\n");
   }
   // Writes txt/START.TXT: `body` after "::START", then "::END"; "\n"
   // becomes CR LF and UTF-8 Shift-JIS.
@@ -38,14 +36,6 @@ class AppTest : public HeadlessTest {
   void TearDown() override {
     g_App.Exit();
     g_App.m_nFailStep = CAppBase::kStepNone;
-    if (m_bHadRuntimeDir)
-      setenv("XDG_RUNTIME_DIR", m_OldRuntimeDir.c_str(), 1);
-    else
-      unsetenv("XDG_RUNTIME_DIR");
     HeadlessTest::TearDown();
   }
-
- private:
-  bool m_bHadRuntimeDir = false;
-  std::string m_OldRuntimeDir;
 };

@@ -17,13 +17,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each program gets the test's game folder and lock folder. Boxes take their
-// default answer unless `answer` says how nobody answers them.
-pid_t StartProgram(const std::string& dir, const char* answer = nullptr) {
+// Each program gets the test's game folder, lock folder and configuration
+// folder. Boxes take their default answer unless `answer` says how nobody
+// answers them. `program` is started from its own folder as its game.
+pid_t StartProgram(const std::string& dir, const char* answer = nullptr, const char* program = nullptr) {
   pid_t pid = fork();
   if (pid == 0) {
-    setenv("QEL_GAME_DIR", dir.c_str(), 1);
+    if (program == nullptr)
+      setenv("QEL_GAME_DIR", dir.c_str(), 1);
+    else
+      unsetenv("QEL_GAME_DIR");
     setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir + "config").c_str(), 1);
+    setenv("QEL_MEDIA_ROOTS", "", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (answer != nullptr) {
@@ -31,7 +37,8 @@ pid_t StartProgram(const std::string& dir, const char* answer = nullptr) {
     } else {
       unsetenv("QEL_AUTO_ANSWER");
     }
-    execl(QEL_PROGRAM, QEL_PROGRAM, static_cast<char*>(nullptr));
+    if (program == nullptr) program = QEL_PROGRAM;
+    execl(program, program, static_cast<char*>(nullptr));
     _exit(127);
   }
   return pid;
@@ -58,6 +65,12 @@ bool StillRunning(pid_t pid, std::chrono::milliseconds pause) {
   return waitpid(pid, &status, WNOHANG) == 0;
 }
 
+// The installation file every game ships.
+void WriteSetupIni(const std::string& dir) {
+  fs::create_directories(dir);
+  std::ofstream(dir + "setup.ini", std::ios::binary) << "[Reg]\r\nSubKey=qel-test\r\n";
+}
+
 // The first script of the test's game, with CR LF line ends.
 void WriteStartScript(const std::string& dir, const std::string& lines) {
   fs::create_directories(dir + "txt");
@@ -75,6 +88,7 @@ class ProgramTest : public ::testing::TestWithParam<int> {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     m_Dir = pattern + "/";
     WriteStartScript(m_Dir, "pause\n");
+    WriteSetupIni(m_Dir);
   }
   void TearDown() override {
     std::error_code ec;
@@ -122,4 +136,34 @@ TEST_F(GameTest, AMissingFirstScriptStillEndsCleanly) {
   ASSERT_TRUE(StillRunning(pid, std::chrono::milliseconds(1000)));
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   EXPECT_EQ(WaitExit(pid, std::chrono::seconds(15)), 0);
+}
+
+// The copy the player started is not the installed one: it starts the
+// installed copy, which runs its own game, and ends.
+TEST_F(GameTest, ACopyElsewhereStartsTheInstalledCopyAndEnds) {
+  const std::string installed = m_Dir + "installed/", copy = m_Dir + "copy/";
+  for (const std::string& dir : {installed, copy}) {
+    WriteSetupIni(dir);
+    fs::copy_file(QEL_PROGRAM, dir + "game");
+  }
+  WriteStartScript(installed, "wait(100)\nexit\npause\n");
+  fs::create_directories(m_Dir + "config/qel");
+  std::ofstream(m_Dir + "config/qel/registry.ini")
+      << "[Software\\Tamsolde\\qel-test]\nPath=" << installed << "\nExe=game\n";
+
+  pid_t pid = StartProgram(m_Dir, "ok", (copy + "game").c_str());
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(WaitExit(pid, std::chrono::seconds(20)), 0);
+  EXPECT_FALSE(fs::exists(copy + "save/system.dat"));  // the copy ran no game
+  // The installed copy ran its game to its `exit`, which wrote its settings.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists(installed + "save/system.dat") && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(fs::exists(installed + "save/system.dat"));
+  // It is not this test's child: make sure it is gone before the folder is.
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::error_code ec;
+    if (fs::read_symlink(entry.path() / "exe", ec) == fs::path(installed + "game"))
+      kill(std::stoi(entry.path().filename().string()), SIGKILL);
+  }
 }

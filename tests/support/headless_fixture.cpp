@@ -29,26 +29,37 @@ void HeadlessTest::SetUp() {
   }
   m_TempDir = pattern + "/";
 
-  if (const char* old = std::getenv("QEL_GAME_DIR")) {
-    m_bHadGameDir = true;
-    m_OldGameDir = old;
-  }
-  setenv("QEL_GAME_DIR", m_TempDir.c_str(), 1);
+  m_SavedEnv.Save("QEL_GAME_DIR", m_TempDir);
+  // The user's registry file and discs stay out of the tests.
+  m_SavedEnv.Save("XDG_CONFIG_HOME", m_TempDir + "config");
+  m_SavedEnv.Save("QEL_MEDIA_ROOTS", "");
 }
 
 void HeadlessTest::TearDown() {
   EXPECT_EQ(m_pPlatform->PendingExpectedBoxes(), 0u) << "expected message boxes were never shown";
-  if (m_bHadGameDir) {
-    setenv("QEL_GAME_DIR", m_OldGameDir.c_str(), 1);
-  } else {
-    unsetenv("QEL_GAME_DIR");
-  }
+  m_SavedEnv.RestoreAll();
   if (!m_TempDir.empty()) {
     std::error_code ec;
     fs::remove_all(m_TempDir, ec);
   }
   plat::Set(nullptr);
   m_pPlatform.reset();
+}
+
+void SavedEnvironment::Save(const char* name, const std::string& value) {
+  const char* old = std::getenv(name);
+  m_Saved.push_back({name, old != nullptr, old != nullptr ? old : ""});
+  setenv(name, value.c_str(), 1);
+}
+
+void SavedEnvironment::RestoreAll() {
+  for (auto it = m_Saved.rbegin(); it != m_Saved.rend(); ++it) {
+    if (it->had)
+      setenv(it->name.c_str(), it->value.c_str(), 1);
+    else
+      unsetenv(it->name.c_str());
+  }
+  m_Saved.clear();
 }
 
 std::string HeadlessTest::PathOf(std::string_view name) const {

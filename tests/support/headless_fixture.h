@@ -1,6 +1,7 @@
 // Base fixture of the tests: a fresh headless platform per test, a failure for
 // every message box the test did not expect, and a temporary folder that is
-// also the game folder (QEL_GAME_DIR) for the length of the test.
+// also the game folder (QEL_GAME_DIR) and the configuration folder
+// (XDG_CONFIG_HOME) for the length of the test; no removable media.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -17,6 +18,21 @@
 std::string U8(std::u8string_view utf8);
 std::string Sjis(std::u8string_view utf8);
 
+// Environment variables set for a test and put back as they were afterwards.
+class SavedEnvironment {
+ public:
+  void Save(const char* name, const std::string& value);
+  void RestoreAll();
+
+ private:
+  struct Entry {
+    std::string name;
+    bool had;
+    std::string value;
+  };
+  std::vector<Entry> m_Saved;
+};
+
 class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -31,10 +47,11 @@ class HeadlessTest : public ::testing::Test {
   std::string WriteFile(std::string_view name, const std::vector<uint8_t>& bytes);
   std::string WriteFile(std::string_view name, std::string_view bytes);
   std::vector<uint8_t> ReadFile(std::string_view name) const;  // empty when missing
+  // Sets an environment variable until the end of the test.
+  void SetEnv(const char* name, const std::string& value) { m_SavedEnv.Save(name, value); }
 
  private:
   std::unique_ptr<plat::HeadlessPlatform> m_pPlatform;
   std::string m_TempDir;
-  bool m_bHadGameDir = false;
-  std::string m_OldGameDir;
+  SavedEnvironment m_SavedEnv;
 };

@@ -1,0 +1,188 @@
+// The installation: setup.ini beside the program or on a disc, the registry
+// key it names, where the voice archive is looked for, and the copy that is
+// not the installed one starting the installed one at exit.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_base.h"
+#include "app/qel_base.h"
+#include "platform/sjis.h"
+#include "platform/system.h"
+#include "tests/app/app_test_fixture.h"
+
+namespace {
+
+class InstallConfigTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    m_Exe = plat::ProgramPath().substr(plat::ProgramPath().rfind('/') + 1);
+  }
+  // The registry key of the fixture's setup.ini with these lines.
+  void WriteKey(const std::string& lines) {
+    WriteFile("config/qel/registry.ini", "[Software\\Tamsolde\\qel-test]\n" + lines);
+  }
+  // A core that reads the configuration as start-up does.
+  std::unique_ptr<CQelBase> ReadConfig() {
+    auto core = std::make_unique<CQelBase>();
+    core->m_ModulePath.SetPath(plat::ProgramFolder() + m_Exe);
+    core->m_InstallPath.CopyFrom(core->m_ModulePath);
+    core->m_bFullInstall = 1;
+    core->ReadInstallConfig();
+    return core;
+  }
+  std::string m_Exe;
+};
+
+TEST_F(InstallConfigTest, SetupIniIsTakenBesideTheProgramElseFromADisc) {
+  ASSERT_TRUE(plat::RemoveFile(PathOf("setup.ini")));
+  struct Case {
+    const char* beside;  // file name beside the program, or null
+    bool onDisc;
+    std::string expected;  // the file in use, relative to the test folder
+  };
+  const Case cases[] = {
+      {"setup.ini", false, "setup.ini"},
+      {"SETUP.INI", true, "SETUP.INI"},  // beside wins, whatever the case
+      {nullptr, true, "disc/Setup.Ini"},
+  };
+  SetEnv("QEL_MEDIA_ROOTS", TempDir() + "empty:" + TempDir() + "disc");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    if (c.beside) WriteFile(c.beside, "[Reg]\nSubKey=qel-test\n");
+    if (c.onDisc) WriteFile("disc/Setup.Ini", "[Reg]\nSubKey=qel-test\n");
+    auto core = ReadConfig();
+    EXPECT_EQ(plat::ResolvePath(core->m_szSetupIniPath), PathOf(c.expected));
+    if (c.beside) plat::RemoveFile(PathOf(c.beside));
+    plat::RemoveFile(PathOf("disc/Setup.Ini"));
+  }
+  EXPECT_TRUE(Platform().Boxes().empty());
+}
+
+TEST_F(InstallConfigTest, AMissingFileOrKeyIsShownAndTheGameRunsAsAFullInstall) {
+  struct Case {
+    const char* ini;  // null: no setup.ini anywhere
+    const char8_t* message;
+  };
+  const Case cases[] = {
+      {nullptr, u8"初期化ファイルが開けませんでした。"},
+      {"[Reg]\nSubKey=0\n", u8"初期化ファイルのレジストリ指定で失敗しました。"},
+      {"[Other]\nSubKey=qel-test\n", u8"初期化ファイルのレジストリ指定で失敗しました。"},
+  };
+  WriteKey("Path=/elsewhere/\n");  // never read in these cases
+  for (const Case& c : cases) {
+    SCOPED_TRACE(plat::SjisToUtf8(Sjis(c.message)));
+    plat::RemoveFile(PathOf("setup.ini"));
+    if (c.ini) WriteFile("setup.ini", c.ini);
+    const size_t before = Platform().Boxes().size();
+    Platform().ExpectBox(IDOK);
+    auto core = ReadConfig();
+    ASSERT_EQ(Platform().Boxes().size(), before + 1);
+    EXPECT_EQ(Platform().Boxes().back().text, Sjis(c.message));
+    EXPECT_EQ(plat::SjisToUtf8(Platform().Boxes().back().caption), "QEL");
+    EXPECT_EQ(core->m_InstallPath.Path(), core->m_ModulePath.Path());
+    EXPECT_EQ(core->m_bFullInstall, 1);
+    EXPECT_TRUE(core->IsInstalledCopy());
+  }
+}
+
+TEST_F(InstallConfigTest, TheKeyNamesTheInstalledProgramAndWhereTheVoicesAre) {
+  struct Case {
+    std::string lines;
+    std::string installPath;  // "" : the running program's
+    int fullInstall;
+    std::string exeName;  // "" : the running program's name
+  };
+  const Case cases[] = {
+      {"", "", 1, ""},
+      {"Path=/opt/game/\nInstType=1\nExe=game.bin\n", "/opt/game/game.bin", 0, "game.bin"},
+      {"Path=/opt/game/\nInstType=0\n", "/opt/game/" + m_Exe, 1, ""},
+      {"InstType=2\nExe=other\n", TempDir() + "other", 1, "other"},
+      // What the file names is started at exit: only a folder from the root
+      // and a plain file name count.
+      {"Path=opt/game/\nExe=../evil\n", "", 1, ""},
+      {"Path=/opt/game/\nExe=sub/prog\n", "/opt/game/" + m_Exe, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    WriteKey(c.lines);
+    auto core = ReadConfig();
+    EXPECT_EQ(core->m_InstallPath.Path(), c.installPath.empty() ? core->m_ModulePath.Path() : c.installPath);
+    EXPECT_EQ(core->m_bFullInstall, c.fullInstall);
+    EXPECT_EQ(core->m_strExeName, c.exeName.empty() ? m_Exe : c.exeName);
+  }
+  // A damaged registry file gives the defaults and stays as it was.
+  WriteFile("config/qel/registry.ini", "[Software\\Tamsolde\\qel-test]\nPath /opt/\n");
+  auto core = ReadConfig();
+  EXPECT_EQ(core->m_InstallPath.Path(), core->m_ModulePath.Path());
+  EXPECT_EQ(core->m_bFullInstall, 1);
+}
+
+TEST_F(InstallConfigTest, TheInstalledCopyIsKnownByItsPathOrItsFile) {
+  std::string upper = TempDir();
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  WriteFile("linked/.keep", "");
+  ASSERT_EQ(symlink(plat::ProgramPath().c_str(), PathOf("linked/" + m_Exe).c_str()), 0);
+  WriteFile("copy/" + m_Exe, "not the program");
+  WriteFile(m_Exe, "the program as the game folder names it");
+  struct Case {
+    std::string path;
+    bool installed;
+  };
+  const Case cases[] = {
+      {TempDir(), true},                  // the same path
+      {upper, true},                      // another letter case
+      {TempDir() + "linked/", true},      // a link to the running file
+      {TempDir() + "/", true},            // a doubled separator
+      {TempDir() + "copy/", false},       // another file
+      {TempDir().substr(0, TempDir().size() - 1), false},  // no trailing separator
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    WriteKey("Path=" + c.path + "\n");
+    EXPECT_EQ(ReadConfig()->IsInstalledCopy(), c.installed);
+  }
+}
+
+TEST_F(InstallConfigTest, TheVoiceArchiveIsLookedForOnTheDiscForAPartialInstall) {
+  WriteFile("disc/cv.aos", "");
+  SetEnv("QEL_MEDIA_ROOTS", TempDir() + "nodisc:" + TempDir() + "disc");
+  struct Case {
+    const char* instType;
+    std::string expected;
+  };
+  const Case cases[] = {{"0", TempDir() + "CV.AOS"}, {"1", TempDir() + "disc/cv.aos"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.instType);
+    WriteKey(std::string("InstType=") + c.instType + "\n");
+    ASSERT_EQ(g_App.Init(), 1);
+    EXPECT_EQ(plat::ResolvePath(g_App.m_pQelBase->m_szVoiceArcPath), plat::ResolvePath(c.expected));
+    g_App.Exit();
+  }
+}
+
+TEST_F(InstallConfigTest, AnotherCopyStartsTheInstalledOneAfterGivingBackTheLock) {
+  WriteKey("Path=" + TempDir() + "installed/\nExe=game\n");
+  bool lockFree = false;
+  Platform().m_OnStartProgram = [&lockFree](const plat::HeadlessPlatform::StartedProgram&) {
+    plat::SingleInstance probe;
+    lockFree = probe.Acquire("_Q_E_L_1_9_");
+  };
+  EXPECT_EQ(g_App.Init(), 0);
+  EXPECT_TRUE(Platform().Boxes().empty());
+  EXPECT_TRUE(Platform().StartedPrograms().empty());
+  g_App.Exit();
+  Platform().m_OnStartProgram = nullptr;
+  const auto started = Platform().StartedPrograms();
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].path, TempDir() + "installed/game");
+  EXPECT_EQ(started[0].folder, TempDir() + "installed/");
+  EXPECT_TRUE(lockFree);
+}
+
+}  // namespace
