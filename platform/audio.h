@@ -74,6 +74,8 @@ class IAudioStream {
   virtual PcmFormat Format() const = 0;
   virtual void Push(const int16_t* samples, size_t frames) = 0;
   virtual size_t QueuedFrames() const = 0;  // pushed and not yet played
+  // Frames played since the stream was made or last cleared: the movie's clock.
+  virtual uint64_t PlayedFrames() const = 0;
   virtual void Play() = 0;
   virtual void Pause() = 0;
   virtual void Clear() = 0;

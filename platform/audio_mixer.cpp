@@ -141,6 +141,10 @@ class MixerStream final : public IAudioStream {
     std::lock_guard<std::mutex> lock(m_pCore->mutex);
     return plat::QueuedFrames(*m_pVoice);
   }
+  uint64_t PlayedFrames() const override {
+    std::lock_guard<std::mutex> lock(m_pCore->mutex);
+    return m_pVoice->played;
+  }
   void Play() override { SetPlaying(true); }
   void Pause() override { SetPlaying(false); }
   void Clear() override {

@@ -23,6 +23,7 @@ void ClearQueue(StreamVoice& v) {
   v.queue.clear();
   v.head = 0;
   v.pos = 0;
+  v.played = 0;
 }
 
 void MixStreamVoice(StreamVoice& v, int32_t* acc, size_t n) {
@@ -42,6 +43,7 @@ void MixStreamVoice(StreamVoice& v, int32_t* acc, size_t n) {
   v.pos += m * v.step;
   const size_t played = std::min<size_t>(static_cast<size_t>(v.pos >> 32), avail);
   v.head += played;
+  v.played += played;
   v.pos -= static_cast<FramePos>(played) << 32;
 }
 

@@ -18,6 +18,7 @@ struct StreamVoice {
   size_t head = 0;
   FramePos pos = 0;  // from `head`, under one frame between mixes
   FramePos step = 0;
+  uint64_t played = 0;  // frames consumed since the last clear
   bool playing = false;
   int32_t volume = 0;
   int32_t gain = 0;

@@ -247,10 +247,12 @@ TEST(AudioMixer, StreamPlaysItsQueueAfterTheBuffersAndGoesSilentWhenDry) {
   EXPECT_EQ(out[0], 1100);
   EXPECT_EQ(out[1], 1100);
   EXPECT_EQ(s->QueuedFrames(), 20u);  // two output frames a stream frame
+  EXPECT_EQ(s->PlayedFrames(), 30u);
   out = Mix(mixer, 60);
   EXPECT_EQ(out[2 * 39], 1100);
   EXPECT_EQ(out[2 * 40], 100);  // ran dry
   EXPECT_EQ(s->QueuedFrames(), 0u);
+  EXPECT_EQ(s->PlayedFrames(), 50u);  // the clock stops while dry
   s->Push(pcm.data(), 10);
   s->SetVolume(-2000);
   EXPECT_EQ(Mix(mixer, 1)[0], 200);
@@ -258,6 +260,7 @@ TEST(AudioMixer, StreamPlaysItsQueueAfterTheBuffersAndGoesSilentWhenDry) {
   EXPECT_EQ(Mix(mixer, 1)[0], 100);
   s->Clear();
   EXPECT_EQ(s->QueuedFrames(), 0u);
+  EXPECT_EQ(s->PlayedFrames(), 0u);
 }
 
 TEST(AudioMixer, HandlesOutliveTheMixerAndEndTheirVoice) {
