@@ -43,6 +43,8 @@ class CThread : public IThread {
  protected:
   // True once the stop event is signalled; waits at most timeoutMs for it.
   bool WaitForStop(uint32_t timeoutMs);
+  // For a body that waits on the stop event together with events of its own.
+  plat::IEvent* StopEvent() const { return m_pStopEvent.get(); }
 
   CCriticalSection m_Lock;  // for the derived class's own data
 

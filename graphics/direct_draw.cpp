@@ -165,13 +165,12 @@ int CDirectDraw::CreateSurface(MovieSurface* record, int width, int height, int 
   return 1;
 }
 
-void CDirectDraw::BltToDC(HDC dc, int width, int height, int x, int y) {
+// The movie's position is a picture position in every screen mode.
+void CDirectDraw::BltToDC(HDC, int width, int height, int x, int y) {
   CLockHolder hold(&m_Lock);
   if (m_Surface.pBits == nullptr) return;
-  RECT rect{x, y, x + width, y + height};
   PixelBlock block{m_Surface.pBits, m_Surface.nPitch, m_Surface.nWidth, m_Surface.nHeight};
-  PresentStretched(&rect, &block);
-  BitBltToWindow(dc, x, y, width, height, block);
+  UploadToPicture(block, 0, 0, width, height, x, y);
 }
 
 void CDirectDraw::CopyToFrame(int frameHeight, HDC dc, int frameWidth, uint8_t* framePixels, int x,

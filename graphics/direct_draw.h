@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/critical_section.h"
+#include "frame/movie_surface.h"
 #include "graphics/gdi_types.h"
 #include "platform/platform.h"
 #include "platform/wintypes.h"
@@ -41,15 +42,7 @@ void QuickSortKeys(uint32_t* keys, int first, int last);
 // The split around `pivot`; the left cursor's final position.
 int PartitionKeys(uint32_t* keys, int first, int last, uint32_t pivot);
 
-// The movie player's pixels: 32-bit XRGB, rows of 4 bytes a pixel.
-struct MovieSurface {
-  uint8_t* pBits = nullptr;
-  int nPitch = 0;
-  int nWidth = 0;
-  int nHeight = 0;
-};
-
-class CDirectDraw {
+class CDirectDraw : public IMovieSurface {
  public:
   struct ModeSize {
     int width = 0;
@@ -57,7 +50,7 @@ class CDirectDraw {
   };
 
   CDirectDraw() = default;
-  virtual ~CDirectDraw();
+  ~CDirectDraw() override;
   CDirectDraw(const CDirectDraw&) = delete;
   CDirectDraw& operator=(const CDirectDraw&) = delete;
 
@@ -77,15 +70,17 @@ class CDirectDraw {
   int FindMode(int width, int height);
   int ModeCount() const { return m_nModes; }
 
-  int CreateMovieSurface(int width, int height);
+  int CreateMovieSurface(int width, int height) override;
   int CreateSurface(MovieSurface* record, int width, int height, int b32Bit);
-  // Puts the movie surface on the window at (x, y). Any thread.
+  // Hands the movie surface to the picture at (x, y). Any thread: it only
+  // uploads, and the main thread presents.
   void BltToDC(HDC dc, int width, int height, int x, int y);
+  void BltToWindow(int width, int height, int x, int y) override { BltToDC(nullptr, width, height, x, y); }
   // The movie surface into a bottom-up 32-bit frame of the caller's, or onto
   // the window when it does not fit.
   void CopyToFrame(int frameHeight, HDC dc, int frameWidth, uint8_t* framePixels, int x, int y);
-  const MovieSurface& Surface() const { return m_Surface; }
-  ICriticalSection* Lock() { return &m_Lock; }
+  const MovieSurface& Surface() const override { return m_Surface; }
+  ICriticalSection* Lock() override { return &m_Lock; }
 
   HWND m_hWnd = nullptr;
   int m_b32BitSurface = 0;  // surfaces are made as 32-bit XRGB

@@ -20,24 +20,28 @@ RECT ClipToPicture(const RECT& r) {
               std::clamp(r.bottom, 0, 600)};
 }
 
-void PresentWhereItLies() {
+}  // namespace
+
+void PresentPictureWhereItLies() {
   PictureArea a = CurrentPictureArea();
   plat::Get().PresentPicture(g_hMainWnd, RECT{a.x, a.y, a.x + a.width, a.y + a.height});
 }
 
-}  // namespace
+bool UploadToPicture(const PixelBlock& source, int sx, int sy, int w, int h, int px, int py) {
+  if (source.pBits == nullptr) return false;
+  // Nothing is read outside the block nor written outside the picture.
+  int64_t x = sx, y = sy, left = px, top = py, width = w, height = h;
+  if (!CutSpan(x, left, width, source.nWidth, 1024) || !CutSpan(y, top, height, source.nHeight, 600))
+    return false;
+  plat::Get().UploadRect(source.pBits + y * source.nPitch + x * 4, source.nPitch,
+                         RECT{static_cast<int>(left), static_cast<int>(top), static_cast<int>(left + width),
+                              static_cast<int>(top + height)});
+  return true;
+}
 
 void PutOnWindow(const PixelBlock& source, int sx, int sy, int w, int h, int dx, int dy) {
-  if (source.pBits == nullptr) return;
   const POINT at = ClientToPicture(CurrentPictureArea(), POINT{dx, dy});
-  // Nothing is read outside the block nor written outside the picture.
-  int64_t x = sx, y = sy, px = at.x, py = at.y, width = w, height = h;
-  if (!CutSpan(x, px, width, source.nWidth, 1024) || !CutSpan(y, py, height, source.nHeight, 600)) return;
-  const int left = static_cast<int>(px);
-  const int top = static_cast<int>(py);
-  plat::Get().UploadRect(source.pBits + y * source.nPitch + x * 4, source.nPitch,
-                         RECT{left, top, left + static_cast<int>(width), top + static_cast<int>(height)});
-  PresentWhereItLies();
+  if (UploadToPicture(source, sx, sy, w, h, at.x, at.y)) PresentPictureWhereItLies();
 }
 
 void BlitToWindow(int sx, int sy, int dx, int dy, int w, int h, HDC dc) {
@@ -102,5 +106,5 @@ void PaintBorders(HDC dc) {
   if (g_nScreenMode == 1 && (AppGraphics().m_pPresenter == nullptr || !AppGraphics().m_pPresenter->Initialised())) {
     return;
   }
-  PresentWhereItLies();
+  PresentPictureWhereItLies();
 }

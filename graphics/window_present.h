@@ -30,3 +30,8 @@ void PaintBorders(HDC dc);
 // `w` x `h` from (sx, sy) of the block to the client point (dx, dy), cut to
 // the block and to the picture, and the picture presented where it lies now.
 void PutOnWindow(const PixelBlock& source, int sx, int sy, int w, int h, int dx, int dy);
+// The same to the picture point (px, py), without presenting: any thread.
+// False when nothing of it lies in the picture.
+bool UploadToPicture(const PixelBlock& source, int sx, int sy, int w, int h, int px, int py);
+// The picture shown where the screen mode puts it. Main thread.
+void PresentPictureWhereItLies();

@@ -10,34 +10,11 @@
 #include "platform/movie_decoder.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/movie_fixtures.h"
+#include "tests/support/tone_measure.h"
 
 namespace {
 
 using plat::MovieDecoder;
-
-struct Tone {
-  double hz = 0;
-  double rms = 0;
-};
-
-// The pitch from the rising zero crossings of the left channel, and its level.
-Tone Measure(const std::vector<int16_t>& stereo) {
-  const size_t frames = stereo.size() / 2;
-  size_t first = 0, last = 0, crossings = 0;
-  double square = 0;
-  for (size_t i = 1; i < frames; ++i) {
-    square += double(stereo[2 * i]) * stereo[2 * i];
-    if (stereo[2 * (i - 1)] < 0 && stereo[2 * i] >= 0) {
-      if (crossings == 0) first = i;
-      last = i;
-      ++crossings;
-    }
-  }
-  Tone t;
-  if (crossings > 1) t.hz = (crossings - 1) * 44100.0 / double(last - first);
-  if (frames > 0) t.rms = std::sqrt(square / double(frames));
-  return t;
-}
 
 std::vector<int16_t> ReadAllSound(MovieDecoder& d) {
   std::vector<int16_t> all;
@@ -102,7 +79,7 @@ TEST_P(MovieKinds, SoundIsTheToneAtItsLevelForTheLengthOfTheMovie) {
   ASSERT_TRUE(d.Open(Make(m)));
   const std::vector<int16_t> all = ReadAllSound(d);
   EXPECT_NEAR(double(all.size() / 2), 44100, 2400);
-  const Tone t = Measure(std::vector<int16_t>(all.begin() + 4000, all.end() - 4000));
+  const ToneHeard t = MeasureTone(std::vector<int16_t>(all.begin() + 4000, all.end() - 4000));
   EXPECT_NEAR(t.hz, 440, 2);
   EXPECT_NEAR(t.rms, 8000 / std::sqrt(2.0), 300);
   for (size_t i = 4000; i < all.size() - 4000; i += 2) ASSERT_NEAR(all[i], all[i + 1], 40);  // the same on both sides
