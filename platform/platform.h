@@ -191,6 +191,11 @@ class IPlatform {
   // Shows the whole picture at `dest` in the window's client area: 1:1 when
   // it is 1024 x 600, else stretched with linear filtering; black around it.
   virtual void PresentPicture(HWND hwnd, const RECT& dest) = 0;
+  // An overlay above the picture while it is shown: a 1024 x 600 picture of
+  // its own, stretched over the whole client area (the AVI player's). The
+  // upload takes the whole of it; the picture below is kept.
+  virtual void UploadOverlay(const void* pixels, int pitch) = 0;
+  virtual void ShowOverlay(bool shown) = 0;
 
   // --- the desktop
   // Hands an address or a file's full path to the desktop's opener

@@ -1,4 +1,82 @@
 #include "sound/avi_play.h"
 
-int AviPlay(const char*) { return 0; }
-int AviStop() { return 0; }
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "frame/worker_thread.h"
+#include "platform/platform.h"
+#include "sound/movie_playback.h"
+
+uint32_t g_nAviDevice = 0;
+
+namespace {
+
+constexpr uint32_t kWakeMs = 30;
+
+// One AVI on its own thread, which works its frames into the overlay.
+class AviPlayer : public CThread {
+ public:
+  AviPlayer() : m_Frame(static_cast<size_t>(plat::kPictureWidth) * plat::kPictureHeight * 4) {}
+  ~AviPlayer() override { Stop(); }
+
+  // The first frame is in the overlay when this returns true.
+  bool Open(const char* path) {
+    if (!m_Playback.Open(path) || !m_Playback.Info().hasVideo) return false;
+    if (m_Playback.AttachSound()) m_Playback.SetVolume(0);
+    m_Playback.Seek(0);
+    m_Playback.Run();
+    Step();
+    return true;
+  }
+
+  int Run() override {
+    for (;;) {
+      const uint32_t t0 = plat::Get().Now();
+      // Past the end the last frame stays until the player is stopped.
+      const uint32_t wait =
+          Step() ? kWakeMs - std::min(plat::Get().Now() - t0, kWakeMs) : plat::kInfinite;
+      if (WaitForStop(wait)) return 0;
+    }
+  }
+
+ private:
+  // False once the movie has ended.
+  bool Step() {
+    const int got = m_Playback.Step();
+    if (got == 1 && m_Playback.Decoder().Convert(m_Frame.data(), plat::kPictureWidth * 4,
+                                                 plat::kPictureWidth, plat::kPictureHeight)) {
+      plat::Get().UploadOverlay(m_Frame.data(), plat::kPictureWidth * 4);
+    }
+    if (got != -1) return true;
+    m_Playback.Hold();
+    return false;
+  }
+
+  MoviePlayback m_Playback;
+  std::vector<uint8_t> m_Frame;  // the picture's size
+};
+
+std::unique_ptr<AviPlayer> s_pPlayer;
+
+}  // namespace
+
+int AviPlay(const char* path) {
+  AviStop();
+  auto player = std::make_unique<AviPlayer>();
+  if (path == nullptr || !player->Open(path) || player->Start() != 0) return kAviCannotOpen;
+  plat::Get().ShowOverlay(true);
+  s_pPlayer = std::move(player);
+  static uint32_t s_nDevices = 0;
+  if (++s_nDevices == 0) s_nDevices = 1;
+  g_nAviDevice = s_nDevices;
+  return 0;
+}
+
+int AviStop() {
+  if (g_nAviDevice == 0) return 0;
+  s_pPlayer.reset();
+  plat::Get().ShowOverlay(false);
+  g_nAviDevice = 0;
+  return 0;
+}

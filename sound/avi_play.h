@@ -1,6 +1,18 @@
-// AVI playback over the picture. Not built yet: nothing ever plays.
+// AVI playback over the picture: the file's frames stretched over the whole
+// client area in the platform's overlay, above the game picture, with its
+// sound at full level, until AviStop. The end of the file keeps the last
+// frame; input reaches the game underneath. Main thread.
 #pragma once
+#include <cstdint>
 
-// 0 playing or stopped, else an error code.
+// The player shown now, 0 when none.
+extern uint32_t g_nAviDevice;
+
+// What AviPlay answers for a file that is missing or shows nothing.
+constexpr int kAviCannotOpen = 275;
+
+// 0 playing, else kAviCannotOpen and nothing shown. An AVI that plays
+// already is stopped first.
 int AviPlay(const char* path);
+// 0; the overlay is gone and the picture shows again.
 int AviStop();

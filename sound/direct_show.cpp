@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr size_t kSoundPieceFrames = 2048;
-
 void ShowInitError(const char8_t* call) {
   ShowError((SjisText(u8"ムービーの初期化エラーです。\n") + SjisText(call) +
              SjisText(u8"\nドライバを最新の物に更新してください。"))
@@ -21,7 +19,7 @@ void ShowInitError(const char8_t* call) {
 
 }  // namespace
 
-CDirectShow::CDirectShow() : m_Sound(kSoundPieceFrames * 2) {}
+CDirectShow::CDirectShow() = default;
 
 CDirectShow::~CDirectShow() {
   SetThreadRun(1);
@@ -71,52 +69,17 @@ int CDirectShow::Run() {
 
 void CDirectShow::FrameStep() {
   if (m_bPaused || !m_bHasVideo || !m_bFrameFlag || !m_bSurfaceOk) return;
-  FeedSound();
-  const int64_t now = MovieTime();
-  const int got = m_Decoder.Advance(now);
+  const int got = m_Playback.Step();
   if (got == 1) {
     CLockHolder surface(m_pDirectDraw->Lock());
     const MovieSurface& s = m_pDirectDraw->Surface();
-    if (s.pBits != nullptr && m_Decoder.Convert(s.pBits, s.nPitch, s.nWidth, s.nHeight)) {
+    if (s.pBits != nullptr && m_Playback.Decoder().Convert(s.pBits, s.nPitch, s.nWidth, s.nHeight)) {
       m_pDirectDraw->BltToWindow(m_nWidth, m_nHeight, m_nX, m_nY);
       ++m_nFramesShown;
     }
-    return;
-  }
-  // The end comes once the last frame has had its time on screen.
-  const int64_t last = m_Decoder.FrameMs();
-  if (got == -1 && now >= last + std::max<int64_t>(m_llTimePerFrame / 10000, 1)) {
+  } else if (got == -1) {
     Pause();
     if (m_bLoop) Play();  // from the start
-  }
-}
-
-void CDirectShow::SetAnchor(int64_t ms) {
-  m_llAnchorMs = ms;
-  m_dwAnchorTick = plat::Get().Now();
-}
-
-int64_t CDirectShow::MovieTime() {
-  int64_t ms;
-  if (m_pStream != nullptr && m_pStream->QueuedFrames() > 0) {
-    ms = m_llSoundBaseMs +
-         static_cast<int64_t>(m_pStream->PlayedFrames() * 1000 / plat::MovieDecoder::kSoundRate);
-    SetAnchor(ms);
-  } else {
-    // No sound to go by (none, ended, or run dry): the clock goes on from
-    // where the sound last was, less the pauses.
-    ms = m_llAnchorMs + (plat::Get().Now() - m_dwAnchorTick);
-  }
-  m_llPosition = std::max(m_llPosition, ms);
-  return m_llPosition;
-}
-
-void CDirectShow::FeedSound() {
-  if (m_pStream == nullptr) return;
-  while (m_pStream->QueuedFrames() < kQueuedSoundFrames) {
-    const size_t n = m_Decoder.ReadSound(m_Sound.data(), kSoundPieceFrames);
-    if (n == 0) return;
-    m_pStream->Push(m_Sound.data(), n);
   }
 }
 
@@ -131,11 +94,11 @@ int CDirectShow::Open(const char* fileName) {
   const std::string name = std::string(fileName).substr(0, sizeof m_szFile - 1);
   std::copy(name.begin(), name.end(), m_szFile);
   m_szFile[name.size()] = '\0';
-  if (!m_Decoder.Open(fileName)) {
+  if (!m_Playback.Open(fileName)) {
     ShowError((SjisText(u8"ムービーの読み込みエラーです。\n") + fileName).c_str());
     return -1;
   }
-  const plat::MovieInfo& info = m_Decoder.Info();
+  const plat::MovieInfo& info = m_Playback.Info();
   m_nWidth = info.width;
   m_nHeight = info.height;
   m_bFullSize = m_nWidth >= 1024 && m_nHeight >= 600 ? 1 : 0;
@@ -152,12 +115,7 @@ int CDirectShow::Open(const char* fileName) {
     Close(1);
     return -1;
   }
-  plat::IAudio* audio = info.hasAudio ? plat::Audio() : nullptr;
-  if (audio != nullptr) {
-    m_pStream = audio->CreateStream(plat::PcmFormat{plat::MovieDecoder::kSoundRate, 2});
-    if (m_pStream != nullptr) m_pStream->SetVolume(plat::kVolumeSilent);
-  }
-  m_bHasAudio = m_pStream != nullptr ? 1 : 0;
+  m_bHasAudio = m_Playback.AttachSound() ? 1 : 0;
   m_bOpen = 1;
   m_llTimePerFrame = info.frameTime;
   return 0;
@@ -165,15 +123,13 @@ int CDirectShow::Open(const char* fileName) {
 
 int CDirectShow::Close(int) {
   CLockHolder hold(&m_Lock);
-  if (m_pStream != nullptr) m_pStream->SetVolume(plat::kVolumeSilent);
+  m_Playback.SetVolume(plat::kVolumeSilent);
   Pause();
   m_bFrameFlag = 0;
   m_bOpen = 0;
   m_bPaused = 0;
   m_bHasVideo = m_bHasAudio = m_bSurfaceOk = 0;
-  m_pStream.reset();
-  m_Decoder.Close();
-  m_llPosition = m_llPausedTime = 0;
+  m_Playback.Close();
   return 0;
 }
 
@@ -183,8 +139,7 @@ int CDirectShow::Play() {
   Pause();
   SetVolume(m_nVolume);
   Seek(0);
-  SetAnchor(0);
-  if (m_pStream != nullptr) m_pStream->Play();
+  m_Playback.Run();
   m_bRunning = 1;
   m_bPaused = 0;
   return 0;
@@ -198,8 +153,7 @@ int CDirectShow::Resume() {
   if (!m_bPaused) return 0;
   m_bPaused = 0;
   if (!m_bRunning) {
-    SetAnchor(m_llPausedTime / 10000);
-    if (m_pStream != nullptr) m_pStream->Play();
+    m_Playback.Run();
     m_bRunning = 1;
   }
   return 0;
@@ -210,8 +164,7 @@ int CDirectShow::Pause() {
   if (!m_bOpen) return -1;
   if (!m_bRunning) return -1;
   m_bPaused = 1;
-  m_llPausedTime = MovieTime() * 10000;
-  if (m_pStream != nullptr) m_pStream->Pause();
+  m_Playback.Hold();
   m_bRunning = 0;
   return 0;
 }
@@ -235,7 +188,7 @@ int CDirectShow::SetLoop(int loop) {
 uint32_t CDirectShow::GetTime() {
   CLockHolder hold(&m_Lock);
   if (!m_bOpen) return 0;
-  return static_cast<uint32_t>(m_bRunning ? MovieTime() : m_llPausedTime / 10000);
+  return static_cast<uint32_t>(m_Playback.Time());
 }
 
 // A movie without a frame rate has no frame number.
@@ -246,29 +199,22 @@ int64_t CDirectShow::GetFrame() {
 
 uint32_t CDirectShow::GetDuration() {
   CLockHolder hold(&m_Lock);
-  return m_bOpen ? static_cast<uint32_t>(m_Decoder.Info().durationMs) : 0;
+  return m_bOpen ? static_cast<uint32_t>(m_Playback.Info().durationMs) : 0;
 }
 
 int CDirectShow::Seek(uint32_t ms) {
   CLockHolder hold(&m_Lock);
   if (!m_bOpen) return -1;
-  if (!m_Decoder.Seek(ms)) return -1;
-  if (m_pStream != nullptr) m_pStream->Clear();
-  m_llSoundBaseMs = ms;
-  m_llPosition = ms;
-  m_llPausedTime = int64_t{ms} * 10000;
-  SetAnchor(ms);
-  FeedSound();
-  return 0;
+  return m_Playback.Seek(ms) ? 0 : -1;
 }
 
 int CDirectShow::SetVolume(int level) {
   level = std::clamp(level, 0, 100);
   CLockHolder hold(&m_Lock);
   m_nVolume = level;
-  if (m_pStream == nullptr) return -1;
+  if (!m_Playback.HasSound()) return -1;
   // With the music switched off the movie stays silent at any level.
-  m_pStream->SetVolume(MusicOn() ? LevelVolume(level) : plat::kVolumeSilent);
+  m_Playback.SetVolume(MusicOn() ? LevelVolume(level) : plat::kVolumeSilent);
   return 0;
 }
 

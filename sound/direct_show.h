@@ -8,18 +8,16 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "frame/movie_surface.h"
 #include "frame/worker_thread.h"
-#include "platform/audio.h"
-#include "platform/movie_decoder.h"
+#include "platform/platform.h"
 #include "platform/wintypes.h"
+#include "sound/movie_playback.h"
 
 class CDirectShow : public CThread {
  public:
   static constexpr uint32_t kWakeMs = 30;
-  static constexpr size_t kQueuedSoundFrames = plat::MovieDecoder::kSoundRate / 2;
 
   CDirectShow();
   ~CDirectShow() override;
@@ -66,26 +64,19 @@ class CDirectShow : public CThread {
 
  private:
   void FrameStep();
-  // The movie's time now, in ms, from the sound played or from the clock.
-  int64_t MovieTime();
-  void FeedSound();
-  void SetAnchor(int64_t ms);
   bool MusicOn() const { return m_pbMusicOn != nullptr && *m_pbMusicOn == 1; }
 
   std::atomic<int32_t> m_bInFrame{0};
   std::atomic<int32_t> m_bRun{1};
   IMovieSurface* m_pDirectDraw = nullptr;
   const int* m_pbMusicOn = nullptr;
-  plat::MovieDecoder m_Decoder;
-  std::unique_ptr<plat::IAudioStream> m_pStream;
-  std::vector<int16_t> m_Sound;  // one piece of sound on its way to the stream
-  int64_t m_llPausedTime = 0;  // 100-ns units
+  MoviePlayback m_Playback;
   char m_szFile[260] = {};
   int32_t m_bSurfaceOk = 0;
   std::atomic<int32_t> m_bFrameFlag{0};
   std::atomic<int32_t> m_bOpen{0};
   std::atomic<int32_t> m_bPaused{0};
-  std::atomic<int32_t> m_bRunning{0};  // the stream runs
+  std::atomic<int32_t> m_bRunning{0};  // the movie runs
   std::atomic<int32_t> m_bLoop{0};
   int64_t m_llTimePerFrame = 0;  // 100-ns units
   int32_t m_bHasVideo = 0;
@@ -96,13 +87,6 @@ class CDirectShow : public CThread {
   int m_nWidth = 0;
   int m_nHeight = 0;
   int32_t m_bFullSize = 0;
-
-  // The clock: sound played since `m_llSoundBaseMs`, or the time source
-  // from the anchor while there is no sound to go by.
-  int64_t m_llSoundBaseMs = 0;
-  int64_t m_llAnchorMs = 0;
-  uint32_t m_dwAnchorTick = 0;
-  int64_t m_llPosition = 0;  // the movie time last worked out: it never goes back
   std::atomic<uint32_t> m_nFramesShown{0};
   std::atomic<uint32_t> m_nSteps{0};
   std::unique_ptr<plat::IEvent> m_pWake;  // set when the gate opens

@@ -120,6 +120,19 @@ void HeadlessPlatform::UploadRect(const void* pixels, int pitch, const RECT& des
   }
 }
 
+void HeadlessPlatform::UploadOverlay(const void* pixels, int pitch) {
+  if (pixels == nullptr) return;
+  const auto* src = static_cast<const uint8_t*>(pixels);
+  std::lock_guard<std::mutex> lock(m_DisplayMutex);
+  for (int y = 0; y < kPictureHeight; ++y, src += pitch)
+    std::memcpy(&m_Overlay[static_cast<size_t>(y) * kPictureWidth], src, kPictureWidth * 4);
+}
+
+void HeadlessPlatform::ShowOverlay(bool shown) {
+  std::lock_guard<std::mutex> lock(m_DisplayMutex);
+  m_bOverlayShown = shown;
+}
+
 void HeadlessPlatform::PresentPicture(HWND hwnd, const RECT& dest) {
   RECT client;
   if (!GetClientRect(hwnd, &client)) return;
@@ -133,6 +146,16 @@ void HeadlessPlatform::PresentPicture(HWND hwnd, const RECT& dest) {
   m_Frame.assign(static_cast<size_t>(cw) * ch, 0);
   ++m_nPresents;
   m_rcPresented = dest;
+  if (m_bOverlayShown) {
+    for (int y = 0; y < ch; ++y) {
+      const int64_t sy = static_cast<int64_t>(y) * kPictureHeight / ch;
+      for (int x = 0; x < cw; ++x) {
+        const int64_t sx = static_cast<int64_t>(x) * kPictureWidth / cw;
+        m_Frame[static_cast<size_t>(y) * cw + x] = m_Overlay[static_cast<size_t>(sy) * kPictureWidth + sx] & 0xFFFFFFu;
+      }
+    }
+    return;
+  }
   if (dw <= 0 || dh <= 0) return;
   int x0 = std::max(dest.left, 0), x1 = std::min(dest.right, cw);
   int y0 = std::max(dest.top, 0), y1 = std::min(dest.bottom, ch);

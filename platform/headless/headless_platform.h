@@ -257,6 +257,9 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   bool RestoreDisplayMode() override;
   void UploadRect(const void* pixels, int pitch, const RECT& dest) override;
   void PresentPicture(HWND hwnd, const RECT& dest) override;
+  // The captured frame has the overlay, while shown, over its whole client area.
+  void UploadOverlay(const void* pixels, int pitch) override;
+  void ShowOverlay(bool shown) override;
 
   // --- the desktop (headless_desktop.cpp): requests are recorded, nothing starts.
   bool OpenExternal(const std::string& target) override;
@@ -286,6 +289,8 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   std::vector<ModeChange> m_ModeChanges;
   std::vector<uint32_t> m_Picture = std::vector<uint32_t>(kPictureWidth * kPictureHeight, 0);
   std::vector<uint32_t> m_Frame;
+  std::vector<uint32_t> m_Overlay = std::vector<uint32_t>(kPictureWidth * kPictureHeight, 0);
+  bool m_bOverlayShown = false;
   int m_nFrameW = 0;
   int m_nFrameH = 0;
   int m_nPresents = 0;

@@ -40,6 +40,12 @@ void PictureFrame::Show(const RECT& dest) {
   m_bPending = true;
 }
 
+void PictureFrame::Hide() {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_bShown = false;
+  m_bPending = true;
+}
+
 void PictureFrame::MarkAllChanged() {
   std::lock_guard<std::mutex> lock(m_Mutex);
   m_Changed = RECT{0, 0, kPictureWidth, kPictureHeight};

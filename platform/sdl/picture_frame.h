@@ -17,6 +17,7 @@ class PictureFrame {
 
   void Upload(const void* pixels, int pitch, const RECT& dest);
   void Show(const RECT& dest);
+  void Hide();
   // Everything counts as changed again (the texture was lost).
   void MarkAllChanged();
 

@@ -112,4 +112,18 @@ void SdlPlatform::PresentPicture(HWND hwnd, const RECT& dest) {
   if (!OnMainThread()) WakeMain();
 }
 
+void SdlPlatform::UploadOverlay(const void* pixels, int pitch) {
+  m_Overlay.Upload(pixels, pitch, RECT{0, 0, kPictureWidth, kPictureHeight});
+  if (!OnMainThread()) WakeMain();
+}
+
+void SdlPlatform::ShowOverlay(bool shown) {
+  if (shown) {
+    m_Overlay.Show(RECT{0, 0, kPictureWidth, kPictureHeight});
+  } else {
+    m_Overlay.Hide();
+  }
+  if (!OnMainThread()) WakeMain();
+}
+
 }  // namespace plat

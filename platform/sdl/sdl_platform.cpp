@@ -162,7 +162,7 @@ bool SdlPlatform::HasWork() {
   Window* w = m_pWindow.get();
   if (w == nullptr) return false;
   if (m_bEndRequested) return true;
-  if (w->visible && (w->redraw || w->paintPending || m_Picture.Pending())) return true;
+  if (w->visible && (w->redraw || w->paintPending || m_Picture.Pending() || m_Overlay.Pending())) return true;
   std::lock_guard<std::mutex> lock(m_Mutex);
   return !m_Queue.empty() || !m_DeferredBoxes.empty() || m_bWarpPending;
 }
@@ -217,7 +217,7 @@ HWND SdlPlatform::CreateWindow(const WindowDesc& desc) {
   }
   SetWindowIcon(w->sdl);  // without it the window manager shows a generic one
   if (!w->renderer.Create(w->sdl, m_bSoftwareRenderer)) return nullptr;
-  w->renderer.SetPicture(&m_Picture);
+  w->renderer.SetPicture(&m_Picture, &m_Overlay);
   w->bar.Set(desc.menu);
   HWND hwnd = w->handle;
   {
@@ -915,7 +915,7 @@ void SdlPlatform::OnMouseWheel(const SDL_Event& e) {
 void SdlPlatform::RedrawIfNeeded() {
   Window* w = m_pWindow.get();
   if (w == nullptr || !w->visible) return;
-  if (!(w->redraw || m_Picture.Pending())) return;
+  if (!(w->redraw || m_Picture.Pending() || m_Overlay.Pending())) return;
   w->renderer.Render(w->bar, m_nW, m_nH);
   w->redraw = false;
 }

@@ -110,6 +110,8 @@ class SdlPlatform final : public IPlatform {
   bool RestoreDisplayMode() override;
   void UploadRect(const void* pixels, int pitch, const RECT& dest) override;
   void PresentPicture(HWND hwnd, const RECT& dest) override;
+  void UploadOverlay(const void* pixels, int pitch) override;
+  void ShowOverlay(bool shown) override;
 
   bool OpenExternal(const std::string& target) override;  // open_external.cpp
   bool StartProgram(const std::string& path, const std::string& folder) override;  // start_program.cpp
@@ -205,6 +207,7 @@ class SdlPlatform final : public IPlatform {
 
   // The picture outlives the window: other threads may hand frames over at any time.
   PictureFrame m_Picture;
+  PictureFrame m_Overlay;
   bool m_bModeChanged = false;  // the display runs in a mode of ours (main thread)
 
   std::once_flag m_AudioOnce;

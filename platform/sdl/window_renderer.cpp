@@ -55,8 +55,7 @@ bool WindowRenderer::Create(SDL_Window* window, bool softwareOnly) {
 
 void WindowRenderer::Release() {
   m_Font.ForgetTextures();
-  if (m_pPictureTexture != nullptr) SDL_DestroyTexture(m_pPictureTexture);
-  m_pPictureTexture = nullptr;
+  ResetPictureTexture();
   if (m_pRenderer != nullptr) SDL_DestroyRenderer(m_pRenderer);
   m_pRenderer = nullptr;
 }
@@ -95,44 +94,58 @@ void WindowRenderer::Draw(const MenuBar& bar, int width, int height) {
 }
 
 void WindowRenderer::ResetPictureTexture() {
-  if (m_pPictureTexture != nullptr) SDL_DestroyTexture(m_pPictureTexture);
-  m_pPictureTexture = nullptr;
-  if (m_pPicture != nullptr) m_pPicture->MarkAllChanged();
+  for (SDL_Texture** t : {&m_pPictureTexture, &m_pOverlayTexture}) {
+    if (*t != nullptr) SDL_DestroyTexture(*t);
+    *t = nullptr;
+  }
+  for (PictureFrame* f : {m_pPicture, m_pOverlay})
+    if (f != nullptr) f->MarkAllChanged();
 }
 
-bool WindowRenderer::EnsurePictureTexture() {
-  if (m_pPictureTexture != nullptr) return true;
-  // B, G, R, x bytes in memory are ARGB8888 on a little-endian machine.
-  m_pPictureTexture = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight);
-  if (m_pPictureTexture == nullptr) {
-    std::fprintf(stderr, "qel: no texture for the picture: %s\n", SDL_GetError());
-    return false;
+bool WindowRenderer::Refresh(PictureFrame* frame, SDL_Texture** texture, RECT* dest, bool* shown) {
+  *shown = false;
+  if (frame == nullptr) return false;
+  if (*texture == nullptr) {
+    // B, G, R, x bytes in memory are ARGB8888 on a little-endian machine.
+    *texture = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 kPictureWidth, kPictureHeight);
+    if (*texture == nullptr) {
+      std::fprintf(stderr, "qel: no texture for the picture: %s\n", SDL_GetError());
+      return false;
+    }
+    SDL_SetTextureBlendMode(*texture, SDL_BLENDMODE_NONE);  // the fourth byte is ignored
+    frame->MarkAllChanged();
   }
-  SDL_SetTextureBlendMode(m_pPictureTexture, SDL_BLENDMODE_NONE);  // the fourth byte is ignored
-  if (m_pPicture != nullptr) m_pPicture->MarkAllChanged();
+  SDL_Texture* t = *texture;
+  *shown = frame->Take(
+      [t](const uint32_t* rows, int pitch, const RECT& r) {
+        SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        SDL_UpdateTexture(t, &area, rows, pitch);
+      },
+      dest);
   return true;
 }
 
 void WindowRenderer::DrawClient(const SDL_Rect& client) {
   SetColor(m_pRenderer, 0x000000);
   SDL_RenderFillRect(m_pRenderer, &client);
-  if (m_pPicture == nullptr || !EnsurePictureTexture()) return;
   RECT dest;
-  bool shown = m_pPicture->Take(
-      [this](const uint32_t* rows, int pitch, const RECT& r) {
-        SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
-        SDL_UpdateTexture(m_pPictureTexture, &area, rows, pitch);
-      },
-      &dest);
-  int w = dest.right - dest.left;
-  int h = dest.bottom - dest.top;
-  if (!shown || w <= 0 || h <= 0) return;
-  bool stretched = w != kPictureWidth || h != kPictureHeight;
-  SDL_SetTextureScaleMode(m_pPictureTexture, stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  SDL_Rect to{client.x + dest.left, client.y + dest.top, w, h};
+  bool shown;
   SDL_RenderSetClipRect(m_pRenderer, &client);
-  SDL_RenderCopy(m_pRenderer, m_pPictureTexture, nullptr, &to);
+  if (Refresh(m_pPicture, &m_pPictureTexture, &dest, &shown) && shown) {
+    int w = dest.right - dest.left;
+    int h = dest.bottom - dest.top;
+    if (w > 0 && h > 0) {
+      bool stretched = w != kPictureWidth || h != kPictureHeight;
+      SDL_SetTextureScaleMode(m_pPictureTexture, stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+      SDL_Rect to{client.x + dest.left, client.y + dest.top, w, h};
+      SDL_RenderCopy(m_pRenderer, m_pPictureTexture, nullptr, &to);
+    }
+  }
+  if (Refresh(m_pOverlay, &m_pOverlayTexture, &dest, &shown) && shown) {
+    SDL_SetTextureScaleMode(m_pOverlayTexture, SDL_ScaleModeLinear);
+    SDL_RenderCopy(m_pRenderer, m_pOverlayTexture, nullptr, &client);
+  }
   SDL_RenderSetClipRect(m_pRenderer, nullptr);
 }
 

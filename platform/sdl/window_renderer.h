@@ -32,8 +32,12 @@ class WindowRenderer {
   static bool SoftwareIsCheapest();
   void Release();
 
-  // The picture the client area shows (owned by the caller, outlives this).
-  void SetPicture(PictureFrame* picture) { m_pPicture = picture; }
+  // The picture the client area shows and the overlay above it (owned by
+  // the caller, outliving this).
+  void SetPicture(PictureFrame* picture, PictureFrame* overlay) {
+    m_pPicture = picture;
+    m_pOverlay = overlay;
+  }
   // The renderer lost its textures: the picture's is made again and refilled.
   void ResetPictureTexture();
 
@@ -47,9 +51,11 @@ class WindowRenderer {
 
  private:
   void Draw(const MenuBar& bar, int width, int height);
-  // The client area: black, with the picture where it was last shown.
+  // The client area: black, with the picture where it was last shown and
+  // the overlay, when shown, stretched over all of it.
   void DrawClient(const SDL_Rect& client);
-  bool EnsurePictureTexture();
+  // The frame's changes into its texture, made when missing; false without one.
+  bool Refresh(PictureFrame* frame, SDL_Texture** texture, RECT* dest, bool* shown);
   void DrawBar(const MenuBar& bar, int width);
   void DrawPopup(const MenuBar& bar);
   void DrawText(const std::string& utf8, const MenuRect& box, int padLeft, uint32_t rgb);
@@ -57,7 +63,9 @@ class WindowRenderer {
 
   SDL_Renderer* m_pRenderer = nullptr;
   SDL_Texture* m_pPictureTexture = nullptr;  // streaming, 1024 x 600, ARGB8888
+  SDL_Texture* m_pOverlayTexture = nullptr;  // the same
   PictureFrame* m_pPicture = nullptr;
+  PictureFrame* m_pOverlay = nullptr;
   UiFont m_Font;
 };
 

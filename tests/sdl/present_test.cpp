@@ -99,3 +99,25 @@ TEST_F(SdlPresentTest, StretchesWithLinearFilteringThroughThePresenter) {
 }
 
 }  // namespace
+
+TEST_F(SdlPresentTest, TheOverlayCoversTheClientAreaAboveThePictureUntilHidden) {
+  m_pPlatform->SetWindowPos(m_hWnd, true, 0, 0, 1280, 720);
+  std::vector<uint32_t> pic = Picture();
+  m_pPlatform->UploadRect(pic.data(), 4096, RECT{0, 0, 1024, 600});
+  m_pPlatform->PresentPicture(m_hWnd, RECT{128, 60, 1152, 660});
+  std::vector<uint32_t> grey(1024 * 600, 0x00808080u);
+  // Handed over by another thread, as the AVI player does.
+  std::thread([&] {
+    m_pPlatform->UploadOverlay(grey.data(), 4096);
+    m_pPlatform->ShowOverlay(true);
+  }).join();
+  int w = 0, h = 0;
+  std::vector<uint32_t> px = Capture(&w, &h);
+  ASSERT_EQ(w, 1280);
+  ASSERT_EQ(h, 720);
+  for (size_t i : {size_t{0}, size_t{360 * 1280 + 200}, px.size() - 1}) EXPECT_EQ(px[i] & 0xFFFFFF, 0x808080u) << i;
+  m_pPlatform->ShowOverlay(false);
+  px = Capture(&w, &h);
+  EXPECT_EQ(px[0] & 0xFFFFFF, 0u);  // the bars again
+  EXPECT_EQ(px[360 * 1280 + 1000] & 0xFFFFFF, 0xFFFFFFu);  // and the picture below, kept
+}
