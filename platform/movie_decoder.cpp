@@ -130,6 +130,8 @@ struct MovieDecoder::State {
   bool videoFlushSent = false;
   bool videoDrained = false;
   SwsContext* sws = nullptr;
+  int swsFrom[3] = {};  // width, height and pixel format it converts from
+  int swsTo[2] = {};    // and the size it converts to
 
   int audioIndex = -1;
   AVCodecContext* audio = nullptr;
@@ -389,9 +391,18 @@ struct MovieDecoder::State {
         ready->width <= 0 || ready->height <= 0) {
       return false;
     }
-    sws = sws_getCachedContext(sws, ready->width, ready->height, static_cast<AVPixelFormat>(ready->format),
-                               width, height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (sws == nullptr) return false;
+    // Made again only when the frames or the target change: the library's
+    // own cache compares flags it adds itself, and would make it every time.
+    const int from[3] = {ready->width, ready->height, ready->format};
+    if (sws == nullptr || !std::equal(from, from + 3, swsFrom) || swsTo[0] != width || swsTo[1] != height) {
+      sws_freeContext(sws);
+      sws = sws_getContext(from[0], from[1], static_cast<AVPixelFormat>(from[2]), width, height, AV_PIX_FMT_BGR0,
+                           SWS_BILINEAR, nullptr, nullptr, nullptr);
+      if (sws == nullptr) return false;
+      std::copy(from, from + 3, swsFrom);
+      swsTo[0] = width;
+      swsTo[1] = height;
+    }
     uint8_t* planes[4] = {dst, nullptr, nullptr, nullptr};
     const int pitches[4] = {pitch, 0, 0, 0};
     return sws_scale(sws, ready->data, ready->linesize, 0, ready->height, planes, pitches) > 0;
