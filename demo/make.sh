@@ -2,7 +2,9 @@
 # Writes the demo game as the engine reads it: each src/NAME.txt (UTF-8, LF)
 # becomes txt/NAME.TXT in Shift-JIS with CR LF line ends, and, given the path
 # of imgpack, the pictures of art/ become GRP/ (a background as a packed
-# ".dat", the characters as ".abm", the lamp as an animation).
+# ".dat", the characters as ".abm", the lamp as an animation), and
+# moviepack, beside it, makes the movie movie/beam.mpg of the night, the
+# lamp and the movie's sound.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$here/txt"
@@ -22,3 +24,7 @@ mkdir -p "$grp"
 for pic in frame pp fp namewnd1 btn bauto bskip; do
   "$imgpack" --abm32 "$art/$pic.png" "$grp/$pic.abm"
 done
+"$(dirname "$imgpack")/moviepack" --size 768x432 --fps 25 --seconds 6 --toward 150,200 \
+  --sprite "82,120,$(printf "$art/lamp%d.png," 0 1 2 3 4 5 6 7 | sed 's/,$//')" \
+  --sound "$here/movie/beam.wav" "$art/night.png" "$here/movie/beam.mpg"
+rm -f "$here/movie/beam.wav"

@@ -3,12 +3,14 @@
 # the formats of their channels: BGM/night.ogg (an eight-second loop of calm
 # chords, 44.1 kHz stereo), SE/waves.ogg (eight seconds of surf for the
 # ambience, 22.05 kHz stereo), SE/bell.ogg (a bell, 22.05 kHz stereo) and
-# CV/aa0001.ogg (a short vowel for the keeper, 44.1 kHz mono).
+# CV/aa0001.ogg (a short vowel for the keeper, 44.1 kHz mono), and the sound
+# of the movie, movie/beam.wav (six seconds of the sea under a slow chord,
+# 44.1 kHz stereo), which make.sh packs into the movie and removes.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$here/BGM" "$here/SE" "$here/CV"
+mkdir -p "$here/BGM" "$here/SE" "$here/CV" "$here/movie"
 
 # One chord of two seconds: soft tones that swell and fade, so that the
 # chords join without clicks and the loop closes on itself.
@@ -46,3 +48,10 @@ sox -R -n -r 44100 -c 1 "$work/v1.wav" synth 1.2 sawtooth 160-120 bandpass 800 3
 sox -R -n -r 44100 -c 1 "$work/v2.wav" synth 1.2 sawtooth 160-120 bandpass 1200 300h fade t 0.06 1.2 0.25 vol 0.5
 sox -R -m "$work/v1.wav" "$work/v2.wav" -b 16 "$work/voice.wav" norm -3
 oggenc -Q -q 3 -o "$here/CV/aa0001.ogg" "$work/voice.wav"
+
+# The movie's sound: the sea, and a chord that swells as the beam sweeps.
+sox -R -n -r 44100 -c 2 -b 16 "$work/sea.wav" synth 6 pinknoise lowpass 700 tremolo 0.3 60 norm -16
+for f in 98.00 146.83 196.00 246.94; do
+  sox -R -n -r 44100 -c 2 -b 16 "$work/beam$f.wav" synth 6 sine "$f" fade h 2 6 2.5 vol 0.18
+done
+sox -R -m "$work/sea.wav" "$work"/beam[0-9]*.wav -b 16 "$here/movie/beam.wav" fade h 0.5 6 0.8 norm -4

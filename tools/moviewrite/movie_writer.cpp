@@ -115,6 +115,8 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* err
     return w.Fail("no muxer " + spec.container);
   w.packet = av_packet_alloc();
   if (w.packet == nullptr) return w.Fail("out of memory");
+  // As FFmpeg's own program does: room for the sound to lead the pictures.
+  w.format->max_delay = 700000;
   const bool hasVideo = !spec.videoCodec.empty();
   const bool hasAudio = !spec.audioCodec.empty();
 
@@ -132,6 +134,8 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* err
     if (spec.quality > 0) {
       c->flags |= AV_CODEC_FLAG_QSCALE;
       c->global_quality = FF_QP2LAMBDA * spec.quality;
+      // Only what the program stream's pace is reckoned from.
+      c->bit_rate = int64_t{spec.width} * spec.height * spec.fps;
     } else {
       c->bit_rate = spec.videoBitRate;
     }
