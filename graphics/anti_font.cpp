@@ -77,12 +77,21 @@ struct CAntiFont::Impl {
     DeleteObject(font);
     font = nullptr;
   }
+  void ClearReadArea();
   void Render(uint32_t code, uint8_t* cell);
   void RenderIcon(uint8_t which);
 };
 
+// The part of the work picture the reduction reads for a cell, cleared: what
+// lies outside is never read, so it need not be clean.
+void CAntiFont::Impl::ClearReadArea() {
+  const int rows = std::min(4 * GlyphCellRows(cellHeight), kWorkSize);
+  const size_t bytes = size_t{3} * std::min(4 * GlyphCellColumns(cellWidth), kWorkSize);
+  for (int y = 0; y < rows; ++y) std::memset(workDc.pBits + ptrdiff_t{y} * workDc.nStride, 0, bytes);
+}
+
 void CAntiFont::Impl::Render(uint32_t code, uint8_t* cell) {
-  std::fill(workBits.begin(), workBits.end(), uint8_t{0});
+  ClearReadArea();
   // The character the code starts with, by the length rule of the text: a
   // two-byte code whose first byte starts no pair (the glyph drawers hand
   // over two bytes whatever they hold) is that one-byte character.
