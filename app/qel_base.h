@@ -142,7 +142,8 @@ class CQelBase : public IWinHook, public CCoreState {
   // The script step of a due pass, bounded in time.
   void RunFrameProc();
   // How long the pump may wait for events: up to the next tick while only
-  // the player can move the game on, else 0 (the short sleep).
+  // the player or, in a timed wait, time can move the game on (no later than
+  // the wait's end), else 0 (the short sleep).
   uint32_t IdleMs() const;
 
   bool m_bEngineUp = false;   // InitEngine began and Release has not run
