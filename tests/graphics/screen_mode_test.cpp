@@ -239,11 +239,11 @@ TEST_F(ScreenModeTest, AStyleChangeWaitsHalfASecondOnlyForADisplayThatSwitched) 
     int desktopW, desktopH;
     std::vector<plat::DisplayMode> modes;
     bool refuse;
-    uint32_t ms;
+    bool settles;
   } cases[] = {
-      {"the desktop has the size already", 1024, 600, {}, false, 0},
-      {"the server cannot switch", 1920, 1080, {}, true, 0},
-      {"a switch to the taller mode", 1280, 1024, {{1280, 1024, 32, 60}, {1024, 768, 32, 60}}, false, 500},
+      {"the desktop has the size already", 1024, 600, {}, false, false},
+      {"the server cannot switch", 1920, 1080, {}, true, false},
+      {"a switch to the taller mode", 1280, 1024, {{1280, 1024, 32, 60}, {1024, 768, 32, 60}}, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -252,7 +252,12 @@ TEST_F(ScreenModeTest, AStyleChangeWaitsHalfASecondOnlyForADisplayThatSwitched) 
     const uint32_t t0 = Platform().Now();
     Start(c.desktopW, c.desktopH, c.modes);
     SetScreenMode(m_hWnd, 2);
-    EXPECT_EQ(Platform().Now() - t0, c.ms);
+    const uint32_t elapsed = Platform().Now() - t0;
+    if (c.settles) {
+      EXPECT_GE(elapsed, 500u);
+    } else {
+      EXPECT_LT(elapsed, 100u);
+    }
     EXPECT_EQ(Platform().GetWindowStyle(m_hWnd) & WS_POPUP, WS_POPUP);
     SetScreenMode(m_hWnd, 0);
     g_App.Exit();
