@@ -13,6 +13,7 @@
 #include "frame/window.h"
 #include "graphics/buffer.h"
 #include "platform/file.h"
+#include "platform/large_pages.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "scenario/settings.h"
@@ -27,6 +28,7 @@ void ForgetArchive(CArc** global, CArc* mine) {
 }  // namespace
 
 CQelBase::CQelBase() {
+  plat::PreferLargePages(&m_AlphaTables, sizeof m_AlphaTables);
   BuildAlphaMulTable(&m_AlphaTables);
   BuildAlphaBlendTable(&m_AlphaTables);
 }

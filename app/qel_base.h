@@ -11,6 +11,7 @@
 #include "frame/file_path.h"
 #include "frame/win_hook.h"
 #include "graphics/blend_tables.h"
+#include "platform/large_pages.h"
 #include "platform/wintypes.h"
 #include "scenario/core_state.h"
 #include "screens/mode_screens.h"
@@ -120,7 +121,10 @@ class CQelBase : public IWinHook, public CCoreState {
   int m_bMsgBoxRunning = 0;
   int m_nMode01 = 0;
 
-  CAlphaTables m_AlphaTables;
+  // On a large-page boundary, so that nearly all of its 16 MiB is written
+  // through large pages (the core is allocated with this alignment; the
+  // padding around it is never touched and takes no memory).
+  alignas(plat::kLargePageBytes) CAlphaTables m_AlphaTables;
 
  private:
   int InitSettings(CWindow* window);
@@ -144,7 +148,8 @@ class CQelBase : public IWinHook, public CCoreState {
   // The script step of a due pass, bounded in time.
   void RunFrameProc();
   // How long the pump may wait for events: up to the next tick while only
-  // the player can move the game on, else 0 (the short sleep).
+  // the player or, in a timed wait, time can move the game on (no later than
+  // the wait's end), else 0 (the short sleep).
   uint32_t IdleMs() const;
 
   bool m_bEngineUp = false;   // InitEngine began and Release has not run

@@ -37,7 +37,10 @@ struct CSoundChannel {
   CArc* m_pArc = nullptr;             // the archive of an Ogg member; null for a loose file
   PcmSource m_Source;
   WaveSource m_Wave;
-  uint8_t m_abDecode[kDecodeBufferSize] = {};
+  // No initialiser: the one manager is a static object, whose bytes start at
+  // zero anyway, and clearing 19 of these at start-up would bring 10 MB into
+  // memory that a game may never use. Read only after a decode wrote it.
+  uint8_t m_abDecode[kDecodeBufferSize];
   uint32_t m_nCarry = 0;              // decoded bytes kept for the next read
   int m_nLevel = 0;                   // the level last applied, 0 to 100
   std::recursive_mutex m_Lock;        // held by every refill and by the main thread's changes
