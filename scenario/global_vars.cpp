@@ -58,21 +58,25 @@ bool ReadName(const WordReader& in, std::string* name) {
 }
 
 // Builds the whole list before anything replaces the one in memory.
-bool ParseImage(const std::vector<uint8_t>& image, CVarNode** list) {
+ParsedList ParseImage(const std::vector<uint8_t>& image, CVarNode** list) {
   WordReader in(image);
+  const auto failed = [&in] { return in.RanOut() ? ParsedList::kCut : ParsedList::kDamaged; };
   for (;;) {
     uint32_t word;
-    if (!in.Peek(&word)) return true;  // the end of the file ends the list as the end word does
-    if ((word & 0xFFFFFF) == kEndWord) return true;
+    // The end of the file ends the list as the end word does.
+    if (!in.Peek(&word) || (word & 0xFFFFFF) == kEndWord) return ParsedList::kWhole;
     std::string name;
-    if (!ReadName(in, &name) || !in.Skip((name.size() + 5) / 4) || !in.Word(&word)) return false;
+    if (!ReadName(in, &name))
+      return in.BytesLeft() < kVarNameSize ? ParsedList::kCut : ParsedList::kDamaged;
+    if (!in.Skip((name.size() + 5) / 4) || !in.Word(&word)) return failed();
     const auto type = static_cast<uint8_t>(word);
     if (type == VT_INT || type == VT_FLOAT) {
-      if (!in.Word(&word) || !VarListAppend(name.c_str(), list, type, &word)) return false;
+      if (!in.Word(&word)) return failed();
+      if (!VarListAppend(name.c_str(), list, type, &word)) return ParsedList::kDamaged;
     } else if (type == VT_STRING) {
       std::string text;
-      if (!in.Padded(&text, kMaxTextValue) || !VarListAppend(name.c_str(), list, type, text.c_str()))
-        return false;
+      if (!in.Padded(&text, kMaxTextValue)) return failed();
+      if (!VarListAppend(name.c_str(), list, type, text.c_str())) return ParsedList::kDamaged;
     }
   }
 }

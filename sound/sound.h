@@ -47,9 +47,9 @@ struct CSoundChannel {
   // Bumped by every Play and sent as the end message's lParam, so that the
   // end of an earlier sound is told from the end of the current one.
   std::atomic<uint32_t> m_nPlayGen{0};
-  // Whether the source rewinds at its end: the kind's mode as the main thread
-  // last published it (at every Play and Stop), for the refill thread.
-  std::atomic<bool> m_bLoop{false};
+  // The source of the current play could not rewind for its loop: it ended
+  // there, and starting it again would only fail again.
+  std::atomic<bool> m_bRewindFailed{false};
   // Under m_Lock: the notification refilled last. The halves alternate, so a
   // repeat is a stale notification and is not refilled twice.
   int m_nLastNotify = 1;
@@ -80,8 +80,6 @@ class CSound {
   // the generation) belongs to the channel's current play; a stale end, of a
   // sound replaced since, is to be dropped.
   bool IsCurrentEnd(WPARAM channel, LPARAM generation);
-  // The loop rule as the kinds' modes say now, for the refill threads.
-  void PublishLoopModes();
 
   CSoundChannel m_aChannel[kSoundChannels];
 

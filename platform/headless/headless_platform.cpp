@@ -437,6 +437,11 @@ void HeadlessPlatform::RunDueActions() {
 bool HeadlessPlatform::PeekMessage(Message* out) {
   if (out == nullptr) return false;
   if (OnMainThread()) ShowDeferredBoxes();
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_KeyTaps.Pump();
+    m_ButtonTaps.Pump();
+  }
   RunDueActions();
   if (m_OnPeek) m_OnPeek();
   std::lock_guard<std::mutex> lock(m_Mutex);
@@ -562,11 +567,22 @@ void HeadlessPlatform::OnUnexpectedBox(std::function<void(const Box&)> handler) 
 void HeadlessPlatform::SetKey(uint8_t dik, bool down) {
   std::lock_guard<std::mutex> lock(m_Mutex);
   m_Keys[dik] = down ? 0x80 : 0;
+  if (down) {
+    m_KeyTaps.Press(dik);
+  } else {
+    m_KeyTaps.Release(dik);
+  }
 }
 
 void HeadlessPlatform::SetMouseButton(int index, bool down) {
   std::lock_guard<std::mutex> lock(m_Mutex);
-  if (index >= 0 && index < 4) m_Mouse.buttons[index] = down ? 0x80 : 0;
+  if (index < 0 || index >= 4) return;
+  m_Mouse.buttons[index] = down ? 0x80 : 0;
+  if (down) {
+    m_ButtonTaps.Press(static_cast<size_t>(index));
+  } else {
+    m_ButtonTaps.Release(static_cast<size_t>(index));
+  }
 }
 
 void HeadlessPlatform::MoveMouse(int dx, int dy) {
@@ -597,19 +613,23 @@ void HeadlessPlatform::SetDesktopSize(int width, int height) {
 
 void HeadlessPlatform::GetKeyboardState(uint8_t keys[256]) {
   std::lock_guard<std::mutex> lock(m_Mutex);
+  uint8_t state[256];
+  std::memcpy(state, m_Keys, sizeof state);
+  m_KeyTaps.Read(state);
   // Input counts only while the program is in front.
   if (m_bAppInFront) {
-    std::memcpy(keys, m_Keys, sizeof m_Keys);
+    std::memcpy(keys, state, sizeof state);
   } else {
-    std::memset(keys, 0, sizeof m_Keys);
+    std::memset(keys, 0, sizeof state);
   }
 }
 
 MouseState HeadlessPlatform::GetMouseState() {
   std::lock_guard<std::mutex> lock(m_Mutex);
-  MouseState state = m_bAppInFront ? m_Mouse : MouseState{};
+  MouseState state = m_Mouse;
+  m_ButtonTaps.Read(state.buttons);
   m_Mouse.dx = m_Mouse.dy = m_Mouse.dz = 0;
-  return state;
+  return m_bAppInFront ? state : MouseState{};
 }
 
 bool HeadlessPlatform::GetCursorPos(POINT* screen) {

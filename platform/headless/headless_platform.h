@@ -17,6 +17,7 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/wake_tracker.h"
 #include "platform/platform.h"
+#include "platform/press_latch.h"
 
 namespace plat {
 
@@ -54,7 +55,8 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   static constexpr uint32_t kMixedJumpMs = 10 * 60 * 1000;
   void SetTimerMinPeriod(uint32_t ms) { m_nMinPeriod = ms; }
 
-  // --- test controls: input (scan codes as DirectInput numbers them)
+  // --- test controls: input (scan codes as DirectInput numbers them). A press
+  // released before a read still reads as down until the pump after one.
   void SetKey(uint8_t dik, bool down);
   void SetMouseButton(int index, bool down);  // 0 left, 1 right, 2 middle, 3
   void MoveMouse(int dx, int dy);             // also moves the cursor
@@ -211,6 +213,8 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
 
   uint8_t m_Keys[256] = {};
   MouseState m_Mouse;
+  PressLatch<256> m_KeyTaps;  // presses released before a read saw them
+  PressLatch<4> m_ButtonTaps;
   POINT m_Cursor;
   int m_nDesktopW = 1920;
   int m_nDesktopH = 1080;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -650,6 +651,11 @@ void SdlPlatform::ShowDeferredBoxes() {
 
 void SdlPlatform::PumpSdlEvents() {
   if (!m_bVideo) return;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_KeyTaps.Pump();
+    m_ButtonTaps.Pump();
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) Translate(e);
 }
@@ -766,6 +772,8 @@ void SdlPlatform::Activate(bool active) {
     m_nGameButtons = 0;
     std::memset(m_Keys, 0, sizeof m_Keys);
     m_Mouse = MouseState{};
+    m_KeyTaps.Clear();
+    m_ButtonTaps.Clear();
   }
   Post(WM_ACTIVATE, WA_INACTIVE | minimized, 0);
   Post(WM_ACTIVATEAPP, 0, 0);
@@ -811,6 +819,12 @@ void SdlPlatform::OnKey(const SDL_Event& e) {
     if (dik != 0) {
       wasDown = m_Keys[dik] != 0;
       m_Keys[dik] = down ? 0x80 : 0;
+      // Only what the game may see is kept for it: not the open menu's keys.
+      if (!down) {
+        m_KeyTaps.Release(dik);
+      } else if (!m_bMenuOpen) {
+        m_KeyTaps.Press(dik);
+      }
     }
     altHeld = (m_Keys[kDikLAlt] | m_Keys[kDikRAlt]) != 0;
   }
@@ -863,10 +877,13 @@ void SdlPlatform::OnMouseButton(const SDL_Event& e) {
   if (bit == kButtonLeft) msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
   if (bit == kButtonRight) msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
   std::lock_guard<std::mutex> lock(m_Mutex);
+  const size_t index = static_cast<size_t>(std::countr_zero(bit));
   if (down) {
     m_nGameButtons |= bit;
+    m_ButtonTaps.Press(index);
   } else {
     m_nGameButtons &= ~bit;
+    m_ButtonTaps.Release(index);
   }
   if (msg != 0 && m_hWindow != nullptr) {
     Enqueue(Message{m_hWindow, msg, MouseKeyFlags(), PackPoint(x, y - MenuStrip())});
@@ -941,21 +958,25 @@ bool SdlPlatform::CaptureWindow(HWND hwnd, std::vector<uint32_t>* pixels, int* w
 
 void SdlPlatform::GetKeyboardState(uint8_t keys[256]) {
   std::lock_guard<std::mutex> lock(m_Mutex);
+  uint8_t state[256];
+  std::memcpy(state, m_Keys, sizeof state);
+  m_KeyTaps.Read(state);
   // Like a foreground device: nothing while the program is in the background
   // or while the menu has the keyboard.
   if (!m_bActive || m_bMenuOpen) {
     std::memset(keys, 0, 256);
     return;
   }
-  std::memcpy(keys, m_Keys, 256);
+  std::memcpy(keys, state, 256);
 }
 
 MouseState SdlPlatform::GetMouseState() {
   std::lock_guard<std::mutex> lock(m_Mutex);
   MouseState s = m_Mouse;
   m_Mouse = MouseState{};
-  if (!m_bActive || m_bMenuOpen) return MouseState{};
   for (int i = 0; i < 4; ++i) s.buttons[i] = (m_nGameButtons >> i) & 1 ? 0x80 : 0;
+  m_ButtonTaps.Read(s.buttons);
+  if (!m_bActive || m_bMenuOpen) return MouseState{};
   return s;
 }
 

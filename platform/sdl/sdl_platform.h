@@ -18,6 +18,7 @@
 
 #include "platform/event.h"
 #include "platform/platform.h"
+#include "platform/press_latch.h"
 #include "platform/sdl/menu_bar.h"
 #include "platform/sdl/picture_frame.h"
 
@@ -199,6 +200,8 @@ class SdlPlatform final : public IPlatform {
   MouseState m_Mouse;           // movement since the last GetMouseState
   uint32_t m_nGameButtons = 0;  // buttons down that the game may see (bit 0 left)
   uint8_t m_Keys[256] = {};     // by DirectInput scan code
+  PressLatch<256> m_KeyTaps;    // presses the engine has not read yet, by scan code
+  PressLatch<4> m_ButtonTaps;   // the same for the game's buttons
   bool m_bMenuOpen = false;
 
   std::atomic<bool> m_bActive{false};

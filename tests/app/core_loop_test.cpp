@@ -385,6 +385,37 @@ TEST_F(CoreLoopTest, OneInputActsPerPassInTheTableOrder) {
   }
 }
 
+// A click or key stroke whose press and release both come within one pump (a
+// touchpad tap) still acts, once.
+TEST_F(CoreLoopTest, APressReleasedWithinOnePumpStillActsOnce) {
+  g_nTextMode = 1;
+  m_Window.m_nShown = 1;
+  POINT inside{100, 100};
+  ASSERT_TRUE(Platform().ClientToScreen(m_hWnd, &inside));
+  Platform().SetCursor(inside.x, inside.y);
+  Pump();  // nothing else waits
+  for (const bool mouse : {false, true}) {
+    SCOPED_TRACE(mouse);
+    g_nPending = PND_PAUSE;
+    Platform().At(Platform().Now(), [this, mouse] {
+      for (const bool down : {true, false}) {
+        if (mouse) {
+          Platform().SetMouseButton(0, down);
+        } else {
+          Platform().SetKey(kDikReturn, down);
+        }
+      }
+    });
+    m_pCore->PumpOnce();
+    m_pCore->DispatchInput();
+    EXPECT_EQ(g_nPending, 0u);
+    g_nPending = PND_PAUSE;
+    m_pCore->PumpOnce();
+    m_pCore->DispatchInput();
+    EXPECT_EQ(g_nPending, PND_PAUSE);
+  }
+}
+
 TEST_F(CoreLoopTest, HoldingCtrlSkipsWhileTheScriptAndOtherInputsGoOn) {
   g_nTextMode = 1;
   g_nPending = PND_PROMPT;
