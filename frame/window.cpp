@@ -36,22 +36,24 @@ void CWindow::SetExStyle(uint32_t v) { SetLong(GWL_EXSTYLE, static_cast<intptr_t
 
 int CWindow::IsVisible() { return plat::Get().IsWindowVisible(m_hWnd) ? 1 : 0; }
 
-void CWindow::SetLong(int index, intptr_t v) {
+void SetWindowLongValue(HWND hwnd, int index, intptr_t v, uint32_t* style, uint32_t* exStyle) {
   switch (index) {
     case GWL_STYLE:
-      m_nStyle = static_cast<uint32_t>(v);
-      plat::Get().SetWindowStyle(m_hWnd, m_nStyle);
+      *style = static_cast<uint32_t>(v);
+      plat::Get().SetWindowStyle(hwnd, *style);
       break;
     case GWL_EXSTYLE:
-      m_nExStyle = static_cast<uint32_t>(v);
+      *exStyle = static_cast<uint32_t>(v);
       break;
     case GWL_USERDATA:
-      plat::Get().SetWindowUserData(m_hWnd, reinterpret_cast<void*>(v));
+      plat::Get().SetWindowUserData(hwnd, reinterpret_cast<void*>(v));
       break;
     default:
       break;
   }
 }
+
+void CWindow::SetLong(int index, intptr_t v) { SetWindowLongValue(m_hWnd, index, v, &m_nStyle, &m_nExStyle); }
 
 int CWindow::SetPos(bool topmost, int x, int y, int cx, int cy, uint32_t flags) {
   RECT r;
