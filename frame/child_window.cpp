@@ -26,17 +26,8 @@ int CChildWnd::Create(HWND parent, const WindowCreateParams* cs) {
   m_Create = *cs;
   m_nStyle = cs->style;
   m_nExStyle = cs->exStyle;
-  plat::WindowDesc desc;
-  desc.className = cs->className;
-  desc.title = cs->name;
-  desc.style = cs->style;
-  desc.exStyle = cs->exStyle;
-  desc.x = cs->x;
-  desc.y = cs->y;
-  desc.width = cs->cx;
-  desc.height = cs->cy;
+  plat::WindowDesc desc = DescribeWindow(*cs);
   desc.parent = parent;
-  desc.id = cs->id;
   // Routed through this object from the start; until it is known, to the
   // control's own procedure.
   desc.proc = &CChildWnd::ChildWndProc;

@@ -2,6 +2,22 @@
 
 HWND g_hMainWnd = nullptr;
 
+plat::WindowDesc DescribeWindow(const WindowCreateParams& cs) {
+  plat::WindowDesc desc;
+  desc.className = cs.className;
+  desc.title = cs.name;
+  desc.style = cs.style;
+  desc.exStyle = cs.exStyle;
+  desc.x = cs.x;
+  desc.y = cs.y;
+  desc.width = cs.cx;
+  desc.height = cs.cy;
+  desc.menu = cs.menu;
+  desc.parent = cs.parent;
+  desc.id = cs.id;
+  return desc;
+}
+
 CWindow::~CWindow() {
   if (m_hWnd) plat::Get().SetWindowUserData(m_hWnd, nullptr);
 }
@@ -11,16 +27,7 @@ int CWindow::Create(const WindowCreateParams* cs) {
   m_nStyle = cs->style;
   m_nExStyle = cs->exStyle;
   if (!RegisterClass(cs)) return 1;
-  plat::WindowDesc desc;
-  desc.className = cs->className;
-  desc.title = cs->name;
-  desc.style = cs->style;
-  desc.exStyle = cs->exStyle;
-  desc.x = cs->x;
-  desc.y = cs->y;
-  desc.width = cs->cx;
-  desc.height = cs->cy;
-  desc.menu = cs->menu;
+  plat::WindowDesc desc = DescribeWindow(*cs);
   desc.proc = &CWindow::WndProc;
   HWND hwnd = plat::Get().CreateWindow(desc);
   if (!hwnd) return 2;

@@ -28,6 +28,10 @@ struct WindowCreateParams {
   uint32_t exStyle = 0;
 };
 
+// The platform's description of a window made from a creation record (the
+// procedure left to the caller).
+plat::WindowDesc DescribeWindow(const WindowCreateParams& cs);
+
 // SetLong on a window: the style, the extended style (kept by the caller: the
 // platform has none) or the user data.
 void SetWindowLongValue(HWND hwnd, int index, intptr_t v, uint32_t* style, uint32_t* exStyle);

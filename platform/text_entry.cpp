@@ -274,20 +274,17 @@ LRESULT TextEntry::OnKeyDown(uint32_t vk) {
   switch (vk) {
     case VK_LEFT:
     case VK_UP:  // a single line: up and down move as left and right
-      if (s != e && !shift) {
-        Select(s, s);
-      } else {
-        MoveCaret(Prev(m_nCaret), shift);
-      }
-      break;
     case VK_RIGHT:
-    case VK_DOWN:
+    case VK_DOWN: {
+      const bool back = vk == VK_LEFT || vk == VK_UP;
+      // A selection gives way to its own end; else the caret moves a character.
       if (s != e && !shift) {
-        Select(e, e);
+        Select(back ? s : e, back ? s : e);
       } else {
-        MoveCaret(Next(m_nCaret), shift);
+        MoveCaret(back ? Prev(m_nCaret) : Next(m_nCaret), shift);
       }
       break;
+    }
     case VK_HOME:
       MoveCaret(0, shift);
       break;
