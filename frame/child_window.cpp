@@ -48,19 +48,7 @@ int CChildWnd::IsVisible() { return plat::Get().IsWindowVisible(m_hWnd) ? 1 : 0;
 void CChildWnd::SetLong(int index, intptr_t v) { SetWindowLongValue(m_hWnd, index, v, &m_nStyle, &m_nExStyle); }
 
 int CChildWnd::SetPos(HWND, int x, int y, int cx, int cy, uint32_t flags) {
-  RECT r;
-  if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) && !GetWindowRect(&r)) return 0;
-  if (flags & SWP_NOMOVE) {
-    POINT p{r.left, r.top};
-    plat::Get().ScreenToClient(m_hParent, &p);
-    x = p.x;
-    y = p.y;
-  }
-  if (flags & SWP_NOSIZE) {
-    cx = r.right - r.left;
-    cy = r.bottom - r.top;
-  }
-  return plat::Get().SetWindowPos(m_hWnd, false, x, y, cx, cy) ? 1 : 0;
+  return PositionWindow(m_hWnd, m_hParent, false, x, y, cx, cy, flags);
 }
 
 int CChildWnd::Show(int command) {

@@ -62,18 +62,26 @@ void SetWindowLongValue(HWND hwnd, int index, intptr_t v, uint32_t* style, uint3
 
 void CWindow::SetLong(int index, intptr_t v) { SetWindowLongValue(m_hWnd, index, v, &m_nStyle, &m_nExStyle); }
 
-int CWindow::SetPos(bool topmost, int x, int y, int cx, int cy, uint32_t flags) {
+int PositionWindow(HWND hwnd, HWND parent, bool topmost, int x, int y, int cx, int cy,
+                   uint32_t flags) {
+  plat::IPlatform& p = plat::Get();
   RECT r;
-  if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) && !GetWindowRect(&r)) return 0;
+  if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) && !p.GetWindowRect(hwnd, &r)) return 0;
   if (flags & SWP_NOMOVE) {
-    x = r.left;
-    y = r.top;
+    POINT at{r.left, r.top};
+    if (parent != nullptr) p.ScreenToClient(parent, &at);
+    x = at.x;
+    y = at.y;
   }
   if (flags & SWP_NOSIZE) {
     cx = r.right - r.left;
     cy = r.bottom - r.top;
   }
-  return plat::Get().SetWindowPos(m_hWnd, topmost, x, y, cx, cy) ? 1 : 0;
+  return p.SetWindowPos(hwnd, topmost, x, y, cx, cy) ? 1 : 0;
+}
+
+int CWindow::SetPos(bool topmost, int x, int y, int cx, int cy, uint32_t flags) {
+  return PositionWindow(m_hWnd, nullptr, topmost, x, y, cx, cy, flags);
 }
 
 void CWindow::SetMenu(const plat::Menu* menu) { plat::Get().SetMenu(m_hWnd, menu); }

@@ -32,6 +32,11 @@ struct WindowCreateParams {
 // procedure left to the caller).
 plat::WindowDesc DescribeWindow(const WindowCreateParams& cs);
 
+// SetWindowPos with SWP_NOMOVE and SWP_NOSIZE keeping what the window has; a
+// child's position is in its parent's client area.
+int PositionWindow(HWND hwnd, HWND parent, bool topmost, int x, int y, int cx, int cy,
+                   uint32_t flags);
+
 // SetLong on a window: the style, the extended style (kept by the caller: the
 // platform has none) or the user data.
 void SetWindowLongValue(HWND hwnd, int index, intptr_t v, uint32_t* style, uint32_t* exStyle);

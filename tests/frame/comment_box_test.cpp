@@ -181,6 +181,10 @@ TEST_F(CommentBoxTest, AHiddenBoxIsEmptyAndShowingItAgainGivesItTheFocus) {
   EXPECT_EQ(r.left, origin.x);
   EXPECT_EQ(r.top, origin.y);
   EXPECT_EQ(r.right - r.left, 236);
+  ASSERT_EQ(m_Edit.SetPos(nullptr, 0, 0, 100, 20, SWP_NOMOVE), 1);  // it stays where it is
+  ASSERT_EQ(m_Edit.GetWindowRect(&r), 1);
+  EXPECT_EQ(r.left, origin.x);
+  EXPECT_EQ(r.right - r.left, 100);
 }
 
 TEST_F(CommentBoxTest, WithoutAnInputMethodTheBoxSaysSoAndTakesPlainText) {
