@@ -18,10 +18,11 @@
 #include "platform/headless/wake_tracker.h"
 #include "platform/platform.h"
 #include "platform/press_latch.h"
+#include "platform/text_entry.h"
 
 namespace plat {
 
-class HeadlessPlatform : public IPlatform, private WaitClock {
+class HeadlessPlatform : public IPlatform, private WaitClock, private TextEntryHost {
  public:
   // Window geometry: a window with WS_CAPTION has a fixed frame on every side and
   // a caption on top; an attached menu adds the menu bar under the caption.
@@ -85,6 +86,25 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   // Called (on the main thread) for every box no test expected.
   void OnUnexpectedBox(std::function<void(const Box&)> handler);
   size_t DeferredBoxes() const;  // handed over and not yet shown
+
+  // --- test controls: typing (headless_text_entry.cpp). A key goes to the
+  // window with the focus (else the active one) as WM_KEYDOWN or WM_KEYUP,
+  // WM_SYSKEYDOWN or WM_SYSKEYUP while Alt is held, and into the key state
+  // when `dik` is not 0. While the focused text box composes, the input
+  // method takes a press: neither the state nor the box hears of it.
+  void KeyDown(uint8_t vk, uint8_t dik = 0);
+  void KeyUp(uint8_t vk, uint8_t dik = 0);
+  // Text typed into the focused text box while its input method is on (false,
+  // nothing happens, without one). Compose gives the composition now, which
+  // needs the box's input method open (empty cancels it; cursor in
+  // characters, -1 at the end); Commit the text chosen or typed.
+  bool Compose(std::u8string_view utf8, int cursor = -1);
+  bool Commit(std::u8string_view utf8);
+  void SetClipboard(std::u8string_view utf8);
+  std::string Clipboard() const;  // UTF-8
+  // Without an input method text boxes cannot open one.
+  void SetInputMethod(bool present) { m_bInputMethod = present; }
+  std::shared_ptr<const TextEntry> TextEntryOf(HWND hwnd) const;
 
   // --- what tests inspect
   HWND MainWindow() const;  // the first window created that still exists
@@ -169,6 +189,7 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
     bool paintPending = false;
     bool destroying = false;
     void* userData = nullptr;
+    std::shared_ptr<TextEntry> textEntry;  // a child of class "edit"
   };
 
   // WaitClock
@@ -200,6 +221,20 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   int ShowBox(Box box);  // records it on the main thread; the answer
   void ShowDeferredBoxes();
 
+  // Children (headless_text_entry.cpp).
+  bool IsChild(HWND hwnd) const;
+  bool ShowChild(HWND hwnd, int command);
+  // Before a window goes: the focus in it goes to its parent, its children go.
+  void LeaveFamily(HWND hwnd);
+  std::shared_ptr<TextEntry> TextEntryFor(HWND hwnd) const;
+  std::shared_ptr<TextEntry> ImeTarget() const;  // the focused box with its input method on
+  void PostKey(uint8_t vk, uint8_t dik, bool up);
+  bool ShiftHeld() override;
+  bool CtrlHeld() override;
+  std::string ClipboardText() override { return Clipboard(); }
+  void SetClipboardText(const std::string& utf8) override;
+  bool HasInputMethod() override { return m_bInputMethod; }
+
   mutable std::mutex m_Mutex;  // everything below; never held while a procedure runs
   std::map<HWND, std::unique_ptr<Window>> m_Windows;
   uintptr_t m_nNextHandle = 0x10;
@@ -227,6 +262,8 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
 
   std::multimap<uint32_t, std::function<void()>> m_Actions;  // by virtual time
   std::function<void()> m_OnPeek;
+  std::string m_Clipboard;  // under m_Mutex
+  std::atomic<bool> m_bInputMethod{true};
 
   std::atomic<uint32_t> m_nNow{kStartTime};
   std::atomic<uint32_t> m_nMinPeriod{1};

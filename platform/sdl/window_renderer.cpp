@@ -87,7 +87,9 @@ void WindowRenderer::Draw(const MenuBar& bar, int width, int height) {
   SetColor(m_pRenderer, 0x000000);
   SDL_RenderClear(m_pRenderer);
   int top = bar.Attached() ? MenuBar::kHeight : 0;
-  DrawClient(SDL_Rect{0, top, width, height - top});
+  const SDL_Rect client{0, top, width, height - top};
+  DrawClient(client);
+  if (m_pOverlay != nullptr) m_pOverlay->Draw(m_pRenderer, client);
   if (bar.Attached()) {
     DrawBar(bar, width);
     if (bar.IsOpen()) DrawPopup(bar);

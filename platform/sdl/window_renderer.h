@@ -16,6 +16,13 @@ struct SDL_Texture;
 
 namespace plat {
 
+// What is drawn over the client area, under the menu's popup.
+class ClientOverlay {
+ public:
+  virtual ~ClientOverlay() = default;
+  virtual void Draw(SDL_Renderer* renderer, const SDL_Rect& client) = 0;
+};
+
 class WindowRenderer {
  public:
   WindowRenderer() = default;
@@ -34,6 +41,7 @@ class WindowRenderer {
 
   // The picture the client area shows (owned by the caller, outlives this).
   void SetPicture(PictureFrame* picture) { m_pPicture = picture; }
+  void SetOverlay(ClientOverlay* overlay) { m_pOverlay = overlay; }
   // The renderer lost its textures: the picture's is made again and refilled.
   void ResetPictureTexture();
 
@@ -58,6 +66,7 @@ class WindowRenderer {
   SDL_Renderer* m_pRenderer = nullptr;
   SDL_Texture* m_pPictureTexture = nullptr;  // streaming, 1024 x 600, ARGB8888
   PictureFrame* m_pPicture = nullptr;
+  ClientOverlay* m_pOverlay = nullptr;
   UiFont m_Font;
 };
 
