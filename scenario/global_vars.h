@@ -18,3 +18,8 @@ void SaveGlobalVars();
 // be read or holds a damaged entry leaves the list as it was and is kept aside
 // (KeepUnreadableFile) before the next write.
 void LoadGlobalVars();
+
+// The first global variable of that name, the case of its letters aside:
+// the text of a string; for an integer null, with its value in *value (0
+// for anything else and for a missing name).
+const char* GetGlobalVar(const char* name, int* value);
