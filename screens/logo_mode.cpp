@@ -19,7 +19,6 @@ constexpr const char* kLogoVoices[6] = {"aa3423", "ab3494", "ac3017", "ba1805", 
 constexpr FadeSteps kFadeIn{8, 8, 31};
 constexpr FadeSteps kFadeOut{240, -16, 15};
 constexpr uint32_t kHoldMs = 1000;
-constexpr uint32_t kBusyRestMs = 100;  // the clip's end comes as a message
 
 LOGFONTA LogoFont() {
   LOGFONTA font;
@@ -72,18 +71,20 @@ void CBlandLogo::FadeIn() {
 void CBlandLogo::Hold() {
   CAppFrame& app = AppFrame();
   uint32_t quietSince = app.Now();
-  for (;;) {
-    const uint32_t quiet = app.Now() - quietSince;
-    if (!PumpMessage(IsSeSlotPlaying() ? kBusyRestMs : kHoldMs - std::min(quiet, kHoldMs))) return;
-    if (IsSeSlotPlaying())
-      quietSince = app.Now();
-    else if (app.Now() - quietSince >= kHoldMs)
-      return;
-    if (IsDown(KEY_CTRL)) return;
+  // The player is asked before each rest: a key held from the start ends the
+  // hold at once.
+  while (!IsDown(KEY_CTRL)) {
     if (IsDown(KEY_CANCEL)) {
       m_bRunning = 0;
       return;
     }
+    // A rest that began with the clip playing counts as playing to its end.
+    const bool playing = IsSeSlotPlaying() != 0;
+    if (playing) quietSince = app.Now();
+    const uint32_t quiet = app.Now() - quietSince;
+    if (quiet >= kHoldMs) return;
+    if (!PumpMessage(playing ? kClipRestMs : kHoldMs - quiet)) return;
+    if (playing) quietSince = app.Now();
   }
 }
 

@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
+// A clip's end comes as a message: a wait for it rests this long at most.
+constexpr uint32_t kClipRestMs = 100;
+
 // The clip on effect slot 0; 0 when it could not be played. `name` is
 // copied first.
 int PlayScreenVoice(const char* name);

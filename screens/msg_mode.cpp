@@ -184,23 +184,22 @@ void CMsgMode::OnDecide() {
 void CMsgMode::WaitForVoice() {
   CAppFrame& app = AppFrame();
   uint32_t quietSince = app.Now();
-  bool waitDecide = false;  // a quiet clip or Ctrl: decide is waited for
+  bool waitDecide = true;  // a quiet clip or Ctrl: decide is waited for
   for (;;) {
-    const uint32_t quiet = app.Now() - quietSince;
-    if (!PumpMessage(OwnVoicePlaying() ? 0 : kVoiceQuietMs - std::min(quiet, kVoiceQuietMs))) return;
+    if (IsDown(KEY_CTRL)) break;
+    if (IsDown(KEY_CANCEL) || (m_nKind == MSGBOX_QUIT && IsDown(KEY_DECIDE))) {
+      waitDecide = false;
+      break;
+    }
     // Only the box's own clip holds it: a sound the game left looping on
-    // the same slot would hold it for ever.
-    if (OwnVoicePlaying()) {
-      quietSince = app.Now();
-    } else if (app.Now() - quietSince >= kVoiceQuietMs) {
-      waitDecide = true;
-      break;
-    }
-    if (IsDown(KEY_CTRL)) {
-      waitDecide = true;
-      break;
-    }
-    if (IsDown(KEY_CANCEL) || (m_nKind == MSGBOX_QUIT && IsDown(KEY_DECIDE))) break;
+    // the same slot would hold it for ever. A rest that began with the clip
+    // playing counts as playing to its end.
+    const bool playing = OwnVoicePlaying();
+    if (playing) quietSince = app.Now();
+    const uint32_t quiet = app.Now() - quietSince;
+    if (quiet >= kVoiceQuietMs) break;
+    if (!PumpMessage(playing ? kClipRestMs : kVoiceQuietMs - quiet)) return;
+    if (playing) quietSince = app.Now();
   }
   m_bRunning = 0;
   if (waitDecide) WaitDecideRelease(KEY_DECIDE);

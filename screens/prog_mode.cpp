@@ -1,11 +1,11 @@
 #include "screens/prog_mode.h"
 
 #include "frame/key_manager.h"
-#include "frame/message_pump.h"
 #include "frame/win_hook_list.h"
 #include "graphics/screen_coords.h"
 #include "graphics/virtual_screen.h"
 #include "graphics/window_present.h"
+#include "platform/platform.h"
 #include "scenario/core_state.h"
 #include "scenario/sound_fade.h"
 #include "scenario/track_cursor.h"
@@ -15,6 +15,8 @@ namespace {
 // A screen at rest wakes for input, posted messages and handed-over frames;
 // this bounds the rest should a wake-up ever be missed.
 constexpr uint32_t kRestMs = 100;
+// A pass longer than this sleeps 0 ms, not 1.
+constexpr uint32_t kLongPassMs = 33;
 
 }  // namespace
 
@@ -58,9 +60,12 @@ int IProgMode::Loop() {
   if (!PumpMessage()) return m_nResult;
   bool busy;
   do {
+    const POINT seen = m_ptMouse;
     Update();
     SoundFadeTick();
     busy = DispatchInput() || AnyFadeRunning();
+    // A cursor that moved during the pass is shown at once, not at the next event.
+    busy = busy || m_ptMouse.x != seen.x || m_ptMouse.y != seen.y;
     if (m_bPresentEachFrame) PresentStretched(nullptr, nullptr);
   } while (PumpMessage(busy ? 0 : kRestMs));
   return m_nResult;
@@ -95,9 +100,22 @@ void IProgMode::OnRight() {}
 void IProgMode::OnCtrl() {}
 
 int IProgMode::PumpMessage(uint32_t restMs) {
-  PumpOneMessage(&m_dwLastFrameTick, restMs);
+  plat::IPlatform& p = plat::Get();
+  const bool active = p.GetActiveWindow() != nullptr;
+  const bool longPass = p.Now() - m_dwLastFrameTick > kLongPassMs;
+  // The rest comes before the message is taken, so that the input the wait
+  // ends on is looked at before the screen rests again.
+  const bool rest = restMs > 0 && active && !longPass;
+  if (rest) p.WaitForEvents(restMs);
+  plat::Message msg;
+  if (p.PeekMessage(&msg)) p.DispatchMessage(msg);
   int x = 0, y = 0;
   MsgTrackCursor(m_hMainWnd, &x, &y);
+  if (!active)
+    p.Sleep(30);
+  else if (!rest)
+    p.Sleep(longPass ? 0 : 1);
+  m_dwLastFrameTick = p.Now();
   return m_bRunning;
 }
 
