@@ -1,6 +1,5 @@
 #include "screens/ending_mode.h"
 
-#include <cstring>
 #include <string>
 
 #include "frame/key_manager.h"
