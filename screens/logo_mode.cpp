@@ -1,7 +1,5 @@
 #include "screens/logo_mode.h"
 
-#include <algorithm>
-
 #include "frame/app_frame.h"
 #include "frame/key_manager.h"
 #include "frame/sjis_text.h"
