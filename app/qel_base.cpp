@@ -56,6 +56,7 @@ int CQelBase::StartupFailed(const char8_t* message) {
 int CQelBase::Init(CKeyManager* keyManager, CWindow* window) {
   m_pKeyManager = keyManager;
   m_hWnd = window->Handle();
+  m_pHookList = &window->Hooks();
 
   CheckOsVersion();
   if (!m_bWinNT)

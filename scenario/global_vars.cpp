@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scenario/saved_file.h"
+#include "scenario/sjis_text.h"
 
 CVarNode* g_pGlobalVarList = nullptr;
 // Searched on every line: found through an index, not by walking.
@@ -86,3 +87,15 @@ ParsedList ParseImage(const std::vector<uint8_t>& image, CVarNode** list) {
 void SaveGlobalVars() { s_File.Save(BuildImage(g_pGlobalVarList)); }
 
 void LoadGlobalVars() { s_File.Load(&g_pGlobalVarList, BuildImage(nullptr), ParseImage); }
+
+const char* GetGlobalVar(const char* name, int* value) {
+  *value = 0;
+  for (CVarNode* node = g_pGlobalVarList; node; node = node->m_pNext) {
+    if (!SameNameNoCase(node->m_szName, name)) continue;
+    if (!node->m_pValue) return nullptr;
+    if (node->m_nType == VT_STRING) return VarText(node);
+    if (node->m_nType == VT_INT) *value = VarInt(node);
+    return nullptr;
+  }
+  return nullptr;
+}

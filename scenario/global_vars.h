@@ -19,3 +19,8 @@ void SaveGlobalVars();
 // (KeepUnreadableFile) before the next write; one that ends inside an entry
 // gives the whole entries before it, and is kept aside too.
 void LoadGlobalVars();
+
+// The first global variable of that name, the case of its letters aside:
+// the text of a string; for an integer null, with its value in *value (0
+// for anything else and for a missing name).
+const char* GetGlobalVar(const char* name, int* value);

@@ -121,6 +121,7 @@ void HeadlessPlatform::UploadRect(const void* pixels, int pitch, const RECT& des
 }
 
 void HeadlessPlatform::PresentPicture(HWND hwnd, const RECT& dest) {
+  if (m_OnPresent) m_OnPresent();
   RECT client;
   if (!GetClientRect(hwnd, &client)) return;
   int cw = client.right;

@@ -76,6 +76,8 @@ class HeadlessPlatform : public IPlatform, private WaitClock, private TextEntryH
   void At(uint32_t time, std::function<void()> action);
   // Runs at every PeekMessage, before a message is taken.
   void OnPeek(std::function<void()> action) { m_OnPeek = std::move(action); }
+  // Runs at every PresentPicture, before the picture is taken.
+  void OnPresent(std::function<void()> action) { m_OnPresent = std::move(action); }
 
   // --- test controls: message boxes
   // Answers the next box shown, in order. A deferred box uses up its expected
@@ -264,6 +266,7 @@ class HeadlessPlatform : public IPlatform, private WaitClock, private TextEntryH
   std::function<void()> m_OnPeek;
   std::string m_Clipboard;  // under m_Mutex
   std::atomic<bool> m_bInputMethod{true};
+  std::function<void()> m_OnPresent;  // called on the presenting thread
 
   std::atomic<uint32_t> m_nNow{kStartTime};
   std::atomic<uint32_t> m_nMinPeriod{1};

@@ -471,24 +471,29 @@ TEST_F(CoreLoopTest, TheQuitQuestionDecidesTheClose) {
 }
 
 TEST_F(CoreLoopTest, MenuCommands) {
-  // Quit asks first; back to title does nothing yet; the version box names the game.
+  // Quit and back to title ask first (in the system box while the game's
+  // own has no pictures); the version box names the game.
   Platform().ExpectBox(IDCANCEL);
   EXPECT_TRUE(Platform().ChooseMenu(IDM_QUIT));
   Pump();
   ASSERT_EQ(Platform().Boxes().size(), 1u);
   EXPECT_NE(Platform().MainWindow(), nullptr);
 
+  Platform().ExpectBox(IDCANCEL);
   EXPECT_TRUE(Platform().ChooseMenu(IDM_BACK_TO_TITLE));
   Pump();
-  EXPECT_EQ(Platform().Boxes().size(), 1u);
+  ASSERT_EQ(Platform().Boxes().size(), 2u);
+  EXPECT_EQ(plat::SjisToUtf8(Platform().Boxes()[1].text), "タイトルに戻ります。よろしいですか？");
+  EXPECT_EQ(plat::SjisToUtf8(Platform().Boxes()[1].caption), "確認");
+  EXPECT_EQ(Platform().Boxes()[1].type, static_cast<uint32_t>(MB_OKCANCEL));
 
   Platform().ExpectBox(IDOK);
   EXPECT_TRUE(Platform().ChooseMenu(IDM_VERSION));
   Pump();
   const std::vector<plat::HeadlessPlatform::Box> boxes = Platform().Boxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(plat::SjisToUtf8(boxes[1].caption), "バージョン情報");
-  EXPECT_EQ(boxes[1].text, "Ver.1.00\nYorvane");
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(plat::SjisToUtf8(boxes[2].caption), "バージョン情報");
+  EXPECT_EQ(boxes[2].text, "Ver.1.00\nYorvane");
   EXPECT_EQ(g_App.m_bDialogOpen, 0);
 }
 
