@@ -13,6 +13,7 @@
 #include "frame/window.h"
 #include "graphics/buffer.h"
 #include "platform/file.h"
+#include "platform/large_pages.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "scenario/settings.h"
@@ -27,6 +28,7 @@ void ForgetArchive(CArc** global, CArc* mine) {
 }  // namespace
 
 CQelBase::CQelBase() {
+  plat::PreferLargePages(&m_AlphaTables, sizeof m_AlphaTables);
   BuildAlphaMulTable(&m_AlphaTables);
   BuildAlphaBlendTable(&m_AlphaTables);
 }
@@ -54,6 +56,7 @@ int CQelBase::StartupFailed(const char8_t* message) {
 int CQelBase::Init(CKeyManager* keyManager, CWindow* window) {
   m_pKeyManager = keyManager;
   m_hWnd = window->Handle();
+  m_pHookList = &window->Hooks();
 
   CheckOsVersion();
   if (!m_bWinNT)

@@ -5,19 +5,23 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "frame/arc.h"
 #include "frame/file_path.h"
 #include "frame/win_hook.h"
 #include "graphics/blend_tables.h"
+#include "platform/large_pages.h"
 #include "platform/wintypes.h"
 #include "scenario/core_state.h"
 #include "screens/mode_screens.h"
 
 class CBuffer;
 class CKeyManager;
+class CWinHookList;
 class CWindow;
+struct CellRecord;
 
 constexpr size_t kCorePathSize = 261;
 
@@ -64,7 +68,9 @@ class CQelBase : public IWinHook, public CCoreState {
   void DispatchInputNoSkip();
   void StepFrame();
 
-  // --- the screen runners and the return to the title (qel_runners.cpp)
+  // --- the screen runners (qel_runners.cpp) and the return to the title
+  // (back_to_title.cpp)
+  // The name plate, the two text cells and the logo screen.
   void StartUp();
   int RunSaveMode();
   int RunLoadMode();
@@ -74,7 +80,10 @@ class CQelBase : public IWinHook, public CCoreState {
   void RunEndMode();
   int RunConfigMode();
   void RunMovieMode(const char* path, int x, int y);
+  // 1 yes, 2 no (also at once while a box is open), -1 the box could not start.
   int RunMsgBox(int kind);
+  // 0 entering the yes/no box, 1 leaving it: the menu as the box needs it.
+  void SetMsgBoxMenuState(int leaving);
   void QuickSave();
   int QuickLoad();
   void BackToTitle(HWND hwnd);
@@ -87,6 +96,7 @@ class CQelBase : public IWinHook, public CCoreState {
 
   HWND m_hWnd = nullptr;
   CKeyManager* m_pKeyManager = nullptr;
+  CWinHookList* m_pHookList = nullptr;  // the main window's
 
   CBlandLogo m_Logo;
   CSaveMode m_SaveMode;
@@ -107,6 +117,7 @@ class CQelBase : public IWinHook, public CCoreState {
 
   int m_nMsgBoxMenuSaved = 0;  // m_bModeRunning when the yes/no box started
   CBuffer* m_pBackBuffer = nullptr;
+  CellRecord* m_pMsgCell = nullptr;  // "msgcell1.bmp", loaded by StartUp
 
   CFilePath m_ModulePath;
   CFilePath m_InstallPath;
@@ -120,7 +131,10 @@ class CQelBase : public IWinHook, public CCoreState {
   int m_bMsgBoxRunning = 0;
   int m_nMode01 = 0;
 
-  CAlphaTables m_AlphaTables;
+  // On a large-page boundary, so that nearly all of its 16 MiB is written
+  // through large pages (the core is allocated with this alignment; the
+  // padding around it is never touched and takes no memory).
+  alignas(plat::kLargePageBytes) CAlphaTables m_AlphaTables;
 
  private:
   int InitSettings(CWindow* window);
@@ -128,6 +142,18 @@ class CQelBase : public IWinHook, public CCoreState {
   void ShutdownEngine();
   // A failed step past the settings: its message, the shutdown, then 0.
   int StartupFailed(const char8_t* message);
+  void LoadNamePictures();
+  void FreeNamePictures();
+
+  // The runner pattern: the engine marked busy and "タイトルに戻る" grayed,
+  // the front screen's and the back buffer's pictures (and with
+  // `withClean` the clean screen's), the screen's tables, `execute`, the
+  // screen unhooked, a close it received passed on, the mark cleared.
+  int RunScreen(IProgMode& screen, bool withClean, const std::function<int(const ModeContext&)>& execute);
+  // The pictures handed to a screen: the front screen, the back buffer, the clean screen.
+  int DescribePictures(ScreenDesc out[3], bool withClean) const;
+  // The screen out of the hook list, and a close it received passed on.
+  void UnhookScreen(IProgMode& screen);
 
   LRESULT OnClose(HWND hwnd);
   void OnCommand(int command, HWND hwnd);
@@ -144,7 +170,8 @@ class CQelBase : public IWinHook, public CCoreState {
   // The script step of a due pass, bounded in time.
   void RunFrameProc();
   // How long the pump may wait for events: up to the next tick while only
-  // the player can move the game on, else 0 (the short sleep).
+  // the player or, in a timed wait, time can move the game on (no later than
+  // the wait's end), else 0 (the short sleep).
   uint32_t IdleMs() const;
 
   bool m_bEngineUp = false;   // InitEngine began and Release has not run

@@ -1,4 +1,6 @@
 // The main loop: one message, one input and one frame step per pass.
+#include <algorithm>
+
 #include "app/app_base.h"
 #include "app/qel_base.h"
 #include "frame/key_manager.h"
@@ -31,7 +33,8 @@ constexpr uint32_t kDispatchOrder[] = {
 
 bool AtPrompt() { return g_nPending == PND_PROMPT || g_nPending == PND_FPROMPT || g_nPending == PND_SLCT; }
 
-// The script waits for the player, and only the player ends the wait.
+// The script waits for the player, and only the player ends the wait (auto
+// mode aside).
 bool WaitsForPlayer() {
   switch (g_nPending) {
     case PND_PROMPT:
@@ -68,13 +71,20 @@ int CQelBase::PumpOnce() {
 }
 
 // Only on a pass whose frame step is due, so the step and the tick run as
-// soon as the wait ends.
+// soon as the wait ends. A timed wait is woken at its end as well, so the
+// script resumes at the very time it did when every pass slept 1 ms.
 uint32_t CQelBase::IdleMs() const {
-  if (g_bFrameDue != 1 || m_bModeRunning || !WaitsForPlayer() || g_EffectQueue[0].nCode != 0 ||
-      g_bAutoMode != 0 || IsSkipping())
-    return 0;
-  const uint32_t since = g_App.Now() - m_dwLastTick;
-  return since < kTickMs ? kTickMs - since : 0;
+  if (g_bFrameDue != 1 || m_bModeRunning || g_EffectQueue[0].nCode != 0 || IsSkipping()) return 0;
+  const bool timed = g_nPending == PND_TIMEWAIT;
+  if (!timed && (!WaitsForPlayer() || g_bAutoMode != 0)) return 0;
+  const uint32_t now = g_App.Now();
+  const uint32_t since = now - m_dwLastTick;
+  uint32_t idle = since < kTickMs ? kTickMs - since : 0;
+  if (timed) {
+    const uint32_t waited = now - g_dwWaitStart;
+    idle = std::min(idle, waited < g_dwWaitTime ? g_dwWaitTime - waited : 0);
+  }
+  return idle;
 }
 
 int CQelBase::WaitRelease(uint32_t code, int withDispatch) {

@@ -1,11 +1,15 @@
-// The modal screen runners, the yes/no box and the return to the title. The
-// screens are not built yet: every runner answers that its screen did not
-// run, and the return to the title asks nothing and does nothing.
+// The modal screen runners, the yes/no box and the start-up screens. The
+// save, load, gallery, music, scene, settings and movie screens are not
+// built yet: their runners run the pattern around a screen that answers at
+// once that it did not run.
 #include <cstdio>
 
 #include "app/core_calls_fill.h"
 #include "app/qel_base.h"
 #include "frame/menu.h"
+#include "frame/win_hook_list.h"
+#include "graphics/buffer.h"
+#include "graphics/virtual_screen.h"
 #include "platform/platform.h"
 #include "scenario/core_calls.h"
 #include "scenario/variable_commands.h"
@@ -15,26 +19,125 @@ namespace {
 
 CQelBase* s_pCore = nullptr;
 
-}  // namespace
-
-void CQelBase::StartUp() {
-  if (m_bQuit) return;
-  m_bModeRunning = 0;
-  plat::Get().EnableMenuItem(m_hWnd, IDM_BACK_TO_TITLE, true);
+void EnableItem(HWND window, uint32_t id, bool enabled) {
+  plat::IPlatform& p = plat::Get();
+  p.EnableMenuItem(window, id, enabled);
+  p.DrawMenuBar(window);
 }
 
-int CQelBase::RunSaveMode() { return 0; }
-int CQelBase::RunLoadMode() { return 0; }
-void CQelBase::RunCGMode() {}
-void CQelBase::RunHMode() {}
-void CQelBase::RunBGMMode() {}
-void CQelBase::RunEndMode() {}
-int CQelBase::RunConfigMode() { return 0; }
-void CQelBase::RunMovieMode(const char*, int, int) {}
-int CQelBase::RunMsgBox(int) { return kModeNotRun; }
+ScreenDesc Describe(const BITMAPINFOHEADER& header, HDC dc, void* bits) {
+  return ScreenDesc{dc, bits, header.biWidth, header.biHeight, header.biBitCount};
+}
+
+}  // namespace
+
+int CQelBase::DescribePictures(ScreenDesc out[3], bool withClean) const {
+  out[0] = g_pVsFront ? Describe(g_pVsFront->m_Header, g_pVsFront->m_hDC, g_pVsFront->m_pBits) : ScreenDesc{};
+  out[1] = m_pBackBuffer ? Describe(m_pBackBuffer->m_Header, m_pBackBuffer->m_hDC, m_pBackBuffer->m_pBits)
+                         : ScreenDesc{};
+  if (!withClean) return 2;
+  out[2] = g_pVsClean ? Describe(g_pVsClean->m_Header, g_pVsClean->m_hDC, g_pVsClean->m_pBits) : ScreenDesc{};
+  return 3;
+}
+
+void CQelBase::UnhookScreen(IProgMode& screen) {
+  if (m_pHookList) m_pHookList->Remove(&screen);
+  // The close was confirmed while the screen ran: the program ends once it is gone.
+  if (screen.m_bCloseRequested) plat::Get().PostMessage(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+int CQelBase::RunScreen(IProgMode& screen, bool withClean, const std::function<int(const ModeContext&)>& execute) {
+  m_bModeRunning = 1;
+  EnableItem(m_hWnd, IDM_BACK_TO_TITLE, false);
+  ScreenDesc pictures[3];
+  const ModeContext ctx{m_pHookList, m_hWnd, m_pKeyManager, pictures, DescribePictures(pictures, withClean)};
+  screen.m_pBlendTable = &m_AlphaTables.m_AlphaMulTable[0][0];
+  const int result = execute(ctx);
+  UnhookScreen(screen);
+  m_bModeRunning = 0;
+  EnableItem(m_hWnd, IDM_BACK_TO_TITLE, true);
+  return result;
+}
+
+void CQelBase::StartUp() {
+  LoadNamePictures();
+  // The logo's runner attaches it itself.
+  RunScreen(m_Logo, false, [this](const ModeContext& ctx) {
+    if (m_Logo.m_bCloseRequested) return kModeNotRun;
+    m_Logo.Attach(ctx);
+    return m_Logo.Execute(ctx);
+  });
+}
+
+int CQelBase::RunSaveMode() {
+  if (m_bSaveEnabled != 1) return 0;
+  RunScreen(m_SaveMode, false, [this](const ModeContext& ctx) { return m_SaveMode.Execute(ctx, 0); });
+  return 1;
+}
+
+// A screen that could not start (-1) loaded nothing.
+int CQelBase::RunLoadMode() {
+  if (m_bLoadEnabled != 1) return 0;
+  return RunScreen(m_SaveMode, true, [this](const ModeContext& ctx) { return m_SaveMode.Execute(ctx, 1); }) > 0;
+}
+
+void CQelBase::RunCGMode() {
+  m_CGMode.m_dwScrollFrameMs = 33;
+  RunScreen(m_CGMode, true, [this](const ModeContext& ctx) { return m_CGMode.Execute(ctx); });
+}
+
+void CQelBase::RunHMode() {
+  RunScreen(m_HMode, true, [this](const ModeContext& ctx) { return m_HMode.Execute(ctx); });
+}
+
+void CQelBase::RunBGMMode() {
+  RunScreen(m_BGMMode, true, [this](const ModeContext& ctx) { return m_BGMMode.Execute(ctx); });
+}
+
+void CQelBase::RunEndMode() {
+  RunScreen(m_EndMode, false, [this](const ModeContext& ctx) { return m_EndMode.Execute(ctx); });
+}
+
+// Kept settings only: a screen that could not start kept nothing.
+int CQelBase::RunConfigMode() {
+  return RunScreen(m_ConfigMode, true, [this](const ModeContext& ctx) { return m_ConfigMode.Execute(ctx); }) > 0;
+}
+
+void CQelBase::RunMovieMode(const char* path, int x, int y) {
+  RunScreen(m_MovieMode, false, [&](const ModeContext& ctx) { return m_MovieMode.Execute(ctx, path, x, y); });
+}
+
+int CQelBase::RunMsgBox(int kind) {
+  if (m_bMsgBoxRunning) return 2;
+  m_bMsgBoxRunning = 1;
+  SetMsgBoxMenuState(0);
+  ScreenDesc pictures[3];
+  DescribePictures(pictures, false);
+  const ModeContext ctx{m_pHookList, m_hWnd, m_pKeyManager, pictures, 1};
+  m_MsgMode.m_pBlendTable = &m_AlphaTables.m_AlphaMulTable[0][0];
+  const int answer = m_MsgMode.Execute(ctx, kind, &m_MovieMode);
+  UnhookScreen(m_MsgMode);
+  SetMsgBoxMenuState(1);
+  m_bMsgBoxRunning = 0;
+  return answer;
+}
+
+void CQelBase::SetMsgBoxMenuState(int leaving) {
+  if (leaving == 0) {
+    m_nMsgBoxMenuSaved = m_bModeRunning;
+    m_bModeRunning = 1;
+    EnableItem(m_hWnd, IDM_BACK_TO_TITLE, false);
+    EnableItem(m_hWnd, IDM_QUIT, false);
+    return;
+  }
+  m_bModeRunning = m_nMsgBoxMenuSaved;
+  EnableItem(m_hWnd, IDM_BACK_TO_TITLE, m_bModeRunning == 0);
+  if (m_bTitleLocked == 1) EnableItem(m_hWnd, IDM_BACK_TO_TITLE, false);
+  EnableItem(m_hWnd, IDM_QUIT, true);
+}
+
 void CQelBase::QuickSave() {}
 int CQelBase::QuickLoad() { return 0; }
-void CQelBase::BackToTitle(HWND) {}
 
 void CQelBase::SetMode01Var() {
   char text[32];

@@ -75,23 +75,28 @@ void FreeScriptLists() {
   g_ScriptRoot = CScriptContext{};
 }
 
-// The name plate and the name cell over the front screen's pixels; either
-// may be missing (a game without a plate shows none).
-void LoadNamePictures(CQelBase* core) {
-  core->m_pNameWnd = new NameWindowRecord{};
-  LoadNameWindow(g_nVsBpp, kVsHeight, core->m_pNameWnd, core->m_hWnd, g_pVsFrontBits, kVsWidth);
-  core->m_pNameCell = new CellRecord{};
-  LoadCell("namecell1.bmp", g_nVsBpp, core->m_pNameCell, core->m_hWnd, g_pVsFrontBits, kVsWidth, kVsHeight);
-}
-
-void FreeNamePictures(CQelBase* core) {
-  delete core->m_pNameWnd;
-  core->m_pNameWnd = nullptr;
-  delete core->m_pNameCell;
-  core->m_pNameCell = nullptr;
-}
-
 }  // namespace
+
+// The name plate and the two text cells over the front screen's pixels; any
+// may be missing (a game without a plate shows none).
+void CQelBase::LoadNamePictures() {
+  FreeNamePictures();
+  m_pNameWnd = new NameWindowRecord{};
+  LoadNameWindow(g_nVsBpp, kVsHeight, m_pNameWnd, m_hWnd, g_pVsFrontBits, kVsWidth);
+  m_pMsgCell = new CellRecord{};
+  LoadCell("msgcell1.bmp", g_nVsBpp, m_pMsgCell, m_hWnd, g_pVsFrontBits, kVsWidth, kVsHeight);
+  m_pNameCell = new CellRecord{};
+  LoadCell("namecell1.bmp", g_nVsBpp, m_pNameCell, m_hWnd, g_pVsFrontBits, kVsWidth, kVsHeight);
+}
+
+void CQelBase::FreeNamePictures() {
+  delete m_pNameWnd;
+  m_pNameWnd = nullptr;
+  delete m_pMsgCell;
+  m_pMsgCell = nullptr;
+  delete m_pNameCell;
+  m_pNameCell = nullptr;
+}
 
 int CQelBase::InitSettings(CWindow* window) {
   plat::IPlatform& p = plat::Get();
@@ -159,7 +164,6 @@ int CQelBase::InitEngine(const char* voiceArcPath, int fullInstall) {
   }
   EnterStartupScreenMode(m_hWnd);
   VsClear(g_pVsFront, 0);
-  LoadNamePictures(this);
 
   if (!g_App.Fails(CAppBase::kStepCoreBuffers))
     g_pImageBuf = static_cast<uint8_t*>(std::calloc(1, kImageBufSize));
@@ -214,7 +218,7 @@ void CQelBase::ShutdownEngine() {
   FreeFontList();
   g_pfnFrameProc = nullptr;
 
-  FreeNamePictures(this);
+  FreeNamePictures();
   VsReleaseAll();
   if (g_dmDesktop.dmPelsWidth != 0) ChangeDisplayMode(0, 0);
   plat::Get().PostQuitMessage(0);

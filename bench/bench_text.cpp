@@ -1,7 +1,8 @@
 // One anti-aliased glyph at the message text's default size drawn with
-// DrawText, from the cache and made anew (the cache emptied each time),
-// beside a memcpy of one 1024 x 600 picture: a glyph made anew should cost
-// no more than that copy.
+// DrawText, from the cache and made anew (the cache emptied each time, and
+// two kanji taken in turn, so that no glyph the font rendered last is asked
+// for again), beside a memcpy of one 1024 x 600 picture: a glyph made anew
+// should cost no more than that copy.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,7 +18,7 @@ namespace {
 
 constexpr size_t kPictureBytes = size_t{1024} * 600 * 4;
 constexpr int kMessageFontSize = 20;  // a new settings file's
-const char kGlyph[] = "\x8A\xBF";     // a kanji of many strokes
+const char* const kGlyphs[2] = {"\x8A\xBF", "\x8C\xEA"};  // kanji of many strokes
 
 // The font set as the message text sets it: the same font at its normal
 // size in the measuring DC.
@@ -43,7 +44,7 @@ class TextBench {
     plat::Set(nullptr);
   }
   bool Ready() const { return m_hFont != nullptr; }
-  void Draw() { g_AntiFont.DrawText(100, kGlyph, m_Picture.data(), 0xFFFFFF, 100, 2); }
+  void Draw(int which = 0) { g_AntiFont.DrawText(100, kGlyphs[which], m_Picture.data(), 0xFFFFFF, 100, 2); }
 
  private:
   plat::HeadlessPlatform m_Platform;
@@ -68,9 +69,11 @@ BENCHMARK(BM_TypeGlyphCached)->Name("TypeGlyph/cached");
 void BM_TypeGlyphCold(benchmark::State& state) {
   TextBench bench;
   if (!bench.Ready()) return state.SkipWithError("IPAGothic is not installed");
+  int which = 0;
   for (auto _ : state) {
     g_AntiFont.FreeCache();
-    bench.Draw();
+    bench.Draw(which);
+    which ^= 1;
     benchmark::ClobberMemory();
   }
 }

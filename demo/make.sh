@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Writes the demo game as the engine reads it: each src/NAME.txt (UTF-8, LF)
 # becomes txt/NAME.TXT in Shift-JIS with CR LF line ends, and, given the path
-# of imgpack, the pictures of art/ become GRP/ (a background as a packed
-# ".dat", the characters as ".abm", the lamp as an animation), and
-# moviepack, beside it, makes the movie movie/beam.mpg of the night, the
+# of imgpack, the pictures of art/ become GRP/ (the backgrounds as packed
+# ".dat", the characters, window parts and yes/no questions as ".abm", the
+# lamp as an animation, the logo and the ending list's background as BMP),
+# and moviepack, beside it, makes the movie movie/beam.mpg of the night, the
 # lamp and the movie's sound.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -18,10 +19,13 @@ imgpack="${1:-}"
 art="$here/art" grp="$here/GRP"
 mkdir -p "$grp"
 "$imgpack" --abm32 --dat "$art/night.png" "$grp/night.dat"
+"$imgpack" --abm32 --dat "$art/title.png" "$grp/title.dat"
+"$imgpack" --bmp24 "$art/ld_logo.png" "$grp/ld_logo.bmp"
+"$imgpack" --bmp24 "$art/endm_bk.png" "$grp/endm_bk.bmp"
 "$imgpack" --abm32 "$art/keeper.png" "$grp/keeper.abm"
 "$imgpack" --abm32 "$art/visitor.png" "$grp/visitor.abm"
 "$imgpack" --kind3 "$art/lamp.frames" "$art/lamp.seq" "$grp/lamp.abm"
-for pic in frame pp fp namewnd1 btn bauto bskip; do
+for pic in frame pp fp namewnd1 btn bauto bskip qload_yn end_yn title_yn cfini_yn; do
   "$imgpack" --abm32 "$art/$pic.png" "$grp/$pic.abm"
 done
 "$(dirname "$imgpack")/moviepack" --size 768x432 --fps 25 --seconds 6 --toward 150,200 \

@@ -2,10 +2,13 @@
 # Synthesises the demo game's sounds with sox and encodes them with oggenc, in
 # the formats of their channels: BGM/night.ogg (an eight-second loop of calm
 # chords, 44.1 kHz stereo), SE/waves.ogg (eight seconds of surf for the
-# ambience, 22.05 kHz stereo), SE/bell.ogg (a bell, 22.05 kHz stereo) and
-# CV/aa0001.ogg (a short vowel for the keeper, 44.1 kHz mono), and the sound
-# of the movie, movie/beam.wav (six seconds of the sea under a slow chord,
-# 44.1 kHz stereo), which make.sh packs into the movie and removes.
+# ambience, 22.05 kHz stereo), SE/bell.ogg (a bell, 22.05 kHz stereo),
+# CV/aa0001.ogg (a short vowel for the keeper, 44.1 kHz mono), the
+# screens' clips, said as effects (22.05 kHz stereo): the logo's six chimes
+# and, for each of the six speakers, the quick-load and back-to-title
+# questions (rising) and the farewell after quitting (falling); and the
+# sound of the movie, movie/beam.wav (six seconds of the sea under a slow
+# chord, 44.1 kHz stereo), which make.sh packs into the movie and removes.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
@@ -48,6 +51,41 @@ sox -R -n -r 44100 -c 1 "$work/v1.wav" synth 1.2 sawtooth 160-120 bandpass 800 3
 sox -R -n -r 44100 -c 1 "$work/v2.wav" synth 1.2 sawtooth 160-120 bandpass 1200 300h fade t 0.06 1.2 0.25 vol 0.5
 sox -R -m "$work/v1.wav" "$work/v2.wav" -b 16 "$work/voice.wav" norm -3
 oggenc -Q -q 3 -o "$here/CV/aa0001.ogg" "$work/voice.wav"
+
+# The logo: two soft notes a fifth apart, one pitch a clip.
+logo_clips=(aa3423 ab3494 ac3017 ba1805 bb0997 bc0712)
+logo_notes=(523.25 587.33 659.26 698.46 783.99 880.00)
+for i in "${!logo_clips[@]}"; do
+  low="${logo_notes[$i]}"
+  high="$(awk "BEGIN { print $low * 1.5 }")"
+  sox -R -n -r 22050 -c 1 "$work/l1.wav" synth 1.4 sine "$low" fade l 0.02 1.4 1.2 vol 0.5
+  sox -R -n -r 22050 -c 1 "$work/l2.wav" synth 1.4 sine "$high" fade l 0.02 1.4 1.2 vol 0.4 pad 0.35
+  sox -R -m "$work/l1.wav" "$work/l2.wav" -b 16 -c 2 "$work/logo.wav" trim 0 1.6 norm -4
+  oggenc -Q -q 3 -o "$here/SE/${logo_clips[$i]}.ogg" "$work/logo.wav"
+done
+
+# A speaker's line: a buzz through the formants of "a", its pitch moving
+# from the first to the second value.
+line() {
+  local out="$1" from="$2" to="$3" length="$4"
+  sox -R -n -r 22050 -c 1 "$work/f1.wav" synth "$length" sawtooth "$from-$to" bandpass 800 300h \
+    fade t 0.05 "$length" 0.2
+  sox -R -n -r 22050 -c 1 "$work/f2.wav" synth "$length" sawtooth "$from-$to" bandpass 1200 300h \
+    fade t 0.05 "$length" 0.2 vol 0.5
+  sox -R -m "$work/f1.wav" "$work/f2.wav" -b 16 -c 2 "$work/line.wav" norm -4
+  oggenc -Q -q 3 -o "$out" "$work/line.wav"
+}
+speakers=(aa ab ac ba bb bc)
+pitches=(150 170 190 210 235 260)
+quick_load=(3430 3501 3024 1812 1004 0719)
+farewell=(3426 3497 3020 1808 1000 0715)
+back_to_title=(3427 3498 3021 1809 1001 0716)
+for i in "${!speakers[@]}"; do
+  p="${pitches[$i]}" s="${speakers[$i]}"
+  line "$here/SE/$s${quick_load[$i]}.ogg" "$p" "$((p * 4 / 3))" 0.9
+  line "$here/SE/$s${farewell[$i]}.ogg" "$((p * 5 / 4))" "$((p * 3 / 4))" 1.2
+  line "$here/SE/$s${back_to_title[$i]}.ogg" "$((p * 9 / 10))" "$((p * 3 / 2))" 0.8
+done
 
 # The movie's sound: the sea, and a chord that swells as the beam sweeps.
 sox -R -n -r 44100 -c 2 -b 16 "$work/sea.wav" synth 6 pinknoise lowpass 700 tremolo 0.3 60 norm -16

@@ -2,6 +2,22 @@
 
 HWND g_hMainWnd = nullptr;
 
+plat::WindowDesc DescribeWindow(const WindowCreateParams& cs) {
+  plat::WindowDesc desc;
+  desc.className = cs.className;
+  desc.title = cs.name;
+  desc.style = cs.style;
+  desc.exStyle = cs.exStyle;
+  desc.x = cs.x;
+  desc.y = cs.y;
+  desc.width = cs.cx;
+  desc.height = cs.cy;
+  desc.menu = cs.menu;
+  desc.parent = cs.parent;
+  desc.id = cs.id;
+  return desc;
+}
+
 CWindow::~CWindow() {
   if (m_hWnd) plat::Get().SetWindowUserData(m_hWnd, nullptr);
 }
@@ -11,16 +27,7 @@ int CWindow::Create(const WindowCreateParams* cs) {
   m_nStyle = cs->style;
   m_nExStyle = cs->exStyle;
   if (!RegisterClass(cs)) return 1;
-  plat::WindowDesc desc;
-  desc.className = cs->className;
-  desc.title = cs->name;
-  desc.style = cs->style;
-  desc.exStyle = cs->exStyle;
-  desc.x = cs->x;
-  desc.y = cs->y;
-  desc.width = cs->cx;
-  desc.height = cs->cy;
-  desc.menu = cs->menu;
+  plat::WindowDesc desc = DescribeWindow(*cs);
   desc.proc = &CWindow::WndProc;
   HWND hwnd = plat::Get().CreateWindow(desc);
   if (!hwnd) return 2;
@@ -36,35 +43,45 @@ void CWindow::SetExStyle(uint32_t v) { SetLong(GWL_EXSTYLE, static_cast<intptr_t
 
 int CWindow::IsVisible() { return plat::Get().IsWindowVisible(m_hWnd) ? 1 : 0; }
 
-void CWindow::SetLong(int index, intptr_t v) {
+void SetWindowLongValue(HWND hwnd, int index, intptr_t v, uint32_t* style, uint32_t* exStyle) {
   switch (index) {
     case GWL_STYLE:
-      m_nStyle = static_cast<uint32_t>(v);
-      plat::Get().SetWindowStyle(m_hWnd, m_nStyle);
+      *style = static_cast<uint32_t>(v);
+      plat::Get().SetWindowStyle(hwnd, *style);
       break;
     case GWL_EXSTYLE:
-      m_nExStyle = static_cast<uint32_t>(v);
+      *exStyle = static_cast<uint32_t>(v);
       break;
     case GWL_USERDATA:
-      plat::Get().SetWindowUserData(m_hWnd, reinterpret_cast<void*>(v));
+      plat::Get().SetWindowUserData(hwnd, reinterpret_cast<void*>(v));
       break;
     default:
       break;
   }
 }
 
-int CWindow::SetPos(bool topmost, int x, int y, int cx, int cy, uint32_t flags) {
+void CWindow::SetLong(int index, intptr_t v) { SetWindowLongValue(m_hWnd, index, v, &m_nStyle, &m_nExStyle); }
+
+int PositionWindow(HWND hwnd, HWND parent, bool topmost, int x, int y, int cx, int cy,
+                   uint32_t flags) {
+  plat::IPlatform& p = plat::Get();
   RECT r;
-  if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) && !GetWindowRect(&r)) return 0;
+  if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) && !p.GetWindowRect(hwnd, &r)) return 0;
   if (flags & SWP_NOMOVE) {
-    x = r.left;
-    y = r.top;
+    POINT at{r.left, r.top};
+    if (parent != nullptr) p.ScreenToClient(parent, &at);
+    x = at.x;
+    y = at.y;
   }
   if (flags & SWP_NOSIZE) {
     cx = r.right - r.left;
     cy = r.bottom - r.top;
   }
-  return plat::Get().SetWindowPos(m_hWnd, topmost, x, y, cx, cy) ? 1 : 0;
+  return p.SetWindowPos(hwnd, topmost, x, y, cx, cy) ? 1 : 0;
+}
+
+int CWindow::SetPos(bool topmost, int x, int y, int cx, int cy, uint32_t flags) {
+  return PositionWindow(m_hWnd, nullptr, topmost, x, y, cx, cy, flags);
 }
 
 void CWindow::SetMenu(const plat::Menu* menu) { plat::Get().SetMenu(m_hWnd, menu); }

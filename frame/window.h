@@ -16,6 +16,7 @@ enum : uint32_t { SWP_NOSIZE = 0x1, SWP_NOMOVE = 0x2 };
 // What the window is created from (the creation record of the window system).
 struct WindowCreateParams {
   const plat::Menu* menu = nullptr;
+  uint32_t id = 0;  // a child's control id, where a top-level window has its menu
   HWND parent = nullptr;
   int cy = 0;
   int cx = 0;
@@ -26,6 +27,19 @@ struct WindowCreateParams {
   std::string className;
   uint32_t exStyle = 0;
 };
+
+// The platform's description of a window made from a creation record (the
+// procedure left to the caller).
+plat::WindowDesc DescribeWindow(const WindowCreateParams& cs);
+
+// SetWindowPos with SWP_NOMOVE and SWP_NOSIZE keeping what the window has; a
+// child's position is in its parent's client area.
+int PositionWindow(HWND hwnd, HWND parent, bool topmost, int x, int y, int cx, int cy,
+                   uint32_t flags);
+
+// SetLong on a window: the style, the extended style (kept by the caller: the
+// platform has none) or the user data.
+void SetWindowLongValue(HWND hwnd, int index, intptr_t v, uint32_t* style, uint32_t* exStyle);
 
 class CWindow {
  public:

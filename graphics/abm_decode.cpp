@@ -95,7 +95,7 @@ bool DecodeAbmLayered(const uint8_t* file, size_t size, const ImageHeader& heade
       return fail();
     if (DecodeChannelRle(file + codeAt, size - codeAt, pictures[i].m_pPixels, size_t(w) * ht) < 0) return fail();
   }
-  if (layer != layerCount - 1) return fail();  // a layer without a frame
+  // Layers no frame reached stay empty (their rectangles 0 x 0).
 
   // What each layer covers of the base, before the holes are cut.
   CBuffer base, rest;

@@ -18,7 +18,8 @@ bool DecodeAbmFrames(const uint8_t* file, size_t size, const ImageHeader& header
 // frame pictures then the rest pictures of layers 1 ..; `layers` (nSeqCount
 // entries, zeroed) each layer's rectangle, sequence length, position 0 and
 // animate word. Pixels come from std::calloc. The base frames get their holes
-// under the layers (layer 3 excepted). False when anything lies outside the
-// file or a layer has no frame; then nothing stays allocated.
+// under the layers (layer 3 excepted); a layer no frame reaches stays empty.
+// False when anything lies outside the file or the frames name more layers
+// than there are; then nothing stays allocated.
 bool DecodeAbmLayered(const uint8_t* file, size_t size, const ImageHeader& header, AbmPicture* pictures,
                       AbmLayerState* layers);

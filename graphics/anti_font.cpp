@@ -77,21 +77,34 @@ struct CAntiFont::Impl {
     DeleteObject(font);
     font = nullptr;
   }
+  void ClearReadArea();
   void Render(uint32_t code, uint8_t* cell);
   void RenderIcon(uint8_t which);
 };
 
+// The part of the work picture the reduction reads for a cell, cleared: what
+// lies outside is never read, so it need not be clean.
+void CAntiFont::Impl::ClearReadArea() {
+  const int rows = std::min(4 * GlyphCellRows(cellHeight), kWorkSize);
+  const size_t bytes = size_t{3} * std::min(4 * GlyphCellColumns(cellWidth), kWorkSize);
+  for (int y = 0; y < rows; ++y) std::memset(workDc.pBits + ptrdiff_t{y} * workDc.nStride, 0, bytes);
+}
+
 void CAntiFont::Impl::Render(uint32_t code, uint8_t* cell) {
-  std::fill(workBits.begin(), workBits.end(), uint8_t{0});
+  ClearReadArea();
+  // The character the code starts with, by the length rule of the text: a
+  // two-byte code whose first byte starts no pair (the glyph drawers hand
+  // over two bytes whatever they hold) is that one-byte character.
   const uint8_t first = static_cast<uint8_t>(code > 0xFF ? code >> 8 : code);
-  if (code > 0xFF && first == '@') {
+  const bool pair = code > 0xFF && StartsPair(first);
+  if (pair && first == '@') {
     RenderIcon(static_cast<uint8_t>(code));
-  } else if (code <= 0xFF || IsGlyphLeadByte(first)) {
+  } else if (!pair || IsGlyphLeadByte(first)) {
     // The grey copies to the left and above give the strokes the soft upper
     // left edge the text has always had. Lead bytes past the code page's own
     // (0xFD, 0xFE) name no character and stay blank.
     const char bytes[2] = {static_cast<char>(first), static_cast<char>(code)};
-    const int length = code > 0xFF ? 2 : 1;
+    const int length = pair ? 2 : 1;
     SetTextColor(&workDc, kGrey);
     TextOutA(&workDc, -2, 0, bytes, length);
     TextOutA(&workDc, 0, -2, bytes, length);

@@ -23,9 +23,11 @@ class CAntiFont {
   // height above 64 becomes 64 after a message). The measuring DC holds the
   // same font at its normal size.
   void SetFont(LOGFONTA* logFont, HDC measuringDc);
-  // The coverage cell of a character (its code as DrawText reads it) and the
-  // cell's size in bytes; 0 and null without a font. The code alone names
-  // the character: `text` may point at it or be null.
+  // The coverage cell of a character and the cell's size in bytes; 0 and
+  // null without a font. The code is the character's byte, or its two bytes
+  // (first * 256 + second) of which only a lead byte or '@' keeps both: 'A'
+  // and 'B' in one code draw 'A'. The code alone names the character: `text`
+  // may point at it or be null.
   uint32_t GetGlyph(uint32_t code, const char* text, const uint8_t** cell);
   // Draws `count` bytes of Shift-JIS text at (x, y) into 32-bit pixels with
   // rows of 4096 bytes; the bytes consumed.

@@ -35,7 +35,7 @@ bool ReadBitmapRows(const uint8_t* file, size_t size, const ImageHeader& header,
   int32_t biHeight;
   std::memcpy(&biHeight, file + 22, 4);
   out->height = biHeight > 0 ? -header.nHeight : header.nHeight;
-  if (bits == 8) std::memcpy(out->palette, file + kImagePaletteOffset, sizeof out->palette);
+  if (bits == 8) ReadColourTable(file, size, out->palette);
   return true;
 }
 

@@ -17,6 +17,23 @@ namespace {
 
 // The largest movie surface made: a size from a file is not trusted further.
 constexpr int kMaxSurfaceSide = 4096;
+constexpr uint32_t kDisplaySettleMs = 500;
+
+bool g_bDisplaySwitched = false;
+uint32_t g_dwDisplaySwitchTime = 0;
+
+bool SameMode(const plat::DisplayMode& a, const plat::DisplayMode& b) {
+  return a.width == b.width && a.height == b.height && a.bits == b.bits && a.refresh == b.refresh;
+}
+
+int SwitchDisplay(int width, int height) {
+  plat::IPlatform& p = plat::Get();
+  if (width == 0 || height == 0) return p.RestoreDisplayMode() ? 0 : -1;
+  if (g_dmDesktop.dmPelsWidth == 0 || g_dmDesktop.dmPelsHeight == 0) SaveDesktopModeTo(&g_dmDesktop);
+  if (p.ChangeDisplayMode(width, height)) return 0;
+  int taller = FindTallerMode(width, height);
+  return taller > 0 && p.ChangeDisplayMode(width, taller) ? 0 : -1;
+}
 
 }  // namespace
 
@@ -34,11 +51,20 @@ void SaveDesktopModeTo(DEVMODEA* mode) {
 
 int ChangeDisplayMode(int width, int height) {
   plat::IPlatform& p = plat::Get();
-  if (width == 0 || height == 0) return p.RestoreDisplayMode() ? 0 : -1;
-  if (g_dmDesktop.dmPelsWidth == 0 || g_dmDesktop.dmPelsHeight == 0) SaveDesktopModeTo(&g_dmDesktop);
-  if (p.ChangeDisplayMode(width, height)) return 0;
-  int taller = FindTallerMode(width, height);
-  return taller > 0 && p.ChangeDisplayMode(width, taller) ? 0 : -1;
+  const plat::DisplayMode before = p.GetDesktopMode();
+  const int result = SwitchDisplay(width, height);
+  if (!SameMode(p.GetDesktopMode(), before)) {
+    g_bDisplaySwitched = true;
+    g_dwDisplaySwitchTime = p.Now();
+  }
+  return result;
+}
+
+void WaitForDisplayToSettle() {
+  if (!std::exchange(g_bDisplaySwitched, false)) return;
+  plat::IPlatform& p = plat::Get();
+  const uint32_t since = p.Now() - g_dwDisplaySwitchTime;
+  if (since < kDisplaySettleMs) p.Sleep(kDisplaySettleMs - since);
 }
 
 int PartitionKeys(uint32_t* keys, int first, int last, uint32_t pivot) {

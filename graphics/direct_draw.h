@@ -36,6 +36,11 @@ void SaveDesktopModeTo(DEVMODEA* mode);
 // 0 success, -1 failure. Width or height 0 restores the saved desktop mode;
 // a refused size is tried once more at the next taller listed height.
 int ChangeDisplayMode(int width, int height);
+// Sleeps until half a second has passed since ChangeDisplayMode last changed
+// the display's mode, so that a style change meets a settled display; at once
+// when it changed nothing since the last wait (the display already had that
+// mode, or its server cannot switch).
+void WaitForDisplayToSettle();
 
 // Sorts keys[first..last] ascending in place.
 void QuickSortKeys(uint32_t* keys, int first, int last);

@@ -104,6 +104,13 @@ void CFall::Free() {
   FreeImages();
 }
 
+void CFall::SwitchOff() {
+  m_nState = kOff;
+  m_nOpacity = 0;
+  m_nType = kSnow;
+  m_nQueuedType = kNoType;
+}
+
 void CFall::FreeImages() {
   for (int type = 0; type < kFallTypeCount; ++type) {
     m_pcPix[type].reset();

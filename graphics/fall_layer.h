@@ -73,6 +73,8 @@ class CFall {
   void UpdateDraw(CBuffer* picture, int advance);
   // The particles and the images; safe to repeat.
   void Free();
+  // Off at once, with the state a fresh layer has (the images stay).
+  void SwitchOff();
 
   int m_nState = kOff;
   int m_nOpacity = 0;  // 0 to 255

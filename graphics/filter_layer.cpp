@@ -82,6 +82,13 @@ void CFilter::UpdateDraw(CBuffer* picture, int advance) {
 
 void CFilter::Free() { m_pcPixFr.reset(); }
 
+void CFilter::SwitchOff() {
+  m_nState = kOff;
+  m_nOpacity = 0;
+  m_nOffsetX = m_nOffsetY = 0;
+  m_nSpeedX = m_nSpeedY = 0;
+}
+
 void CFilter::Fade() {
   if (m_nState == kShown) {
     m_nOpacity = std::clamp(m_nOpacity + (255 - m_nOpacity) / 4, 0, 255);

@@ -26,6 +26,8 @@ class CFilter {
   // every pass that draws.
   void UpdateDraw(CBuffer* picture, int advance);
   void Free();
+  // Off at once, with the state a fresh layer has (the picture stays loaded).
+  void SwitchOff();
 
   int m_nState = kOff;
   int m_nOpacity = 0;  // 0 to 255

@@ -37,7 +37,7 @@ bool DecodeCoded(const uint8_t* file, size_t size, const ImageHeader& h, Pixels*
   if (!CodeCanFill(PixelCount(h), codeBytes) || !Allocate(px, h.nWidth, uint64_t(h.nHeight))) return false;
   if (h.nFormat == 32) return DecodeChannelRle(code, codeBytes, px->bytes.data(), PixelCount(h)) >= 0;
   RGBQUAD palette[256];
-  std::memcpy(palette, file + kImagePaletteOffset, sizeof palette);
+  ReadColourTable(file, size, palette);
   return DecodeIndexRle(code, codeBytes, px->bytes.data(), nullptr, PixelCount(h), palette) >= 0;
 }
 

@@ -1,5 +1,6 @@
 #include "graphics/gdi_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,21 @@ void PutPixel(HDC hdc, int x, int y, COLORREF color) {
   p[2] = GetRValue(color);
 }
 
+// The glyph's pixels of half coverage or more in the text colour, its box
+// at (left, top), cut to the picture.
+void DrawSolid(HDC hdc, const plat::Glyph& g, int64_t left, int64_t top) {
+  const int64_t c0 = std::max<int64_t>(0, -left), c1 = std::min<int64_t>(g.blackBoxX, hdc->nWidth - left);
+  const int64_t r0 = std::max<int64_t>(0, -top), r1 = std::min<int64_t>(g.blackBoxY, hdc->nHeight - top);
+  const uint8_t colour[3] = {GetBValue(hdc->crText), GetGValue(hdc->crText), GetRValue(hdc->crText)};
+  const int bpp = hdc->nBytesPerPixel;
+  for (int64_t row = r0; row < r1; ++row) {
+    const uint8_t* s = g.coverage.data() + row * g.blackBoxX;
+    uint8_t* d = hdc->pBits + (top + row) * hdc->nStride + (left + c0) * bpp;
+    for (int64_t col = c0; col < c1; ++col, d += bpp)
+      if (s[col] >= 128) std::memcpy(d, colour, 3);
+  }
+}
+
 }  // namespace
 
 int TextOutA(HDC hdc, int x, int y, const char* pText, int length) {
@@ -114,10 +130,7 @@ int TextOutA(HDC hdc, int x, int y, const char* pText, int length) {
     if (hdc->nBkMode == OPAQUE)
       for (int row = 0; row < cellHeight; ++row)
         for (int col = 0; col < g.cellIncX; ++col) PutPixel(hdc, x + col, y + row, hdc->crBack);
-    for (int row = 0; row < g.blackBoxY && !g.coverage.empty(); ++row)
-      for (int col = 0; col < g.blackBoxX; ++col)
-        if (g.coverage[static_cast<size_t>(row) * g.blackBoxX + col] >= 128)
-          PutPixel(hdc, x + g.originX + col, y + ascent - g.originY + row, hdc->crText);
+    if (!g.coverage.empty()) DrawSolid(hdc, g, int64_t{x} + g.originX, int64_t{y} + ascent - g.originY);
     x += g.cellIncX;
   }
   return 1;

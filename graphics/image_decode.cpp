@@ -120,7 +120,7 @@ DecodeResult DecodePicture(const uint8_t* file, size_t size, const DecodeOptions
   }
   if (format == -8 || format == 8) {
     out->hasColours = true;
-    std::memcpy(out->colours, file + kImagePaletteOffset, sizeof out->colours);
+    ReadColourTable(file, size, out->colours);
     if (!old.m_pPalette && !(out->palette = static_cast<RGBQUAD*>(Zeroed(256 * sizeof(RGBQUAD)))))
       return R::kNoMemory;
     if (!(out->alpha = static_cast<uint8_t*>(Zeroed(pixels)))) return R::kNoMemory;
@@ -142,7 +142,9 @@ DecodeResult DecodePicture(const uint8_t* file, size_t size, const DecodeOptions
       }
       for (int y = 0; y < ht; ++y) std::memcpy(px + size_t(y) * w, rows.Row(y), size_t(w));
       break;
-    case 24:
+    case 24: {
+      RGBQUAD colours[256];
+      if (fileFormat == 8) ReadColourTable(file, size, colours);
       for (int y = 0; y < ht; ++y) {
         const uint8_t* s = rows.Row(y);
         uint8_t* d = px + size_t(y) * w * 4;
@@ -151,11 +153,12 @@ DecodeResult DecodePicture(const uint8_t* file, size_t size, const DecodeOptions
           continue;
         }
         for (int x = 0; x < w; ++x, d += 4) {
-          const RGBQUAD& c = reinterpret_cast<const RGBQUAD*>(file + kImagePaletteOffset)[s[x]];
+          const RGBQUAD& c = colours[s[x]];
           d[0] = c.rgbBlue, d[1] = c.rgbGreen, d[2] = c.rgbRed, d[3] = 0xFF;
         }
       }
       break;
+    }
     case 32:
       if (DecodeChannelRle(code, codeLen, px, pixels) < 0) return R::kDamaged;
       break;

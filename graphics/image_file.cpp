@@ -6,7 +6,8 @@
 namespace {
 
 constexpr size_t kBmpHeadersSize = 54;
-constexpr size_t kPaletteBytes = 256 * 4;
+constexpr size_t kColoursUsedAt = 46;  // biClrUsed: 0 for all 256
+constexpr size_t kColourCount = 256;
 constexpr int32_t kMaxSide = 32767;  // the record keeps sizes in 16 bits
 
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
@@ -47,7 +48,10 @@ bool ReadImageHeader(const uint8_t* file, size_t size, ImageHeader* out) {
   h.nHeight = height < 0 ? -height : height;
   h.bBottomUp = height > 0;
   if (h.nFormat == -8 || h.nFormat == 8) {
-    if (size < kBmpHeadersSize + kPaletteBytes) return false;
+    // Files made by other tools carry only the colours they count.
+    const uint32_t used = U32(file + kColoursUsedAt);
+    const size_t colours = used == 0 || used > kColourCount ? kColourCount : used;
+    if (size < kBmpHeadersSize + colours * sizeof(RGBQUAD)) return false;
   } else if (h.nFormat >= 1 && h.nFormat <= 3) {
     if (size < size_t(kAbmTableOffset)) return false;
     h.nSeqCount = U16(file + 56);
@@ -58,6 +62,13 @@ bool ReadImageHeader(const uint8_t* file, size_t size, ImageHeader* out) {
   }
   *out = h;
   return true;
+}
+
+void ReadColourTable(const uint8_t* file, size_t size, RGBQUAD* out) {
+  const size_t held = size > kBmpHeadersSize ? size - kBmpHeadersSize : 0;
+  const size_t bytes = std::min(held, kColourCount * sizeof(RGBQUAD));
+  std::memcpy(out, file + kImagePaletteOffset, bytes);
+  std::memset(reinterpret_cast<uint8_t*>(out) + bytes, 0, kColourCount * sizeof(RGBQUAD) - bytes);
 }
 
 uint32_t AbmFrameOffset(const uint8_t* file, int i) { return U32(file + kAbmTableOffset + 4 * size_t(i)); }

@@ -28,10 +28,14 @@ struct ImageHeader {
 };
 
 // False when the file is too short for its headers (54 bytes, plus the
-// palette for formats -8 and 8, plus the frame table and the sequence table
-// for kinds 1 to 3), its width or height is 0 or beyond 32767, or an animated
-// kind has no frame.
+// colours biClrUsed counts (0: all 256) for formats -8 and 8, plus the frame
+// table and the sequence table for kinds 1 to 3), its width or height is 0 or
+// beyond 32767, or an animated kind has no frame.
 bool ReadImageHeader(const uint8_t* file, size_t size, ImageHeader* out);
+
+// The 256 entries of the colour table at offset 54 as far as the file holds
+// them; the entries past its end are black.
+void ReadColourTable(const uint8_t* file, size_t size, RGBQUAD* out);
 
 // Decoded pixels of one picture (all its frames together) beyond this are
 // refused: a damaged header never asks for more memory than real pictures use.

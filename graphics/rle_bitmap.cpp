@@ -14,9 +14,10 @@ int DecodeRleBitmap(const uint8_t* file, size_t size, CBuffer* picture) {
   const uint8_t* code = file + h.nOffBits;
   const size_t codeLen = size - h.nOffBits;
   if (h.nFormat == -8) {
+    RGBQUAD colours[256];
+    ReadColourTable(file, size, colours);
     if (DecodeIndexRle(code, codeLen, nullptr, nullptr, pixels) >= 0)
-      DecodeIndexRle(code, codeLen, picture->m_pBits, nullptr, pixels,
-                     reinterpret_cast<const RGBQUAD*>(file + kImagePaletteOffset));
+      DecodeIndexRle(code, codeLen, picture->m_pBits, nullptr, pixels, colours);
   } else if (DecodeChannelRle(code, codeLen, nullptr, pixels) >= 0) {
     DecodeChannelRle(code, codeLen, picture->m_pBits, pixels);
   }

@@ -123,7 +123,7 @@ int ApplyWindowStyle(uint32_t clear, uint32_t set) {
   uint32_t old = p.GetWindowStyle(window->Handle());
   uint32_t style = (old & ~clear) | set;
   if (style == old) return 0;
-  p.Sleep(500);
+  WaitForDisplayToSettle();
   window->SetLong(GWL_STYLE, static_cast<intptr_t>(style));
   ReadMetrics();
   window->CenterGameArea(g_nScreenWidth, g_nScreenHeight);

@@ -34,7 +34,7 @@ void FreeSpritePictures(CSprite* sprite) {
 
 int HasAnimatedSprite(int selector) {
   auto animated = [](const CSprite* s, int format) {
-    return s && s->m_szName[0] && (format == 0 ? IsAnimatedFormat(s->m_nFormat) : s->m_nFormat == format);
+    return s && s->m_szName[0] && (format == 0 ? !IsStillFormat(s->m_nFormat) : s->m_nFormat == format);
   };
   if (selector >= 0) return selector < g_nSpriteCount && g_ppSprite && animated(g_ppSprite[selector], 0);
   static constexpr int kFormatOf[] = {0, 2, 1, 3};  // selectors -1 .. -4

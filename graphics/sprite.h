@@ -85,10 +85,13 @@ extern int g_nButtonCount;
 void FreeSpritePictures(CSprite* sprite);
 void FreeSpritePictures(CSpriteHead* sprite);
 
-// A sprite in use with an animated format: selector -1 any, -2 any of kind 2,
-// -3 of kind 1, -4 of kind 3, n >= 0 sprite n. 1 or 0.
+// A sprite in use whose format is not a still one: selector -1 any, n >= 0
+// sprite n; in use of kind 2 (-2), 1 (-3) or 3 (-4). 1 or 0.
 int HasAnimatedSprite(int selector);
+// The picture formats of the animated ".abm" kinds.
 inline bool IsAnimatedFormat(int format) { return format >= 1 && format <= 3; }
+// The formats that never move; any other one counts as animated.
+inline bool IsStillFormat(int format) { return format == 8 || format == -8 || format == 24 || format == 32; }
 
 // Rows of one cel; a record with a broken cel count has one cel.
 inline int CelHeight(const CSpriteHead& s) {

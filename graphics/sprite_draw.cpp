@@ -88,8 +88,12 @@ void DrawWithPresent(CSpriteHead* head, CSprite* sprite, int layerClass, int x, 
 void DrawSprite(CSprite* sprite, int x, int y, VirtualScreen* screen, int cel, int lastCel, int alpha, int toBase,
                 int advance) {
   if (!sprite) return;
-  DrawWithPresent(sprite, sprite, sprite->m_nClass, x, y, screen, cel, lastCel, alpha, toBase);
+  DrawSpriteOnly(sprite, x, y, screen, cel, lastCel, alpha, toBase);
   if (screen && screen == g_pVsScene && IsLastNormalSprite(sprite)) CarryBaseToScene(advance);
+}
+
+void DrawSpriteOnly(CSprite* sprite, int x, int y, VirtualScreen* screen, int cel, int lastCel, int alpha, int toBase) {
+  if (sprite) DrawWithPresent(sprite, sprite, sprite->m_nClass, x, y, screen, cel, lastCel, alpha, toBase);
 }
 
 void DrawSprite(CButton* button, int x, int y, VirtualScreen* screen, int cel, int lastCel, int alpha, int toBase,

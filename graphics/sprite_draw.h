@@ -19,6 +19,9 @@ struct VirtualScreen;
 // sprites (the carry step). Animated kinds step their animation.
 void DrawSprite(CSprite* sprite, int x, int y, VirtualScreen* screen, int cel, int lastCel, int alpha, int toBase,
                 int advance);
+// The same draw without the carry step, for a picture composed by other
+// means that a copy of the base screen must not cover.
+void DrawSpriteOnly(CSprite* sprite, int x, int y, VirtualScreen* screen, int cel, int lastCel, int alpha, int toBase);
 // A button: its layer class is its command's first byte; it never animates.
 void DrawSprite(CButton* button, int x, int y, VirtualScreen* screen, int cel, int lastCel, int alpha, int toBase,
                 int advance);

@@ -6,6 +6,7 @@
 #include "graphics/effect_runners.h"
 #include "graphics/frame_effects.h"
 #include "graphics/scale_kernels.h"
+#include "graphics/sprite_draw.h"
 #include "graphics/sprite_effect_steps.h"
 
 namespace {
@@ -101,9 +102,13 @@ void FxQuakeStep2(int32_t sprite, Offset o, CBuffer* base) {
     if (IsDrawnSprite(s)) DrawShaken(s, {0, 0});
   }
   StretchBase(o, base);
+  // Straight onto the stretched picture: through the base screen, the carry
+  // after the last normal sprite would copy the base over it.
   for (; i < g_nSpriteCount; ++i) {
     CSprite* s = SceneSprite(i);
-    if (IsDrawnSprite(s)) DrawShaken(s, s->m_nClass == 0 ? o : Offset{0, 0});
+    if (!IsDrawnSprite(s)) continue;
+    const Offset d = s->m_nClass == 0 ? o : Offset{0, 0};
+    DrawSpriteOnly(s, s->m_nX + d.dx, s->m_nY + d.dy, g_pVsScene, s->m_nCel, s->m_nLastCel, 255, 0);
   }
   VsCopyRect(0, 0, kVsWidth - 1, kVsHeight - 1, 0, 0, g_pVsScene, g_pVsFront);
 }

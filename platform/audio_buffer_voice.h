@@ -7,6 +7,7 @@
 
 #include "platform/audio.h"
 #include "platform/audio_resample.h"
+#include "platform/zeroed_array.h"
 
 namespace plat {
 
@@ -19,7 +20,7 @@ struct BufferVoice {
   const void* id = nullptr;  // the handle the caller holds
   PcmFormat format;
   uint32_t frames = 0;
-  std::vector<int16_t> samples;  // frames * channels
+  ZeroedArray<int16_t> samples;  // frames * channels, silent until written
   FramePos pos = 0;
   FramePos step = 0;
   bool playing = false;

@@ -185,7 +185,7 @@ std::unique_ptr<IAudioBuffer> AudioMixer::CreateBuffer(const PcmFormat& format, 
   auto voice = std::make_unique<BufferVoice>();
   voice->format = format;
   voice->frames = bytes / align;
-  voice->samples.assign(bytes / 2, 0);
+  voice->samples = ZeroedArray<int16_t>(bytes / 2);
   voice->step = ResampleStep(format.rate, kRate);
   voice->gain = kUnityGain;
   BufferVoice* raw = voice.get();

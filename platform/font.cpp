@@ -137,6 +137,12 @@ int Scale(long units, double ppem, int upem) { return static_cast<int>(std::lrou
 struct Font::Impl {
   FT_Face face = nullptr;
   bool emboldened = false;
+  // The glyph asked for last: text drawn in layers asks for it again at once.
+  bool haveLast = false;
+  uint32_t lastCode = 0;
+  bool lastFound = false;
+  Glyph last;
+  bool Render(uint32_t code, Glyph* out);
   ~Impl() {
     if (face) {
       FT_Done_Face(face);
@@ -190,15 +196,26 @@ std::unique_ptr<Font> Font::Open(std::string_view faceSjis, int height, int weig
 }
 
 bool Font::GetGlyph(uint32_t code, Glyph* out) {
+  Impl& f = *m_p;
+  if (!f.haveLast || f.lastCode != code) {
+    f.haveLast = false;
+    f.lastFound = f.Render(code, &f.last);
+    f.lastCode = code;
+    f.haveLast = true;
+  }
+  *out = f.last;
+  return f.lastFound;
+}
+
+bool Font::Impl::Render(uint32_t code, Glyph* out) {
   *out = Glyph{};
   out->blackBoxX = out->blackBoxY = 1;
-  FT_Face face = m_p->face;
   const char32_t cp = CodePoint(code);
   const FT_UInt index = cp ? FT_Get_Char_Index(face, cp) : 0;
   if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0) return false;
   FT_GlyphSlot slot = face->glyph;
   FT_Pos advance = slot->advance.x;
-  if (m_p->emboldened && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+  if (emboldened && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     // As the system emboldens a face without bold: thicker by 1/24 em, one
     // pixel wider.
     const FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;

@@ -52,6 +52,10 @@ struct WindowDesc {
   int height = 0;
   const Menu* menu = nullptr;  // attached at creation; the layer keeps a copy
   WindowProc proc = nullptr;
+  // A child of class "edit" (platform/text_entry.h): a one-line text box at
+  // x, y in the parent's client area, with its control id.
+  HWND parent = nullptr;
+  uint32_t id = 0;
 };
 
 // What GetSystemMetrics answers for the values the engine asks for.
@@ -171,6 +175,8 @@ class IPlatform {
   virtual MouseState GetMouseState() = 0;  // movement since the last call
   virtual bool GetCursorPos(POINT* screen) = 0;
   virtual bool SetCursorPos(int x, int y) = 0;  // screen coordinates
+  // The input method for a window: on for a text box while it has the focus
+  // (text input runs, its candidates placed at the box), off for the main window.
   virtual void EnableIme(HWND hwnd, bool enabled) = 0;
 
   // --- the display

@@ -82,4 +82,15 @@ std::string Utf8ToSjis(std::string_view utf8) {
   return conv.Run(utf8, "?", SkipUtf8);
 }
 
+bool Utf8ToSjisExact(std::string_view utf8, std::string* out) {
+  thread_local Converter conv("CP932", "UTF-8");
+  bool exact = true;
+  std::string sjis = conv.Run(utf8, "", [&exact](std::string_view rest) {
+    exact = false;
+    return rest.size();
+  });
+  if (exact) *out = std::move(sjis);
+  return exact;
+}
+
 }  // namespace plat

@@ -9,5 +9,7 @@ namespace plat {
 // Unconvertible bytes become U+FFFD / '?'; never fails.
 std::string SjisToUtf8(std::string_view sjis);
 std::string Utf8ToSjis(std::string_view utf8);
+// False, with *out untouched, when any character has no Shift-JIS form.
+bool Utf8ToSjisExact(std::string_view utf8, std::string* out);
 
 }  // namespace plat

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -102,7 +103,14 @@ bool PrivateFolder(const std::string& path, bool make) {
 
 SingleInstance::~SingleInstance() { Release(); }
 
+bool SingleInstance::Fail(std::string reason) {
+  std::fprintf(stderr, "qel: %s\n", reason.c_str());
+  m_Failure = std::move(reason);
+  return false;
+}
+
 bool SingleInstance::Acquire(const std::string& name) {
+  m_Failure.clear();
   if (Held()) return true;
   std::string safe;
   for (char c : name) {
@@ -122,27 +130,20 @@ bool SingleInstance::Acquire(const std::string& name) {
     }
     tried += (tried.empty() ? "" : ", ") + candidate.path;
   }
-  if (folder.empty()) {
-    std::fprintf(stderr, "qel: no folder of this user's own for the single-instance lock (tried %s)\n",
-                 tried.c_str());
-    return false;
-  }
+  if (folder.empty())
+    return Fail("no folder of this user's own for the single-instance lock (tried " + tried + ")");
   const std::string path = folder + "/" + safe + ".lock";
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
-    std::fprintf(stderr, "qel: cannot make the single-instance lock %s: %s\n", path.c_str(),
-                 std::strerror(errno));
-    return false;
+    const int error = errno;
+    return Fail("cannot make the single-instance lock " + path + ": " + std::strerror(error));
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     close(fd);
     // Another instance runs: that one says nothing.
-    if (error != EWOULDBLOCK) {
-      std::fprintf(stderr, "qel: cannot take the single-instance lock %s: %s\n", path.c_str(),
-                   std::strerror(error));
-    }
-    return false;
+    if (error == EWOULDBLOCK) return false;
+    return Fail("cannot take the single-instance lock " + path + ": " + std::strerror(error));
   }
   m_fd = fd;
   return true;

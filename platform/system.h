@@ -31,14 +31,20 @@ class SingleInstance {
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
-  // False when another process holds the lock, and false, with the reason on
-  // stderr, when no lock could be made.
+  // False when another process holds the lock, and false, with the reason in
+  // Failure() and on stderr, when no lock could be made.
   bool Acquire(const std::string& name);
   void Release();
   bool Held() const { return m_fd >= 0; }
+  // Why the last Acquire could make no lock (UTF-8); empty when it made one
+  // or another process holds it.
+  const std::string& Failure() const { return m_Failure; }
 
  private:
+  bool Fail(std::string reason);  // false
+
   int m_fd = -1;
+  std::string m_Failure;
 };
 
 }  // namespace plat

@@ -22,8 +22,16 @@ struct RECT {
   int32_t bottom = 0;
 };
 
+struct SIZE {
+  int32_t cx = 0;
+  int32_t cy = 0;
+};
+
 inline uint16_t LOWORD(uintptr_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
 inline uint16_t HIWORD(uintptr_t v) { return static_cast<uint16_t>((v >> 16) & 0xFFFF); }
+inline uintptr_t MAKEWPARAM(uint16_t low, uint16_t high) {
+  return static_cast<uintptr_t>(low) | (static_cast<uintptr_t>(high) << 16);
+}
 
 // Window messages.
 enum : uint32_t {
@@ -35,18 +43,28 @@ enum : uint32_t {
   WM_ACTIVATE = 0x0006,
   WM_SETFOCUS = 0x0007,
   WM_KILLFOCUS = 0x0008,
+  WM_SETTEXT = 0x000C,
+  WM_GETTEXT = 0x000D,
+  WM_GETTEXTLENGTH = 0x000E,
   WM_PAINT = 0x000F,
   WM_CLOSE = 0x0010,
   WM_QUIT = 0x0012,
   WM_ERASEBKGND = 0x0014,
   WM_ACTIVATEAPP = 0x001C,
+  WM_SETFONT = 0x0030,
+  WM_GETFONT = 0x0031,
   WM_NCLBUTTONDOWN = 0x00A1,
   WM_NCLBUTTONDBLCLK = 0x00A3,
+  EM_GETSEL = 0x00B0,
+  EM_SETSEL = 0x00B1,
   WM_KEYDOWN = 0x0100,
   WM_KEYUP = 0x0101,
   WM_CHAR = 0x0102,
   WM_SYSKEYDOWN = 0x0104,
   WM_SYSKEYUP = 0x0105,
+  WM_IME_STARTCOMPOSITION = 0x010D,
+  WM_IME_ENDCOMPOSITION = 0x010E,
+  WM_IME_COMPOSITION = 0x010F,
   WM_INITDIALOG = 0x0110,
   WM_COMMAND = 0x0111,
   WM_SYSCOMMAND = 0x0112,
@@ -59,6 +77,8 @@ enum : uint32_t {
   WM_MOUSEWHEEL = 0x020A,
   WM_ENTERMENULOOP = 0x0211,
   WM_EXITMENULOOP = 0x0212,
+  WM_IME_NOTIFY = 0x0282,
+  WM_IME_CONTROL = 0x0283,
   WM_USER = 0x0400,
 };
 
@@ -75,7 +95,54 @@ enum : uint32_t {
   HTSYSMENU = 3,
 };
 
-enum : uint32_t { VK_MENU = 0x12, VK_F10 = 0x79 };
+enum : uint32_t {
+  VK_BACK = 0x08,
+  VK_TAB = 0x09,
+  VK_RETURN = 0x0D,
+  VK_MENU = 0x12,
+  VK_END = 0x23,
+  VK_HOME = 0x24,
+  VK_LEFT = 0x25,
+  VK_UP = 0x26,
+  VK_RIGHT = 0x27,
+  VK_DOWN = 0x28,
+  VK_DELETE = 0x2E,
+  VK_F10 = 0x79,
+};
+
+// Notifications of an edit box, in the high word of WM_COMMAND's wParam.
+enum : uint16_t { EN_CHANGE = 0x0300, EN_UPDATE = 0x0400 };
+
+// WM_IME_COMPOSITION's lParam: what changed.
+enum : uint32_t { GCS_COMPSTR = 0x0008, GCS_RESULTSTR = 0x0800 };
+
+// WM_IME_NOTIFY commands.
+enum : uint32_t {
+  IMN_CLOSESTATUSWINDOW = 0x0001,
+  IMN_OPENSTATUSWINDOW = 0x0002,
+  IMN_CLOSECANDIDATE = 0x0004,
+  IMN_SETCONVERSIONMODE = 0x0006,
+  IMN_SETOPENSTATUS = 0x0008,
+};
+
+// WM_IME_CONTROL requests to a window's input method.
+enum : uint32_t {
+  IMC_GETCONVERSIONMODE = 0x0001,
+  IMC_SETCONVERSIONMODE = 0x0002,
+  IMC_GETSENTENCEMODE = 0x0003,
+  IMC_SETSENTENCEMODE = 0x0004,
+  IMC_GETOPENSTATUS = 0x0005,
+  IMC_SETOPENSTATUS = 0x0006,
+  IMC_SETCOMPOSITIONFONT = 0x000A,
+};
+
+// Conversion and sentence modes of the input method.
+enum : uint32_t {
+  IME_CMODE_NATIVE = 0x0001,
+  IME_CMODE_FULLSHAPE = 0x0008,
+  IME_CMODE_ROMAN = 0x0010,
+  IME_SMODE_PHRASEPREDICT = 0x0008,
+};
 
 // One notch of the wheel, as WM_MOUSEWHEEL carries it in the high word of wParam.
 constexpr int WHEEL_DELTA = 120;
@@ -83,10 +150,14 @@ constexpr int WHEEL_DELTA = 120;
 // Window styles.
 enum : uint32_t {
   WS_POPUP = 0x80000000u,
+  WS_CHILD = 0x40000000u,
+  WS_VISIBLE = 0x10000000u,
+  WS_DISABLED = 0x08000000u,
   WS_CLIPCHILDREN = 0x02000000u,
   WS_CAPTION = 0x00C00000u,
   WS_SYSMENU = 0x00080000u,
   WS_MINIMIZEBOX = 0x00020000u,
+  WS_TABSTOP = 0x00010000u,
 };
 
 // ShowWindow commands.

@@ -163,6 +163,12 @@ void BacklogClose() {
   SetTitleLocked(0);
 }
 
+void BacklogForget() {
+  g_pBacklogPage = nullptr;
+  g_nPendingSaved = 0;
+  if (CoreState() && CoreState()->m_bTitleLocked) SetTitleLocked(0);
+}
+
 void BacklogShowEnd(uint32_t key) {
   const CMsgWindow* window = CurrentMsgWindow();
   if (!window || window->m_nShown != 1) return;

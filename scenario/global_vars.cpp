@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scenario/saved_file.h"
+#include "scenario/sjis_text.h"
 
 CVarNode* g_pGlobalVarList = nullptr;
 // Searched on every line: found through an index, not by walking.
@@ -58,21 +59,25 @@ bool ReadName(const WordReader& in, std::string* name) {
 }
 
 // Builds the whole list before anything replaces the one in memory.
-bool ParseImage(const std::vector<uint8_t>& image, CVarNode** list) {
+ParsedList ParseImage(const std::vector<uint8_t>& image, CVarNode** list) {
   WordReader in(image);
+  const auto failed = [&in] { return in.RanOut() ? ParsedList::kCut : ParsedList::kDamaged; };
   for (;;) {
     uint32_t word;
-    if (!in.Peek(&word)) return true;  // the end of the file ends the list as the end word does
-    if ((word & 0xFFFFFF) == kEndWord) return true;
+    // The end of the file ends the list as the end word does.
+    if (!in.Peek(&word) || (word & 0xFFFFFF) == kEndWord) return ParsedList::kWhole;
     std::string name;
-    if (!ReadName(in, &name) || !in.Skip((name.size() + 5) / 4) || !in.Word(&word)) return false;
+    if (!ReadName(in, &name))
+      return in.BytesLeft() < kVarNameSize ? ParsedList::kCut : ParsedList::kDamaged;
+    if (!in.Skip((name.size() + 5) / 4) || !in.Word(&word)) return failed();
     const auto type = static_cast<uint8_t>(word);
     if (type == VT_INT || type == VT_FLOAT) {
-      if (!in.Word(&word) || !VarListAppend(name.c_str(), list, type, &word)) return false;
+      if (!in.Word(&word)) return failed();
+      if (!VarListAppend(name.c_str(), list, type, &word)) return ParsedList::kDamaged;
     } else if (type == VT_STRING) {
       std::string text;
-      if (!in.Padded(&text, kMaxTextValue) || !VarListAppend(name.c_str(), list, type, text.c_str()))
-        return false;
+      if (!in.Padded(&text, kMaxTextValue)) return failed();
+      if (!VarListAppend(name.c_str(), list, type, text.c_str())) return ParsedList::kDamaged;
     }
   }
 }
@@ -82,3 +87,15 @@ bool ParseImage(const std::vector<uint8_t>& image, CVarNode** list) {
 void SaveGlobalVars() { s_File.Save(BuildImage(g_pGlobalVarList)); }
 
 void LoadGlobalVars() { s_File.Load(&g_pGlobalVarList, BuildImage(nullptr), ParseImage); }
+
+const char* GetGlobalVar(const char* name, int* value) {
+  *value = 0;
+  for (CVarNode* node = g_pGlobalVarList; node; node = node->m_pNext) {
+    if (!SameNameNoCase(node->m_szName, name)) continue;
+    if (!node->m_pValue) return nullptr;
+    if (node->m_nType == VT_STRING) return VarText(node);
+    if (node->m_nType == VT_INT) *value = VarInt(node);
+    return nullptr;
+  }
+  return nullptr;
+}

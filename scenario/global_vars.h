@@ -16,5 +16,11 @@ void SaveGlobalVars();
 // Replaces the list with global.dat's entries up to the end word or the end of
 // the file, or creates the file holding only its end word. A file that cannot
 // be read or holds a damaged entry leaves the list as it was and is kept aside
-// (KeepUnreadableFile) before the next write.
+// (KeepUnreadableFile) before the next write; one that ends inside an entry
+// gives the whole entries before it, and is kept aside too.
 void LoadGlobalVars();
+
+// The first global variable of that name, the case of its letters aside:
+// the text of a string; for an integer null, with its value in *value (0
+// for anything else and for a missing name).
+const char* GetGlobalVar(const char* name, int* value);

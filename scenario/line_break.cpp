@@ -50,15 +50,16 @@ bool WrapsBefore(int column, int charsPerLine, const char* next) {
   if (bytes == 0 || IsNewLineEscape(next) || (next[0] == '@' && column == charsPerLine)) return false;
   if (bytes < 2) return true;
   const char* after = next + 2;
-  // A small mark is judged by what follows it, before it counts as a closing
-  // mark: "ー" before "」" goes down with it.
-  if (IsSmallMark(n)) {
-    if (IsNewLineEscape(after)) return false;
-    int afterBytes = 0;
-    const uint16_t m = CodeAt(after, &afterBytes);
-    return column != charsPerLine || (afterBytes == 2 && IsClosingMark(m));
-  }
-  return column != charsPerLine || !IsClosingMark(n);
+  if (IsSmallMark(n) && IsNewLineEscape(after)) return false;
+  if (column != charsPerLine) return true;
+  // Only one mark hangs past the end. A closing mark always may (々 is both
+  // kinds); a small mark only when no closing mark follows it, so that "ー"
+  // before "」" goes down with it.
+  if (IsClosingMark(n)) return false;
+  if (!IsSmallMark(n)) return true;
+  int afterBytes = 0;
+  const uint16_t m = CodeAt(after, &afterBytes);
+  return afterBytes == 2 && IsClosingMark(m);
 }
 
 void WrapLine(CMsgWindow* window) {

@@ -55,6 +55,9 @@ void StopVoice();
 // The backlog view (backlog_view.cpp).
 bool BacklogViewOpen();
 void BacklogClose();
+// The view given up without a redraw, as its entries are about to go: no
+// page is kept, no state waits under it and "タイトルに戻る" is free again.
+void BacklogForget();
 // Home (0x400) and End (0x800).
 void BacklogShowEnd(uint32_t key);
 // One page back (delta >= 0) or on (delta < 0), opening the view upward.

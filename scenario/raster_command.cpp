@@ -42,5 +42,5 @@ void CmdRaster() {
     StillWave();
     return;
   }
-  WaitTicks([scene] { return scene->m_nRasterPhase == 0; }, 0);
+  WaitTicks([scene] { return scene->m_nRasterPhase == 0; }, TICKWAIT_ABORT_STOPS);
 }

@@ -31,18 +31,18 @@ std::vector<uint8_t> BuildImage(CVarNode* list) {
   return out.Image();
 }
 
-bool ParseImage(const std::vector<uint8_t>& image, CVarNode** list) {
+ParsedList ParseImage(const std::vector<uint8_t>& image, CVarNode** list) {
   WordReader in(image);
   uint32_t word = 0;
-  if (!in.Peek(&word) || word == 0) return true;
+  if (!in.Peek(&word) || word == 0) return ParsedList::kWhole;
   do {
     std::string key;
+    if (!in.Padded(&key, kVarNameSize - 1) || !in.Skip(1) || !in.Word(&word))
+      return in.RanOut() ? ParsedList::kCut : ParsedList::kDamaged;
     // An empty key would read back as the end word: no writer makes one.
-    if (!in.Padded(&key, kVarNameSize - 1) || key.empty() || !in.Skip(1) || !in.Word(&word) ||
-        !VarListAppend(key.c_str(), list, VT_INT, &word))
-      return false;
+    if (key.empty() || !VarListAppend(key.c_str(), list, VT_INT, &word)) return ParsedList::kDamaged;
   } while (in.Peek(&word) && word != 0);  // the end of the file ends the list as a zero word does
-  return true;
+  return ParsedList::kWhole;
 }
 
 }  // namespace

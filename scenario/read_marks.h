@@ -20,5 +20,6 @@ void SaveReadFlags();
 // Replaces the list with readal.dat's entries up to a zero word or the end of
 // the file, or creates an empty file. A file that cannot be read or holds a
 // damaged entry leaves the list as it was and is kept aside
-// (KeepUnreadableFile) before the next write.
+// (KeepUnreadableFile) before the next write; one that ends inside an entry
+// gives the whole entries before it, and is kept aside too.
 void LoadReadFlags();

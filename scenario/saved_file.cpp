@@ -68,7 +68,10 @@ void WordWriter::Bytes(const uint8_t* bytes, size_t count, size_t words) {
 }
 
 bool WordReader::Peek(uint32_t* value) const {
-  if (AtEnd()) return false;
+  if (AtEnd()) {
+    m_bRanOut = true;
+    return false;
+  }
   uint8_t word[4] = {};
   std::memcpy(word, Here(), BytesLeft() < 4 ? BytesLeft() : 4);
   *value = word[0] | word[1] << 8 | word[2] << 16 | static_cast<uint32_t>(word[3]) << 24;
@@ -82,17 +85,26 @@ bool WordReader::Word(uint32_t* value) {
 }
 
 bool WordReader::Padded(std::string* out, size_t max) {
-  if (AtEnd()) return false;
+  if (AtEnd()) {
+    m_bRanOut = true;
+    return false;
+  }
   const size_t left = BytesLeft();
   const auto* start = Here();
   const auto* end = static_cast<const uint8_t*>(std::memchr(start, 0, left < max + 1 ? left : max + 1));
-  if (!end) return false;
+  if (!end) {
+    if (left < max + 1) m_bRanOut = true;  // else too long, wherever the file ends
+    return false;
+  }
   out->assign(reinterpret_cast<const char*>(start), static_cast<size_t>(end - start));
   return Skip((out->size() + 4) / 4);
 }
 
 bool WordReader::Skip(size_t words) {
-  if (words > (m_Image.size() + 3) / 4 - m_nPos) return false;
+  if (words > (m_Image.size() + 3) / 4 - m_nPos) {
+    m_bRanOut = true;
+    return false;
+  }
   m_nPos += words;
   return true;
 }
@@ -117,15 +129,19 @@ bool SavedListFile::Load(CVarNode** list, const std::vector<uint8_t>& empty, Par
       if (!WriteSavedFile(path, empty)) ShowScriptError(SjisText(m_pLoadFailed), u8"エラー");
       return false;
     case SavedRead::kFailed: break;
-    case SavedRead::kRead:
-      if (parse(image, &loaded)) {
-        VarListFree(list);
-        *list = loaded;
-        m_bUnreadable = false;
-        return true;
+    case SavedRead::kRead: {
+      const ParsedList parsed = parse(image, &loaded);
+      // Cut before its first whole entry, a file has nothing to give.
+      if (parsed == ParsedList::kDamaged || (parsed == ParsedList::kCut && loaded == nullptr)) {
+        VarListFree(&loaded);
+        break;
       }
-      VarListFree(&loaded);
-      break;
+      VarListFree(list);
+      *list = loaded;
+      m_bUnreadable = parsed == ParsedList::kCut;
+      if (m_bUnreadable) ShowScriptError(SjisText(m_pLoadFailed), u8"エラー");
+      return true;
+    }
   }
   m_bUnreadable = true;
   ShowScriptError(SjisText(m_pLoadFailed), u8"エラー");

@@ -58,21 +58,33 @@ class WordReader {
   bool Skip(size_t words);
   const uint8_t* Here() const { return m_Image.data() + m_nPos * 4; }
   size_t BytesLeft() const { return AtEnd() ? 0 : m_Image.size() - m_nPos * 4; }
+  // A read failed because the image ended inside what it read.
+  bool RanOut() const { return m_bRanOut; }
 
  private:
   const std::vector<uint8_t>& m_Image;
   size_t m_nPos = 0;
+  mutable bool m_bRanOut = false;
 };
 
 struct CVarNode;
 
+// What a parser made of a list file's image.
+enum class ParsedList {
+  kWhole,
+  kCut,      // the file ends inside an entry: the whole entries before it were read
+  kDamaged,  // nothing read may be trusted
+};
+
 // A saved file that holds one list. A file that exists but cannot be read or
 // parsed leaves the list as it was, shows the load message, and is kept aside
 // (KeepUnreadableFile) before the next write puts the list in memory in its
-// place; when it cannot be kept, the write fails.
+// place; when it cannot be kept, the write fails. A file cut inside an entry
+// is treated the same, except that the whole entries before the cut replace
+// the list.
 class SavedListFile {
  public:
-  using Parser = bool (*)(const std::vector<uint8_t>& image, CVarNode** list);
+  using Parser = ParsedList (*)(const std::vector<uint8_t>& image, CVarNode** list);
   SavedListFile(const char* name, const char8_t* load_failed, const char8_t* save_failed)
       : m_pName(name), m_pLoadFailed(load_failed), m_pSaveFailed(save_failed) {}
 

@@ -94,3 +94,9 @@ void SoundFadeTick() {
   if (g_bFadeOn == 1) StepFades(AppFrame().Now());
   Duck(g_Sound.IsBusy(kChannelVoice));
 }
+
+bool AnyFadeRunning() {
+  for (int fading : g_abFading)
+    if (fading == 1) return true;
+  return false;
+}

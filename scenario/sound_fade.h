@@ -15,3 +15,5 @@ extern int g_anFadeDelta[kSoundChannels];
 void StartFadeOut(int channel, int time);
 
 void SoundFadeTick();
+// Whether a fade-out is under way: it moves only with the ticks.
+bool AnyFadeRunning();

@@ -1,6 +1,6 @@
 // Stopping by channel with the voice and exclusive-effect rules, and the end
-// of a sound: looping kinds start again, an exclusive effect releases the
-// script.
+// of a sound: looping kinds start again (unless their source could not
+// rewind), an exclusive effect releases the script.
 
 #include "scenario/msg_system.h"
 #include "scenario/sjis_text.h"
@@ -46,6 +46,8 @@ void OnSoundEnded(int channel) {
     ReleaseWait();
     return;
   }
+  // A loop whose source cannot rewind would only fail again, with its message.
+  if (ch.m_bRewindFailed) return;
   if (channel == kChannelBgm && g_nBgmMode == 2) Restart("bgm", g_szBgmName, 0);
   if (channel == kChannelEnv && g_nEnvMode == 2) Restart("env", g_szEnvName, 0);
   if (channel == kChannelSe && g_nSeMode == 2) Restart("se", g_szSeName, 2);

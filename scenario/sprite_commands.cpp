@@ -35,20 +35,24 @@ void ShowBadSprite(const char8_t* command) {
                    reinterpret_cast<const char*>(command));
 }
 
-// Fresh zeroed planes of w x h pixels. The old picture goes with its blocks,
-// and its description too, so nothing draws the new blocks as the old
-// picture; sizes beyond what a picture can hold allocate nothing.
+// Fresh zeroed planes of w x h pixels in place of the record's blocks; its
+// description stays, so the picture draws black (or not at all) until one is
+// loaded into them. The alpha plane is made as long as the pixels, so an
+// 8-bit description never reads past it; the background keeps its own.
+// Sizes beyond what a picture can hold allocate nothing.
 void PreallocatePlanes(CSprite* sprite, int32_t w, int32_t h, bool alpha) {
   const int64_t pixels = int64_t{w} * h;
   if (w <= 0 || h <= 0 || pixels * 4 > static_cast<int64_t>(kImageBufSize)) return;
-  FreeSpritePictures(sprite);
-  sprite->m_nFormat = 0;
-  sprite->m_nWidth = sprite->m_nHeight = 0;
-  sprite->m_nFrames = sprite->m_nSeqCount = 0;
+  const size_t bytes = static_cast<size_t>(pixels) * 4;
+  std::free(sprite->m_pPalette);
   sprite->m_pPalette = static_cast<RGBQUAD*>(std::calloc(1, kSpritePaletteBytes));
-  sprite->m_pPixels = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(pixels), 4));
-  sprite->m_nPixelBytes = sprite->m_pPixels ? static_cast<size_t>(pixels) * 4 : 0;
-  if (alpha) sprite->m_pAlpha = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(pixels), 1));
+  std::free(sprite->m_pPixels);
+  sprite->m_pPixels = static_cast<uint8_t*>(std::calloc(bytes, 1));
+  sprite->m_nPixelBytes = sprite->m_pPixels ? bytes : 0;
+  if (alpha) {
+    std::free(sprite->m_pAlpha);
+    sprite->m_pAlpha = static_cast<uint8_t*>(std::calloc(bytes, 1));
+  }
 }
 
 // A value of 1 to `last`, else 0.

@@ -1,34 +1,27 @@
-// The nine modal screens the core holds. None is built yet: each Execute
-// answers that its screen did not run, and the preparations the engine
-// start-up calls do nothing.
+// The nine modal screens the core holds. The logo, the yes/no question and
+// the ending list have their own files; the others are not built yet: each
+// Execute answers that its screen did not run, and the preparations the
+// engine start-up calls do nothing.
 #pragma once
+#include <cstdint>
+
+#include "screens/ending_mode.h"
+#include "screens/logo_mode.h"
+#include "screens/movie_pause.h"
+#include "screens/msg_mode.h"
 #include "screens/prog_mode.h"
 
-// What every runner hands to a screen besides its own arguments.
-struct ModeContext {
-  CWinHookList* pHooks = nullptr;
-  HWND hWnd = nullptr;
-  CKeyManager* pKeys = nullptr;
-  const ScreenDesc* pPictures = nullptr;  // the front screen first
-  int nPictures = 0;
-};
-
-class CBlandLogo : public IProgMode {
- public:
-  int Execute(const ModeContext& ctx);
-};
-
-class CMovieMode : public IProgMode {
+// Until the movie screen is built nothing plays, so no question ever holds a movie.
+class CMovieMode : public IProgMode, public IMoviePause {
  public:
   // The movie player's thread, prepared at start-up and left suspended.
   void InitPlayer();
   int Execute(const ModeContext& ctx, const char* path, int x, int y);
-};
 
-class CMsgMode : public IProgMode {
- public:
-  // 1 yes, 2 no; kind as the yes/no box numbers them.
-  int Execute(const ModeContext& ctx, int kind, CMovieMode* movie);
+  bool IsMoviePlaying() override;
+  void PauseMovie() override;
+  void ResumeMovie() override;
+  void CopyMovieFrame(CBuffer* picture) override;
 };
 
 class CSaveMode : public IProgMode {
@@ -47,19 +40,18 @@ class CConfigMode : public IProgMode {
 class CCGMode : public IProgMode {
  public:
   int Execute(const ModeContext& ctx);
+  uint32_t m_dwScrollFrameMs = 0;  // the runner sets the scroll's frame interval
 };
 
 class CHMode : public IProgMode {
  public:
   int Execute(const ModeContext& ctx);
+  // -1: the next visit starts on the first album's first page (the return
+  // to the title sets it).
+  int32_t m_nCurrentPage = -1;
 };
 
 class CBGMMode : public IProgMode {
- public:
-  int Execute(const ModeContext& ctx);
-};
-
-class CEndMode : public IProgMode {
  public:
   int Execute(const ModeContext& ctx);
 };

@@ -1,8 +1,47 @@
 #include "screens/prog_mode.h"
 
-// The screen loop, its hook and its paint path come with the first screen;
-// until then a screen never runs.
-LRESULT IProgMode::OnMessage(HWND, uint32_t, WPARAM, LPARAM) { return 0; }
+#include "frame/key_manager.h"
+#include "frame/win_hook_list.h"
+#include "graphics/screen_coords.h"
+#include "graphics/virtual_screen.h"
+#include "graphics/window_present.h"
+#include "platform/platform.h"
+#include "scenario/core_state.h"
+#include "scenario/sound_fade.h"
+#include "scenario/track_cursor.h"
+
+namespace {
+
+// A screen at rest wakes for input, posted messages and handed-over frames;
+// this bounds the rest should a wake-up ever be missed.
+constexpr uint32_t kRestMs = 100;
+// A pass longer than this sleeps 0 ms, not 1.
+constexpr uint32_t kLongPassMs = 33;
+
+}  // namespace
+
+LRESULT IProgMode::OnMessage(HWND, uint32_t msg, WPARAM, LPARAM) {
+  switch (msg) {
+    case WM_PAINT:
+      Paint(0, 0, kVsWidth, kVsHeight, 0, 0, nullptr);
+      PaintBorders(nullptr);
+      break;
+    case WM_CLOSE:
+      m_nResult = kModeNotRun;
+      m_bRunning = 0;
+      m_bCloseRequested = 1;
+      break;
+    case WM_DESTROY:
+      // The window went without a close (the system ended the program):
+      // nothing is left to show the screen on.
+      m_nResult = kModeNotRun;
+      m_bRunning = 0;
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
 
 int IProgMode::Run() {
   m_ptMouse = POINT{};
@@ -10,8 +49,46 @@ int IProgMode::Run() {
   return Loop();
 }
 
-void IProgMode::Paint(int, int, int, int, int, int, HDC) {}
-int IProgMode::Loop() { return m_nResult; }
+void IProgMode::Paint(int x, int y, int width, int height, int sx, int sy, HDC dc) {
+  if (m_nResult == kModeNotRun) return;
+  CLockHolder lock(&m_csPaint);
+  if (width > 0 && height > 0) BlitToWindow(sx, sy, x, y, width, height, dc);
+  PresentStretched(nullptr, nullptr);
+}
+
+int IProgMode::Loop() {
+  if (!PumpMessage()) return m_nResult;
+  bool busy;
+  do {
+    const POINT seen = m_ptMouse;
+    Update();
+    SoundFadeTick();
+    busy = DispatchInput() || AnyFadeRunning();
+    // A cursor that moved during the pass is shown at once, not at the next event.
+    busy = busy || m_ptMouse.x != seen.x || m_ptMouse.y != seen.y;
+    if (m_bPresentEachFrame) PresentStretched(nullptr, nullptr);
+  } while (PumpMessage(busy ? 0 : kRestMs));
+  return m_nResult;
+}
+
+bool IProgMode::DispatchInput() {
+  struct Row {
+    uint32_t code;
+    void (IProgMode::*handler)();
+  };
+  static constexpr Row kRows[] = {
+      {KEY_DECIDE, &IProgMode::OnDecide}, {KEY_CANCEL, &IProgMode::OnCancel}, {KEY_UP, &IProgMode::OnUp},
+      {KEY_DOWN, &IProgMode::OnDown},     {KEY_LEFT, &IProgMode::OnLeft},     {KEY_RIGHT, &IProgMode::OnRight},
+      {KEY_CTRL, &IProgMode::OnCtrl},
+  };
+  for (const Row& row : kRows) {
+    if (!IsDown(row.code)) continue;
+    (this->*row.handler)();
+    return true;
+  }
+  return false;
+}
+
 void IProgMode::Init() {}
 void IProgMode::Update() {}
 void IProgMode::OnDecide() {}
@@ -21,4 +98,63 @@ void IProgMode::OnDown() {}
 void IProgMode::OnLeft() {}
 void IProgMode::OnRight() {}
 void IProgMode::OnCtrl() {}
-int IProgMode::PumpMessage() { return m_bRunning; }
+
+int IProgMode::PumpMessage(uint32_t restMs) {
+  plat::IPlatform& p = plat::Get();
+  const bool active = p.GetActiveWindow() != nullptr;
+  const bool longPass = p.Now() - m_dwLastFrameTick > kLongPassMs;
+  // The rest comes before the message is taken, so that the input the wait
+  // ends on is looked at before the screen rests again.
+  const bool rest = restMs > 0 && active && !longPass;
+  if (rest) p.WaitForEvents(restMs);
+  plat::Message msg;
+  if (p.PeekMessage(&msg)) p.DispatchMessage(msg);
+  int x = 0, y = 0;
+  MsgTrackCursor(m_hMainWnd, &x, &y);
+  if (!active)
+    p.Sleep(30);
+  else if (!rest)
+    p.Sleep(longPass ? 0 : 1);
+  m_dwLastFrameTick = p.Now();
+  return m_bRunning;
+}
+
+void IProgMode::Attach(const ModeContext& ctx) {
+  m_hMainWnd = ctx.hWnd;
+  m_pKeyMgr = ctx.pKeys;
+  m_pHookList = ctx.pHooks;
+  m_ScreenDesc = ctx.nPictures > 0 && ctx.pPictures ? ctx.pPictures[0] : ScreenDesc{};
+  if (m_pHookList) m_pHookList->Add(this);
+}
+
+bool IProgMode::IsDown(uint32_t code) {
+  if (!m_pKeyMgr) return false;
+  const bool down = m_pKeyMgr->IsPressed(code, &m_ptClient) != 0;
+  // The key manager answers in window coordinates; the screens hit-test
+  // picture coordinates, so the two are kept apart.
+  m_ptMouse = m_ptClient;
+  ClientToGame(&m_ptMouse);
+  return down;
+}
+
+int IProgMode::WaitDecideRelease(uint32_t code) {
+  // A screen that has just ended still waits, so that the press does not
+  // reach what comes after it; only the window's going ends that wait.
+  const bool ended = m_bRunning == 0;
+  while (IsDown(code))
+    if (!PumpMessage(kRestMs) && (!ended || m_bCloseRequested || m_nResult == kModeNotRun)) break;
+  return m_bRunning;
+}
+
+void IProgMode::PaintWhole() { Paint(0, 0, kVsWidth, kVsHeight, 0, 0, nullptr); }
+
+CInStepPause::CInStepPause() {
+  if (CCoreState* core = CoreState()) {
+    m_nSaved = core->m_bInStep;
+    core->m_bInStep = 0;
+  }
+}
+
+CInStepPause::~CInStepPause() {
+  if (CCoreState* core = CoreState()) core->m_bInStep = m_nSaved;
+}

@@ -6,6 +6,7 @@
 
 #include "sound/pcm_source.h"
 #include "sound/sound.h"
+#include "sound/sound_levels.h"
 #include "sound/sound_names.h"
 
 namespace {
@@ -22,6 +23,16 @@ uint8_t* LockHalf(plat::IAudioBuffer& buffer, int half, uint32_t halfBytes) {
   uint32_t restBytes = 0;
   if (!buffer.Lock(half * halfBytes, halfBytes, &part, &bytes, &rest, &restBytes)) return nullptr;
   return static_cast<uint8_t*>(part);
+}
+
+// Only channels 0, 1 and 3 ever loop, each by its kind's mode as it stands now.
+bool Loops(int channel) {
+  switch (channel) {
+    case kChannelBgm: return g_nBgmMode == 2;
+    case kChannelEnv: return g_nEnvMode == 2;
+    case kChannelSe: return g_nSeMode == 2;
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -69,10 +80,8 @@ int CSound::FillHalf(int channel, int notification) {
     if (c > 0 && c <= h) std::memcpy(half, ch.m_abDecode, c);
   }
   if (c < h) {
-    if (!ch.m_bLoop) {
-      Silence(half, c, h);
-      ch.m_nEndHalf = target;
-    } else if (wave) {
+    const bool loop = Loops(channel);
+    if (loop && wave) {
       if (WaveSeekData(&ch.m_Wave) != 0) {
         ch.m_pBuffer->Unlock();
         return 0;
@@ -80,13 +89,18 @@ int CSound::FillHalf(int channel, int notification) {
       uint32_t c2 = c;
       WaveReadData(&ch.m_Wave, half, c, h, &c2);
       Silence(half, c2, h);
-    } else {
-      PcmSeekTop(&ch, &ch.m_Source);
+    } else if (loop && PcmSeekTop(&ch, &ch.m_Source)) {
       const uint32_t b2 = PcmRead(&ch, &ch.m_Source, c);
       if (b2 <= h) {
         std::memcpy(half + c, ch.m_abDecode + c, std::max(b2, c) - c);
         Silence(half, std::max(b2, c), h);
       }
+    } else {
+      // The end of the data; also of an Ogg stream that could not rewind,
+      // which has said so once and would say it at every refill.
+      ch.m_bRewindFailed = loop;
+      Silence(half, c, h);
+      ch.m_nEndHalf = target;
     }
   }
   ch.m_pBuffer->Unlock();

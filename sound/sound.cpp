@@ -69,12 +69,3 @@ bool CSound::IsCurrentEnd(WPARAM channel, LPARAM generation) {
   return channel < kSoundChannels &&
          static_cast<uint32_t>(generation) == m_aChannel[channel].m_nPlayGen.load();
 }
-
-// Only channels 0, 1 and 3 ever loop, each by its kind's mode.
-void CSound::PublishLoopModes() {
-  for (int i = 0; i < kSoundChannels; ++i) {
-    bool loop = (i == kChannelBgm && g_nBgmMode == 2) || (i == kChannelEnv && g_nEnvMode == 2) ||
-                (i == kChannelSe && g_nSeMode == 2);
-    m_aChannel[i].m_bLoop = loop;
-  }
-}

@@ -37,16 +37,19 @@ struct CSoundChannel {
   CArc* m_pArc = nullptr;             // the archive of an Ogg member; null for a loose file
   PcmSource m_Source;
   WaveSource m_Wave;
-  uint8_t m_abDecode[kDecodeBufferSize] = {};
+  // No initialiser: the one manager is a static object, whose bytes start at
+  // zero anyway, and clearing 19 of these at start-up would bring 10 MB into
+  // memory that a game may never use. Read only after a decode wrote it.
+  uint8_t m_abDecode[kDecodeBufferSize];
   uint32_t m_nCarry = 0;              // decoded bytes kept for the next read
   int m_nLevel = 0;                   // the level last applied, 0 to 100
   std::recursive_mutex m_Lock;        // held by every refill and by the main thread's changes
   // Bumped by every Play and sent as the end message's lParam, so that the
   // end of an earlier sound is told from the end of the current one.
   std::atomic<uint32_t> m_nPlayGen{0};
-  // Whether the source rewinds at its end: the kind's mode as the main thread
-  // last published it (at every Play and Stop), for the refill thread.
-  std::atomic<bool> m_bLoop{false};
+  // The source of the current play could not rewind for its loop: it ended
+  // there, and starting it again would only fail again.
+  std::atomic<bool> m_bRewindFailed{false};
   // Under m_Lock: the notification refilled last. The halves alternate, so a
   // repeat is a stale notification and is not refilled twice.
   int m_nLastNotify = 1;
@@ -77,8 +80,6 @@ class CSound {
   // the generation) belongs to the channel's current play; a stale end, of a
   // sound replaced since, is to be dropped.
   bool IsCurrentEnd(WPARAM channel, LPARAM generation);
-  // The loop rule as the kinds' modes say now, for the refill threads.
-  void PublishLoopModes();
 
   CSoundChannel m_aChannel[kSoundChannels];
 

@@ -6,11 +6,11 @@ int g_nSeLevel;
 int g_anSpeakerLevel[kSpeakerCount];
 int g_abSpeakerVoice[kSpeakerCount];
 
-int g_nBgmMode;
+std::atomic<int> g_nBgmMode;
 int g_bBgmKeep;
 char g_szBgmName[kSoundNameSize];
-int g_nEnvMode;
+std::atomic<int> g_nEnvMode;
 char g_szEnvName[kSoundNameSize];
-int g_nSeMode;
+std::atomic<int> g_nSeMode;
 char g_szSeName[kSoundNameSize];
 int g_nSpeaker;

@@ -3,6 +3,7 @@
 // loop, what restarts them, and who speaks. Settings and saved games fill
 // these; the channels read them.
 #pragma once
+#include <atomic>
 #include <cstddef>
 
 constexpr int kSpeakerCount = 128;
@@ -14,11 +15,13 @@ extern int g_nSeLevel;  // ambience and effects
 extern int g_anSpeakerLevel[kSpeakerCount];
 extern int g_abSpeakerVoice[kSpeakerCount];
 
-extern int g_nBgmMode;  // 0 none, 1 once, 2 loop
+// The modes are read by the channel threads at every refill: whatever the
+// main thread writes last decides whether a sound rewinds at its end.
+extern std::atomic<int> g_nBgmMode;  // 0 none, 1 once, 2 loop
 extern int g_bBgmKeep;  // the commands that stop music by themselves leave it alone
 extern char g_szBgmName[kSoundNameSize];
-extern int g_nEnvMode;
+extern std::atomic<int> g_nEnvMode;
 extern char g_szEnvName[kSoundNameSize];
-extern int g_nSeMode;  // 0 none, 1 once, 2 loop (slot 0 only), 3 exclusive
+extern std::atomic<int> g_nSeMode;  // 0 none, 1 once, 2 loop (slot 0 only), 3 exclusive
 extern char g_szSeName[kSoundNameSize];
 extern int g_nSpeaker;  // 0 to 127, of the voice being started

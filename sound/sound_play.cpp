@@ -52,7 +52,7 @@ int CSound::Play(int channel, const char* name) {
   CSoundChannel& ch = m_aChannel[channel];
   if (!ch.m_pBuffer || !m_pThreads) return 0;
   ++ch.m_nPlayGen;  // an end still on its way belongs to the sound before
-  PublishLoopModes();
+  ch.m_bRewindFailed = false;
 
   const char* extension = NameExtension(name);
   if (extension == nullptr) {

@@ -25,7 +25,6 @@ int CSound::Stop(int channel) {
   if (!g_bSoundEnabled || channel < 0 || channel >= kSoundChannels) return 0;
   CSoundChannel& ch = m_aChannel[channel];
   if (!ch.m_pBuffer || !m_pThreads) return 1;
-  PublishLoopModes();
   if (ch.m_pBuffer->IsPlaying()) StopPlaying(channel);
 
   {

@@ -2,11 +2,15 @@
 """Draws the demo game's pictures as PNG sources: the night background, the
 two characters, the lighthouse lamp's frames and the frame list and sequence
 of its animation, the message window's frame, its prompt icons and the name
-plate, and the buttons. Run once; the PNGs are committed and packed by make.sh."""
+plate, the buttons, the start-up logo, the title picture, the four yes/no
+questions and the ending list's background. Run once; the PNGs are committed
+and packed by make.sh. Text is rendered by ImageMagick's convert in a
+Japanese gothic face that fontconfig finds, and drawn here as coverage."""
 import math
 import os
 import random
 import struct
+import subprocess
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -99,8 +103,32 @@ class Canvas:
 
         self.shape(inside, (min(xs), min(ys), max(xs), max(ys)), colour)
 
+    def text(self, x, y, text, size, colour, centre=False):
+        """Draws text with its top-left corner (or, with centre, its centre)
+        at (x, y)."""
+        w, h, cover = text_mask(text, size)
+        if centre:
+            x, y = int(round(x - w / 2)), int(round(y - h / 2))
+        for yy in range(h):
+            for xx in range(w):
+                c = cover[yy * w + xx]
+                if c:
+                    self.blend(x + xx, y + yy, colour, c / 255.0)
+
     def save(self, name):
         write_png(os.path.join(HERE, name), self.w, self.h, self.px)
+
+
+def text_mask(text, size):
+    """The coverage of a text (width, height, bytes) in the gothic face."""
+    face = subprocess.run(["fc-match", "IPAGothic:lang=ja", "--format=%{file}"],
+                          check=True, capture_output=True, text=True).stdout
+    pgm = subprocess.run(["convert", "-background", "black", "-fill", "white", "-font", face,
+                          "-pointsize", str(size), "label:" + text, "-depth", "8", "pgm:-"],
+                         check=True, capture_output=True).stdout
+    fields = pgm.split(maxsplit=4)
+    w, h = int(fields[1]), int(fields[2])
+    return w, h, fields[4][-w * h:]
 
 
 def background():
@@ -232,6 +260,103 @@ def button_pictures():
         c.save(name + ".png")
 
 
+def logo():
+    """The start-up logo: a ring of light around a lamp on black, the
+    runtime's name under it."""
+    w, h = 1024, 600
+    c = Canvas(w, h, (0, 0, 0, 255))
+    cx, cy = 512, 250
+    for r in range(120, 60, -3):
+        a = int(90 * (1 - (r - 60) / 60.0))
+        c.shape(lambda x, y, r=r: r - 3 <= math.hypot(x - cx, y - cy) <= r, (cx - r, cy - r, cx + r, cy + r),
+                (240, 200, 120, a), sub=2)
+    c.shape(lambda x, y: 56 <= math.hypot(x - cx, y - cy) <= 62, (cx - 63, cy - 63, cx + 63, cy + 63),
+            (250, 236, 200))
+    for k in range(12):
+        ang = 2 * math.pi * k / 12
+        x0, y0 = cx + 70 * math.cos(ang), cy + 70 * math.sin(ang)
+        x1, y1 = cx + 104 * math.cos(ang), cy + 104 * math.sin(ang)
+        nx, ny = -math.sin(ang) * 2, math.cos(ang) * 2
+        c.polygon([(x0 + nx, y0 + ny), (x1 + nx, y1 + ny), (x1 - nx, y1 - ny), (x0 - nx, y0 - ny)], (250, 226, 160))
+    c.circle(cx, cy, 22, (255, 248, 224))
+    c.text(cx, 420, "qel", 72, (240, 236, 226), centre=True)
+    c.text(cx, 486, "visual novel runtime", 22, (150, 146, 140), centre=True)
+    c.save("ld_logo.png")
+
+
+def title_picture():
+    """The title: the night at the lighthouse, darker, with the game's name."""
+    w, h = 1024, 600
+    c = Canvas(w, h, (0, 0, 0, 255))
+    night = read_png(os.path.join(HERE, "night.png"))
+    for i in range(w * h):
+        for k in range(3):
+            c.px[i * 4 + k] = night[i * 4 + k] * 3 // 5
+    c.text(624, 210, "灯台守の夜", 84, (250, 242, 214), centre=True)
+    c.text(624, 290, "― 北の岬の灯台で ―", 28, (200, 206, 230), centre=True)
+    c.save("title.png")
+
+
+def read_png(path):
+    """The RGBA bytes of a PNG this script wrote (8-bit RGBA, filter 0)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, w = 8, b"", 0
+    while pos < len(data):
+        n = struct.unpack(">I", data[pos:pos + 4])[0]
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w = struct.unpack(">I", body[:4])[0]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride = w * 4 + 1
+    out = bytearray()
+    for y in range(len(raw) // stride):
+        out += raw[y * stride + 1:(y + 1) * stride]
+    return out
+
+
+def yes_no_pictures():
+    """The four questions as the yes/no box reads them: the 352 x 192 dialog
+    on top, then the yes and no buttons side by side in three bands of 56
+    rows: normal, hover, pressed."""
+    questions = (("qload_yn", "クイックロードしますか？"), ("end_yn", "ゲームを終了しますか？"),
+                 ("title_yn", "タイトルに戻りますか？"), ("cfini_yn", "設定を初期値に戻しますか？"))
+    looks = [((200, 214, 240, 220), (30, 40, 80, 235), (235, 238, 250)),
+             ((250, 236, 180, 240), (70, 80, 140, 240), (255, 250, 230)),
+             ((255, 250, 220, 250), (110, 80, 50, 245), (255, 255, 255))]
+    for name, question in questions:
+        c = Canvas(352, 360)
+        rounded(c, 0, 0, 351, 191, 20, (200, 214, 240, 230))
+        rounded(c, 3, 3, 348, 188, 17, (14, 20, 48, 235))
+        c.text(176, 64, question, 26, (246, 242, 226), centre=True)
+        for k, (rim, body, ink) in enumerate(looks):
+            top = 192 + 56 * k
+            for b, label in enumerate(("はい", "いいえ")):
+                x0 = 152 * b
+                rounded(c, x0 + 4, top + 4, x0 + 147, top + 51, 14, rim)
+                rounded(c, x0 + 6, top + 6, x0 + 145, top + 49, 12, body)
+                c.text(x0 + 76, top + 28, label, 24, ink, centre=True)
+        c.save(name + ".png")
+
+
+def ending_background():
+    """The ending list's background: pale paper with room for the heading and
+    the five rows on the left, the lamp's light on the right."""
+    w, h = 1024, 600
+    c = Canvas(w, h, (0, 0, 0, 255))
+    for y in range(h):
+        col = mix((236, 232, 220), (214, 218, 228), y / h)
+        c.px[y * w * 4:(y + 1) * w * 4] = bytes(col + (255,)) * w
+    for r in range(220, 20, -10):
+        c.circle(800, 260, r, (255, 236, 180, 14))
+    c.polygon([(770, 600), (790, 330), (810, 330), (830, 600)], (180, 176, 170, 120))
+    c.polygon([(782, 330), (818, 330), (800, 300)], (150, 146, 140, 140))
+    c.save("endm_bk.png")
+
+
 if __name__ == "__main__":
     background()
     person("keeper", (238, 204, 176), (70, 60, 56), (40, 60, 90), (210, 200, 180), -6)
@@ -239,3 +364,7 @@ if __name__ == "__main__":
     lamp_frames()
     window_pictures()
     button_pictures()
+    logo()
+    title_picture()
+    yes_no_pictures()
+    ending_background()

@@ -134,6 +134,7 @@ void HeadlessPlatform::ShowOverlay(bool shown) {
 }
 
 void HeadlessPlatform::PresentPicture(HWND hwnd, const RECT& dest) {
+  if (m_OnPresent) m_OnPresent();
   RECT client;
   if (!GetClientRect(hwnd, &client)) return;
   int cw = client.right;

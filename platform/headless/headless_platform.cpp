@@ -119,12 +119,18 @@ HWND HeadlessPlatform::CreateWindow(const WindowDesc& desc) {
     w->hasMenu = true;
   }
   w->style = desc.style;
+  // A child's rectangle is in its parent's client area.
   w->rect = RECT{desc.x, desc.y, desc.x + desc.width, desc.y + desc.height};
+  w->visible = desc.parent != nullptr && (desc.style & WS_VISIBLE);
   HWND hwnd;
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
+    if (desc.parent != nullptr && Find(desc.parent) == nullptr) return nullptr;
     m_nNextHandle += 0x10;
     hwnd = reinterpret_cast<HWND>(m_nNextHandle);
+    if (IsTextEntryClass(desc)) {
+      w->textEntry = std::make_shared<TextEntry>(hwnd, desc, static_cast<TextEntryHost&>(*this));
+    }
     m_Windows[hwnd] = std::move(w);
     m_Order.push_back(hwnd);
   }
@@ -146,6 +152,7 @@ bool HeadlessPlatform::DestroyWindow(HWND hwnd) {
     w->destroying = true;  // a DestroyWindow from inside WM_DESTROY does nothing
     proc = w->desc.proc;
   }
+  LeaveFamily(hwnd);
   // The window lives on while WM_DESTROY runs: what its handler does reaches it.
   proc(hwnd, WM_DESTROY, 0, 0);
   std::lock_guard<std::mutex> lock(m_Mutex);
@@ -165,6 +172,7 @@ void* HeadlessPlatform::GetWindowUserData(HWND hwnd) {
 }
 
 bool HeadlessPlatform::ShowWindow(HWND hwnd, int command) {
+  if (IsChild(hwnd)) return ShowChild(hwnd, command);
   bool wasVisible;
   bool activate = false;
   bool deactivate = false;
@@ -230,6 +238,10 @@ bool HeadlessPlatform::SetWindowPos(HWND hwnd, bool topmost, int x, int y, int c
 
 RECT HeadlessPlatform::ClientRectOnScreen(const Window& w) const {
   RECT r = w.rect;
+  if (const Window* parent = w.desc.parent != nullptr ? Find(w.desc.parent) : nullptr) {
+    const RECT origin = ClientRectOnScreen(*parent);
+    r = RECT{r.left + origin.left, r.top + origin.top, r.right + origin.left, r.bottom + origin.top};
+  }
   if (HasFrame(w.style)) {
     r.left += kFrameX;
     r.right -= kFrameX;
@@ -251,7 +263,8 @@ bool HeadlessPlatform::GetClientRect(HWND hwnd, RECT* out) {
 }
 
 bool HeadlessPlatform::GetWindowRect(HWND hwnd, RECT* out) {
-  return out != nullptr && Change(hwnd, [&](const Window& w) { *out = w.rect; });
+  return out != nullptr &&
+         Change(hwnd, [&](const Window& w) { *out = w.desc.parent ? ClientRectOnScreen(w) : w.rect; });
 }
 
 bool HeadlessPlatform::MovePoint(HWND hwnd, POINT* p, int sign) {
@@ -344,7 +357,10 @@ HWND HeadlessPlatform::SetFocus(HWND hwnd) {
   HWND previous;
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    if (hwnd != nullptr && Find(hwnd) == nullptr) return nullptr;
+    const Window* w = hwnd != nullptr ? Find(hwnd) : nullptr;
+    if (hwnd != nullptr && w == nullptr) return nullptr;
+    // A hidden or disabled child cannot take the focus.
+    if (w != nullptr && w->desc.parent && (!w->visible || (w->style & WS_DISABLED))) return nullptr;
     previous = m_hFocus;
     if (previous == hwnd) return previous;
     m_hFocus = hwnd;
@@ -437,6 +453,11 @@ void HeadlessPlatform::RunDueActions() {
 bool HeadlessPlatform::PeekMessage(Message* out) {
   if (out == nullptr) return false;
   if (OnMainThread()) ShowDeferredBoxes();
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_KeyTaps.Pump();
+    m_ButtonTaps.Pump();
+  }
   RunDueActions();
   if (m_OnPeek) m_OnPeek();
   std::lock_guard<std::mutex> lock(m_Mutex);
@@ -466,7 +487,8 @@ LRESULT HeadlessPlatform::DispatchMessage(const Message& msg) {
   return msg.hwnd != nullptr ? SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam) : 0;
 }
 
-LRESULT HeadlessPlatform::DefWindowProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM) {
+LRESULT HeadlessPlatform::DefWindowProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) {
+  if (std::shared_ptr<TextEntry> box = TextEntryFor(hwnd)) return box->Proc(msg, w, l);
   switch (msg) {
     case WM_CLOSE:
       DestroyWindow(hwnd);
@@ -562,11 +584,22 @@ void HeadlessPlatform::OnUnexpectedBox(std::function<void(const Box&)> handler) 
 void HeadlessPlatform::SetKey(uint8_t dik, bool down) {
   std::lock_guard<std::mutex> lock(m_Mutex);
   m_Keys[dik] = down ? 0x80 : 0;
+  if (down) {
+    m_KeyTaps.Press(dik);
+  } else {
+    m_KeyTaps.Release(dik);
+  }
 }
 
 void HeadlessPlatform::SetMouseButton(int index, bool down) {
   std::lock_guard<std::mutex> lock(m_Mutex);
-  if (index >= 0 && index < 4) m_Mouse.buttons[index] = down ? 0x80 : 0;
+  if (index < 0 || index >= 4) return;
+  m_Mouse.buttons[index] = down ? 0x80 : 0;
+  if (down) {
+    m_ButtonTaps.Press(static_cast<size_t>(index));
+  } else {
+    m_ButtonTaps.Release(static_cast<size_t>(index));
+  }
 }
 
 void HeadlessPlatform::MoveMouse(int dx, int dy) {
@@ -597,19 +630,23 @@ void HeadlessPlatform::SetDesktopSize(int width, int height) {
 
 void HeadlessPlatform::GetKeyboardState(uint8_t keys[256]) {
   std::lock_guard<std::mutex> lock(m_Mutex);
+  uint8_t state[256];
+  std::memcpy(state, m_Keys, sizeof state);
+  m_KeyTaps.Read(state);
   // Input counts only while the program is in front.
   if (m_bAppInFront) {
-    std::memcpy(keys, m_Keys, sizeof m_Keys);
+    std::memcpy(keys, state, sizeof state);
   } else {
-    std::memset(keys, 0, sizeof m_Keys);
+    std::memset(keys, 0, sizeof state);
   }
 }
 
 MouseState HeadlessPlatform::GetMouseState() {
   std::lock_guard<std::mutex> lock(m_Mutex);
-  MouseState state = m_bAppInFront ? m_Mouse : MouseState{};
+  MouseState state = m_Mouse;
+  m_ButtonTaps.Read(state.buttons);
   m_Mouse.dx = m_Mouse.dy = m_Mouse.dz = 0;
-  return state;
+  return m_bAppInFront ? state : MouseState{};
 }
 
 bool HeadlessPlatform::GetCursorPos(POINT* screen) {

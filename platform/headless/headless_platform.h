@@ -17,10 +17,12 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/wake_tracker.h"
 #include "platform/platform.h"
+#include "platform/press_latch.h"
+#include "platform/text_entry.h"
 
 namespace plat {
 
-class HeadlessPlatform : public IPlatform, private WaitClock {
+class HeadlessPlatform : public IPlatform, private WaitClock, private TextEntryHost {
  public:
   // Window geometry: a window with WS_CAPTION has a fixed frame on every side and
   // a caption on top; an attached menu adds the menu bar under the caption.
@@ -54,7 +56,8 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   static constexpr uint32_t kMixedJumpMs = 10 * 60 * 1000;
   void SetTimerMinPeriod(uint32_t ms) { m_nMinPeriod = ms; }
 
-  // --- test controls: input (scan codes as DirectInput numbers them)
+  // --- test controls: input (scan codes as DirectInput numbers them). A press
+  // released before a read still reads as down until the pump after one.
   void SetKey(uint8_t dik, bool down);
   void SetMouseButton(int index, bool down);  // 0 left, 1 right, 2 middle, 3
   void MoveMouse(int dx, int dy);             // also moves the cursor
@@ -73,6 +76,8 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   void At(uint32_t time, std::function<void()> action);
   // Runs at every PeekMessage, before a message is taken.
   void OnPeek(std::function<void()> action) { m_OnPeek = std::move(action); }
+  // Runs at every PresentPicture, before the picture is taken.
+  void OnPresent(std::function<void()> action) { m_OnPresent = std::move(action); }
 
   // --- test controls: message boxes
   // Answers the next box shown, in order. A deferred box uses up its expected
@@ -83,6 +88,25 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   // Called (on the main thread) for every box no test expected.
   void OnUnexpectedBox(std::function<void(const Box&)> handler);
   size_t DeferredBoxes() const;  // handed over and not yet shown
+
+  // --- test controls: typing (headless_text_entry.cpp). A key goes to the
+  // window with the focus (else the active one) as WM_KEYDOWN or WM_KEYUP,
+  // WM_SYSKEYDOWN or WM_SYSKEYUP while Alt is held, and into the key state
+  // when `dik` is not 0. While the focused text box composes, the input
+  // method takes a press: neither the state nor the box hears of it.
+  void KeyDown(uint8_t vk, uint8_t dik = 0);
+  void KeyUp(uint8_t vk, uint8_t dik = 0);
+  // Text typed into the focused text box while its input method is on (false,
+  // nothing happens, without one). Compose gives the composition now, which
+  // needs the box's input method open (empty cancels it; cursor in
+  // characters, -1 at the end); Commit the text chosen or typed.
+  bool Compose(std::u8string_view utf8, int cursor = -1);
+  bool Commit(std::u8string_view utf8);
+  void SetClipboard(std::u8string_view utf8);
+  std::string Clipboard() const;  // UTF-8
+  // Without an input method text boxes cannot open one.
+  void SetInputMethod(bool present) { m_bInputMethod = present; }
+  std::shared_ptr<const TextEntry> TextEntryOf(HWND hwnd) const;
 
   // --- what tests inspect
   HWND MainWindow() const;  // the first window created that still exists
@@ -167,6 +191,7 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
     bool paintPending = false;
     bool destroying = false;
     void* userData = nullptr;
+    std::shared_ptr<TextEntry> textEntry;  // a child of class "edit"
   };
 
   // WaitClock
@@ -198,6 +223,20 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
   int ShowBox(Box box);  // records it on the main thread; the answer
   void ShowDeferredBoxes();
 
+  // Children (headless_text_entry.cpp).
+  bool IsChild(HWND hwnd) const;
+  bool ShowChild(HWND hwnd, int command);
+  // Before a window goes: the focus in it goes to its parent, its children go.
+  void LeaveFamily(HWND hwnd);
+  std::shared_ptr<TextEntry> TextEntryFor(HWND hwnd) const;
+  std::shared_ptr<TextEntry> ImeTarget() const;  // the focused box with its input method on
+  void PostKey(uint8_t vk, uint8_t dik, bool up);
+  bool ShiftHeld() override;
+  bool CtrlHeld() override;
+  std::string ClipboardText() override { return Clipboard(); }
+  void SetClipboardText(const std::string& utf8) override;
+  bool HasInputMethod() override { return m_bInputMethod; }
+
   mutable std::mutex m_Mutex;  // everything below; never held while a procedure runs
   std::map<HWND, std::unique_ptr<Window>> m_Windows;
   uintptr_t m_nNextHandle = 0x10;
@@ -211,6 +250,8 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
 
   uint8_t m_Keys[256] = {};
   MouseState m_Mouse;
+  PressLatch<256> m_KeyTaps;  // presses released before a read saw them
+  PressLatch<4> m_ButtonTaps;
   POINT m_Cursor;
   int m_nDesktopW = 1920;
   int m_nDesktopH = 1080;
@@ -223,6 +264,9 @@ class HeadlessPlatform : public IPlatform, private WaitClock {
 
   std::multimap<uint32_t, std::function<void()>> m_Actions;  // by virtual time
   std::function<void()> m_OnPeek;
+  std::string m_Clipboard;  // under m_Mutex
+  std::atomic<bool> m_bInputMethod{true};
+  std::function<void()> m_OnPresent;  // called on the presenting thread
 
   std::atomic<uint32_t> m_nNow{kStartTime};
   std::atomic<uint32_t> m_nMinPeriod{1};

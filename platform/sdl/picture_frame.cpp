@@ -16,7 +16,7 @@ RECT Union(const RECT& a, const RECT& b) {
 }  // namespace
 
 PictureFrame::PictureFrame()
-    : m_Pixels(static_cast<size_t>(kPictureWidth) * kPictureHeight, 0) {}
+    : m_Pixels(static_cast<size_t>(kPictureWidth) * kPictureHeight) {}
 
 void PictureFrame::Upload(const void* pixels, int pitch, const RECT& dest) {
   RECT r{std::max(dest.left, 0), std::max(dest.top, 0), std::min(dest.right, kPictureWidth),

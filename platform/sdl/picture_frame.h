@@ -5,9 +5,9 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <vector>
 
 #include "platform/platform.h"
+#include "platform/zeroed_array.h"
 
 namespace plat {
 
@@ -42,7 +42,7 @@ class PictureFrame {
 
  private:
   std::mutex m_Mutex;
-  std::vector<uint32_t> m_Pixels;
+  ZeroedArray<uint32_t> m_Pixels;  // black until drawn
   RECT m_Changed;
   RECT m_Dest;
   bool m_bShown = false;

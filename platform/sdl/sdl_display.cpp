@@ -113,15 +113,15 @@ void SdlPlatform::PresentPicture(HWND hwnd, const RECT& dest) {
 }
 
 void SdlPlatform::UploadOverlay(const void* pixels, int pitch) {
-  m_Overlay.Upload(pixels, pitch, RECT{0, 0, kPictureWidth, kPictureHeight});
+  m_Cover.Upload(pixels, pitch, RECT{0, 0, kPictureWidth, kPictureHeight});
   if (!OnMainThread()) WakeMain();
 }
 
 void SdlPlatform::ShowOverlay(bool shown) {
   if (shown) {
-    m_Overlay.Show(RECT{0, 0, kPictureWidth, kPictureHeight});
+    m_Cover.Show(RECT{0, 0, kPictureWidth, kPictureHeight});
   } else {
-    m_Overlay.Hide();
+    m_Cover.Hide();
   }
   if (!OnMainThread()) WakeMain();
 }

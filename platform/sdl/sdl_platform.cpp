@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -106,8 +107,12 @@ SdlPlatform::SdlPlatform() : m_MainThread(std::this_thread::get_id()) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  // A long composition arrives whole, not cut at 32 bytes.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   m_bVideo = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!m_bVideo) std::fprintf(stderr, "qel: SDL video: %s\n", SDL_GetError());
+  // SDL starts with text input on; only a text box with the focus has it.
+  if (m_bVideo) SDL_StopTextInput();
   const char* driver = m_bVideo ? SDL_GetCurrentVideoDriver() : nullptr;
   m_bUnattended = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
                   std::strcmp(driver, "dummy") == 0;
@@ -162,7 +167,7 @@ bool SdlPlatform::HasWork() {
   Window* w = m_pWindow.get();
   if (w == nullptr) return false;
   if (m_bEndRequested) return true;
-  if (w->visible && (w->redraw || w->paintPending || m_Picture.Pending() || m_Overlay.Pending())) return true;
+  if (w->visible && (w->redraw || w->paintPending || m_Picture.Pending() || m_Cover.Pending())) return true;
   std::lock_guard<std::mutex> lock(m_Mutex);
   return !m_Queue.empty() || !m_DeferredBoxes.empty() || m_bWarpPending;
 }
@@ -200,6 +205,7 @@ SdlPlatform::Borders SdlPlatform::BordersFor(uint32_t style) const {
 int SdlPlatform::MenuStrip() const { return m_bMenu ? MenuBar::kHeight : 0; }
 
 HWND SdlPlatform::CreateWindow(const WindowDesc& desc) {
+  if (desc.parent != nullptr) return CreateTextBox(desc);
   // One top-level window; the engine has no other.
   if (!m_bVideo || m_pWindow != nullptr) return nullptr;
   auto w = std::make_unique<Window>();
@@ -217,7 +223,9 @@ HWND SdlPlatform::CreateWindow(const WindowDesc& desc) {
   }
   SetWindowIcon(w->sdl);  // without it the window manager shows a generic one
   if (!w->renderer.Create(w->sdl, m_bSoftwareRenderer)) return nullptr;
-  w->renderer.SetPicture(&m_Picture, &m_Overlay);
+  w->renderer.SetPicture(&m_Picture);
+  w->renderer.SetOverlay(&m_Boxes);
+  w->renderer.SetCover(&m_Cover);
   w->bar.Set(desc.menu);
   HWND hwnd = w->handle;
   {
@@ -241,9 +249,11 @@ HWND SdlPlatform::CreateWindow(const WindowDesc& desc) {
 }
 
 bool SdlPlatform::DestroyWindow(HWND hwnd) {
+  if (TextBox* box = m_Boxes.Find(hwnd)) return DestroyTextBox(box);
   Window* w = Live(hwnd);
   if (w == nullptr || w->destroying) return false;
   w->destroying = true;
+  DestroyTextBoxes();
   // The window is still whole while its procedure hears of the end.
   if (w->proc != nullptr) w->proc(hwnd, WM_DESTROY, 0, 0);
   {
@@ -261,15 +271,18 @@ bool SdlPlatform::DestroyWindow(HWND hwnd) {
 }
 
 void SdlPlatform::SetWindowUserData(HWND hwnd, void* data) {
+  if (TextBox* box = m_Boxes.Find(hwnd)) box->userData = data;
   if (Window* w = Live(hwnd)) w->userData = data;
 }
 
 void* SdlPlatform::GetWindowUserData(HWND hwnd) {
+  if (TextBox* box = m_Boxes.Find(hwnd)) return box->userData;
   Window* w = Live(hwnd);
   return w != nullptr ? w->userData : nullptr;
 }
 
 bool SdlPlatform::ShowWindow(HWND hwnd, int command) {
+  if (TextBox* box = m_Boxes.Find(hwnd)) return ShowTextBox(box, command);
   Window* w = Live(hwnd);
   if (w == nullptr) return false;
   bool was = w->visible;
@@ -307,6 +320,7 @@ bool SdlPlatform::ShowWindow(HWND hwnd, int command) {
 }
 
 bool SdlPlatform::IsWindowVisible(HWND hwnd) {
+  if (TextBox* box = m_Boxes.Find(hwnd)) return box->visible;
   Window* w = Live(hwnd);
   return w != nullptr && w->visible;
 }
@@ -318,10 +332,20 @@ bool SdlPlatform::IsIconic(HWND hwnd) {
 
 uint32_t SdlPlatform::GetWindowStyle(HWND hwnd) {
   std::lock_guard<std::mutex> lock(m_Mutex);
+  if (TextBox* box = m_Boxes.Find(hwnd)) return box->style;
   return hwnd != nullptr && hwnd == m_hWindow ? m_nStyle : 0;
 }
 
 void SdlPlatform::SetWindowStyle(HWND hwnd, uint32_t style) {
+  if (TextBox* box = m_Boxes.Find(hwnd)) {
+    {
+      std::lock_guard<std::mutex> lock(m_Mutex);
+      box->style = style;
+    }
+    // A disabled box gives the focus back.
+    if ((style & WS_DISABLED) && m_hFocus == hwnd) SetFocus(box->parent);
+    return;
+  }
   Window* w = Live(hwnd);
   if (w == nullptr) return;
   {
@@ -332,6 +356,15 @@ void SdlPlatform::SetWindowStyle(HWND hwnd, uint32_t style) {
 }
 
 bool SdlPlatform::SetWindowPos(HWND hwnd, bool topmost, int x, int y, int cx, int cy) {
+  if (TextBox* box = m_Boxes.Find(hwnd)) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    // A size of 0 keeps the size.
+    const int width = cx > 0 && cy > 0 ? cx : box->rect.right - box->rect.left;
+    const int height = cx > 0 && cy > 0 ? cy : box->rect.bottom - box->rect.top;
+    box->rect = RECT{x, y, x + width, y + height};
+    Redraw();
+    return true;
+  }
   Window* w = Live(hwnd);
   if (w == nullptr) return false;
   bool resized = false;
@@ -362,6 +395,10 @@ bool SdlPlatform::SetWindowPos(HWND hwnd, bool topmost, int x, int y, int cx, in
 
 bool SdlPlatform::GetClientRect(HWND hwnd, RECT* out) {
   std::lock_guard<std::mutex> lock(m_Mutex);
+  if (TextBox* box = m_Boxes.Find(hwnd)) {
+    *out = RECT{0, 0, box->rect.right - box->rect.left, box->rect.bottom - box->rect.top};
+    return true;
+  }
   if (hwnd == nullptr || hwnd != m_hWindow) return false;
   *out = RECT{0, 0, m_nW, std::max(0, m_nH - MenuStrip())};
   return true;
@@ -369,6 +406,10 @@ bool SdlPlatform::GetClientRect(HWND hwnd, RECT* out) {
 
 bool SdlPlatform::GetWindowRect(HWND hwnd, RECT* out) {
   std::lock_guard<std::mutex> lock(m_Mutex);
+  if (TextBox* box = m_Boxes.Find(hwnd)) {
+    *out = BoxOnScreen(*box);
+    return true;
+  }
   if (hwnd == nullptr || hwnd != m_hWindow) return false;
   Borders b = BordersFor(m_nStyle);
   *out = RECT{m_nX - b.left, m_nY - b.top, m_nX + m_nW + b.right, m_nY + m_nH + b.bottom};
@@ -377,6 +418,11 @@ bool SdlPlatform::GetWindowRect(HWND hwnd, RECT* out) {
 
 bool SdlPlatform::ClientToScreen(HWND hwnd, POINT* p) {
   std::lock_guard<std::mutex> lock(m_Mutex);
+  if (TextBox* box = m_Boxes.Find(hwnd)) {
+    const RECT r = BoxOnScreen(*box);
+    *p = POINT{p->x + r.left, p->y + r.top};
+    return true;
+  }
   if (hwnd == nullptr || hwnd != m_hWindow) return false;
   p->x += m_nX;
   p->y += m_nY + MenuStrip();
@@ -385,6 +431,11 @@ bool SdlPlatform::ClientToScreen(HWND hwnd, POINT* p) {
 
 bool SdlPlatform::ScreenToClient(HWND hwnd, POINT* p) {
   std::lock_guard<std::mutex> lock(m_Mutex);
+  if (TextBox* box = m_Boxes.Find(hwnd)) {
+    const RECT r = BoxOnScreen(*box);
+    *p = POINT{p->x - r.left, p->y - r.top};
+    return true;
+  }
   if (hwnd == nullptr || hwnd != m_hWindow) return false;
   p->x -= m_nX;
   p->y -= m_nY + MenuStrip();
@@ -435,12 +486,6 @@ bool SdlPlatform::SetForegroundWindow(HWND hwnd) {
   return true;
 }
 
-HWND SdlPlatform::SetFocus(HWND hwnd) {
-  HWND previous = m_hFocus;
-  m_hFocus = Live(hwnd) != nullptr ? hwnd : nullptr;
-  return previous;
-}
-
 HWND SdlPlatform::GetFocus() { return m_hFocus; }
 
 HWND SdlPlatform::GetActiveWindow() {
@@ -448,7 +493,13 @@ HWND SdlPlatform::GetActiveWindow() {
   return m_bActive ? m_hWindow : nullptr;
 }
 
+void SdlPlatform::Redraw() {
+  if (m_pWindow != nullptr) m_pWindow->redraw = true;
+}
+
 void SdlPlatform::InvalidateRect(HWND hwnd) {
+  // A box is drawn with the window; nothing of the engine's is painted again.
+  if (m_Boxes.Find(hwnd) != nullptr) Redraw();
   if (Window* w = Live(hwnd)) {
     w->paintPending = true;
     w->redraw = true;
@@ -532,7 +583,7 @@ void SdlPlatform::Post(uint32_t msg, WPARAM w, LPARAM l) {
 bool SdlPlatform::PostMessage(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) {
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    if (hwnd != nullptr && hwnd != m_hWindow) return false;
+    if (hwnd != nullptr && hwnd != m_hWindow && !m_Boxes.Has(hwnd)) return false;
     Enqueue(Message{hwnd, msg, w, l});
   }
   if (!OnMainThread()) WakeMain();
@@ -540,6 +591,10 @@ bool SdlPlatform::PostMessage(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) {
 }
 
 LRESULT SdlPlatform::SendMessage(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) {
+  if (TextBox* box = m_Boxes.Find(hwnd)) {
+    const WindowProc proc = box->proc;
+    return proc != nullptr ? proc(hwnd, msg, w, l) : DefWindowProc(hwnd, msg, w, l);
+  }
   Window* win = Live(hwnd);
   if (win == nullptr) return 0;
   return win->proc != nullptr ? win->proc(hwnd, msg, w, l) : DefWindowProc(hwnd, msg, w, l);
@@ -559,7 +614,7 @@ bool SdlPlatform::PeekMessage(Message* out) {
     while (!m_Queue.empty()) {
       Message m = m_Queue.front();
       m_Queue.pop_front();
-      if (m.hwnd == nullptr || m.hwnd == m_hWindow) {
+      if (m.hwnd == nullptr || m.hwnd == m_hWindow || m_Boxes.Has(m.hwnd)) {
         *out = m;
         return true;
       }
@@ -592,6 +647,10 @@ LRESULT SdlPlatform::DispatchMessage(const Message& msg) {
 }
 
 LRESULT SdlPlatform::DefWindowProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) {
+  if (TextBox* box = m_Boxes.Find(hwnd)) {
+    const std::shared_ptr<TextEntry> entry = box->entry;  // the box may go meanwhile
+    return entry->Proc(msg, w, l);
+  }
   switch (msg) {
     case WM_CLOSE:
       DestroyWindow(hwnd);
@@ -650,6 +709,11 @@ void SdlPlatform::ShowDeferredBoxes() {
 
 void SdlPlatform::PumpSdlEvents() {
   if (!m_bVideo) return;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_KeyTaps.Pump();
+    m_ButtonTaps.Pump();
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) Translate(e);
 }
@@ -666,6 +730,7 @@ void SdlPlatform::Translate(const SDL_Event& e) {
     m_bEndRequested = true;
     return;
   }
+  if (TranslateText(e)) return;
   if (m_pWindow == nullptr) return;
   switch (e.type) {
     case SDL_WINDOWEVENT:
@@ -766,6 +831,8 @@ void SdlPlatform::Activate(bool active) {
     m_nGameButtons = 0;
     std::memset(m_Keys, 0, sizeof m_Keys);
     m_Mouse = MouseState{};
+    m_KeyTaps.Clear();
+    m_ButtonTaps.Clear();
   }
   Post(WM_ACTIVATE, WA_INACTIVE | minimized, 0);
   Post(WM_ACTIVATEAPP, 0, 0);
@@ -799,6 +866,8 @@ uint32_t SdlPlatform::MouseKeyFlags() const {
 }
 
 void SdlPlatform::OnKey(const SDL_Event& e) {
+  // A press the input method takes for its composition is neither game input nor a key message.
+  if (e.type == SDL_KEYDOWN && ImeComposing()) return;
   Window* w = m_pWindow.get();
   SDL_Scancode sc = e.key.keysym.scancode;
   uint8_t dik = DikFromScancode(sc);
@@ -811,6 +880,12 @@ void SdlPlatform::OnKey(const SDL_Event& e) {
     if (dik != 0) {
       wasDown = m_Keys[dik] != 0;
       m_Keys[dik] = down ? 0x80 : 0;
+      // Only what the game may see is kept for it: not the open menu's keys.
+      if (!down) {
+        m_KeyTaps.Release(dik);
+      } else if (!m_bMenuOpen) {
+        m_KeyTaps.Press(dik);
+      }
     }
     altHeld = (m_Keys[kDikLAlt] | m_Keys[kDikRAlt]) != 0;
   }
@@ -828,7 +903,9 @@ void SdlPlatform::OnKey(const SDL_Event& e) {
   if (vk != 0) {
     bool sys = menuKey || altHeld;
     uint32_t msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-    Post(msg, vk, KeyData(dik, down ? wasDown : true, !down));
+    std::lock_guard<std::mutex> lock(m_Mutex);  // to the text box with the focus, else the window
+    const LPARAM data = KeyData(dik, down ? wasDown : true, !down);
+    if (m_hWindow != nullptr) Enqueue(Message{KeyTarget(), msg, vk, data});
   }
   // Alt or F10 pressed and released alone opens the first popup.
   if (!down && menuKey) {
@@ -863,13 +940,20 @@ void SdlPlatform::OnMouseButton(const SDL_Event& e) {
   if (bit == kButtonLeft) msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
   if (bit == kButtonRight) msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
   std::lock_guard<std::mutex> lock(m_Mutex);
+  const size_t index = static_cast<size_t>(std::countr_zero(bit));
   if (down) {
     m_nGameButtons |= bit;
+    m_ButtonTaps.Press(index);
   } else {
     m_nGameButtons &= ~bit;
+    m_ButtonTaps.Release(index);
   }
   if (msg != 0 && m_hWindow != nullptr) {
-    Enqueue(Message{m_hWindow, msg, MouseKeyFlags(), PackPoint(x, y - MenuStrip())});
+    // A press in a text box is the box's.
+    POINT at{x, y - MenuStrip()};
+    const TextBox* box = m_Boxes.At(&at);
+    const HWND target = box != nullptr ? box->handle : m_hWindow;
+    Enqueue(Message{target, msg, MouseKeyFlags(), PackPoint(at.x, at.y)});
   }
 }
 
@@ -915,7 +999,7 @@ void SdlPlatform::OnMouseWheel(const SDL_Event& e) {
 void SdlPlatform::RedrawIfNeeded() {
   Window* w = m_pWindow.get();
   if (w == nullptr || !w->visible) return;
-  if (!(w->redraw || m_Picture.Pending() || m_Overlay.Pending())) return;
+  if (!(w->redraw || m_Picture.Pending() || m_Cover.Pending())) return;
   w->renderer.Render(w->bar, m_nW, m_nH);
   w->redraw = false;
 }
@@ -941,21 +1025,25 @@ bool SdlPlatform::CaptureWindow(HWND hwnd, std::vector<uint32_t>* pixels, int* w
 
 void SdlPlatform::GetKeyboardState(uint8_t keys[256]) {
   std::lock_guard<std::mutex> lock(m_Mutex);
+  uint8_t state[256];
+  std::memcpy(state, m_Keys, sizeof state);
+  m_KeyTaps.Read(state);
   // Like a foreground device: nothing while the program is in the background
   // or while the menu has the keyboard.
   if (!m_bActive || m_bMenuOpen) {
     std::memset(keys, 0, 256);
     return;
   }
-  std::memcpy(keys, m_Keys, 256);
+  std::memcpy(keys, state, 256);
 }
 
 MouseState SdlPlatform::GetMouseState() {
   std::lock_guard<std::mutex> lock(m_Mutex);
   MouseState s = m_Mouse;
   m_Mouse = MouseState{};
-  if (!m_bActive || m_bMenuOpen) return MouseState{};
   for (int i = 0; i < 4; ++i) s.buttons[i] = (m_nGameButtons >> i) & 1 ? 0x80 : 0;
+  m_ButtonTaps.Read(s.buttons);
+  if (!m_bActive || m_bMenuOpen) return MouseState{};
   return s;
 }
 
@@ -1022,8 +1110,10 @@ void SdlPlatform::RefreshCursor() {
 }
 
 void SdlPlatform::EnableIme(HWND hwnd, bool enabled) {
-  if (Live(hwnd) == nullptr) return;
+  const TextBox* box = m_Boxes.Find(hwnd);
+  if (Live(hwnd) == nullptr && box == nullptr) return;
   if (enabled) {
+    if (box != nullptr) PlaceTextInput(*box);
     SDL_StartTextInput();
   } else {
     SDL_StopTextInput();

@@ -18,8 +18,10 @@
 
 #include "platform/event.h"
 #include "platform/platform.h"
+#include "platform/press_latch.h"
 #include "platform/sdl/menu_bar.h"
 #include "platform/sdl/picture_frame.h"
+#include "platform/sdl/text_entry_box.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -156,6 +158,7 @@ class SdlPlatform final : public IPlatform {
   void WarpNow(int x, int y);
   void Relayout();
   void RedrawIfNeeded();
+  void Redraw();  // the window is drawn again at the next pump
   bool HasWork();  // something for the next pump to do at once; main thread
   // Ends a wait of the main thread in WaitForEvents; any thread.
   void WakeMain();
@@ -163,6 +166,18 @@ class SdlPlatform final : public IPlatform {
   SDL_Window* LiveSdlWindow();  // the window's SDL window, or nullptr; main thread
   int DisplayIndex();
   bool CanSwitchModes() const;
+
+  // The window's text boxes (text_entry_box.cpp).
+  HWND CreateTextBox(const WindowDesc& desc);
+  bool DestroyTextBox(TextBox* box);
+  void DestroyTextBoxes();  // with the window
+  bool ShowTextBox(TextBox* box, int command);
+  TextBox* FocusedBox();  // the box with the focus, when it takes input
+  HWND KeyTarget();       // where key messages go; m_Mutex held
+  bool ImeComposing();    // the focused box shows a composition
+  void PlaceTextInput(const TextBox& box);
+  bool TranslateText(const SDL_Event& e);  // true for SDL's text events
+  RECT BoxOnScreen(const TextBox& box) const;  // m_Mutex held
 
   bool m_bVideo = false;
   bool m_bUnattended = false;
@@ -177,6 +192,9 @@ class SdlPlatform final : public IPlatform {
   std::unique_ptr<Window> m_pWindow;
   uintptr_t m_nNextHandle = 0x100;
   HWND m_hFocus = nullptr;
+  // Added, removed and moved under m_Mutex: other threads ask for box handles
+  // and geometry.
+  TextBoxes m_Boxes{&m_hFocus};
   bool m_bMenuKeyArmed = false;  // Alt or F10 went down and nothing else since
   uint32_t m_nMenuButtons = 0;   // buttons whose press went to the menu
   bool m_bGlobalMouse = false;   // the driver knows where the cursor is outside the window
@@ -201,13 +219,15 @@ class SdlPlatform final : public IPlatform {
   MouseState m_Mouse;           // movement since the last GetMouseState
   uint32_t m_nGameButtons = 0;  // buttons down that the game may see (bit 0 left)
   uint8_t m_Keys[256] = {};     // by DirectInput scan code
+  PressLatch<256> m_KeyTaps;    // presses the engine has not read yet, by scan code
+  PressLatch<4> m_ButtonTaps;   // the same for the game's buttons
   bool m_bMenuOpen = false;
 
   std::atomic<bool> m_bActive{false};
 
   // The picture outlives the window: other threads may hand frames over at any time.
   PictureFrame m_Picture;
-  PictureFrame m_Overlay;
+  PictureFrame m_Cover;
   bool m_bModeChanged = false;  // the display runs in a mode of ours (main thread)
 
   std::once_flag m_AudioOnce;

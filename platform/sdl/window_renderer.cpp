@@ -86,7 +86,9 @@ void WindowRenderer::Draw(const MenuBar& bar, int width, int height) {
   SetColor(m_pRenderer, 0x000000);
   SDL_RenderClear(m_pRenderer);
   int top = bar.Attached() ? MenuBar::kHeight : 0;
-  DrawClient(SDL_Rect{0, top, width, height - top});
+  const SDL_Rect client{0, top, width, height - top};
+  DrawClient(client);
+  if (m_pOverlay != nullptr) m_pOverlay->Draw(m_pRenderer, client);
   if (bar.Attached()) {
     DrawBar(bar, width);
     if (bar.IsOpen()) DrawPopup(bar);
@@ -94,11 +96,11 @@ void WindowRenderer::Draw(const MenuBar& bar, int width, int height) {
 }
 
 void WindowRenderer::ResetPictureTexture() {
-  for (SDL_Texture** t : {&m_pPictureTexture, &m_pOverlayTexture}) {
+  for (SDL_Texture** t : {&m_pPictureTexture, &m_pCoverTexture}) {
     if (*t != nullptr) SDL_DestroyTexture(*t);
     *t = nullptr;
   }
-  for (PictureFrame* f : {m_pPicture, m_pOverlay})
+  for (PictureFrame* f : {m_pPicture, m_pCover})
     if (f != nullptr) f->MarkAllChanged();
 }
 
@@ -142,9 +144,9 @@ void WindowRenderer::DrawClient(const SDL_Rect& client) {
       SDL_RenderCopy(m_pRenderer, m_pPictureTexture, nullptr, &to);
     }
   }
-  if (Refresh(m_pOverlay, &m_pOverlayTexture, &dest, &shown) && shown) {
-    SDL_SetTextureScaleMode(m_pOverlayTexture, SDL_ScaleModeLinear);
-    SDL_RenderCopy(m_pRenderer, m_pOverlayTexture, nullptr, &client);
+  if (Refresh(m_pCover, &m_pCoverTexture, &dest, &shown) && shown) {
+    SDL_SetTextureScaleMode(m_pCoverTexture, SDL_ScaleModeLinear);
+    SDL_RenderCopy(m_pRenderer, m_pCoverTexture, nullptr, &client);
   }
   SDL_RenderSetClipRect(m_pRenderer, nullptr);
 }

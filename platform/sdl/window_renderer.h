@@ -16,6 +16,13 @@ struct SDL_Texture;
 
 namespace plat {
 
+// What is drawn over the client area, under the menu's popup.
+class ClientOverlay {
+ public:
+  virtual ~ClientOverlay() = default;
+  virtual void Draw(SDL_Renderer* renderer, const SDL_Rect& client) = 0;
+};
+
 class WindowRenderer {
  public:
   WindowRenderer() = default;
@@ -32,12 +39,12 @@ class WindowRenderer {
   static bool SoftwareIsCheapest();
   void Release();
 
-  // The picture the client area shows and the overlay above it (owned by
-  // the caller, outliving this).
-  void SetPicture(PictureFrame* picture, PictureFrame* overlay) {
-    m_pPicture = picture;
-    m_pOverlay = overlay;
-  }
+  // The picture the client area shows (owned by the caller, outlives this).
+  void SetPicture(PictureFrame* picture) { m_pPicture = picture; }
+  void SetOverlay(ClientOverlay* overlay) { m_pOverlay = overlay; }
+  // A picture of its own stretched over the client area above the picture,
+  // while it is shown (owned by the caller, outliving this).
+  void SetCover(PictureFrame* cover) { m_pCover = cover; }
   // The renderer lost its textures: the picture's is made again and refilled.
   void ResetPictureTexture();
 
@@ -52,7 +59,7 @@ class WindowRenderer {
  private:
   void Draw(const MenuBar& bar, int width, int height);
   // The client area: black, with the picture where it was last shown and
-  // the overlay, when shown, stretched over all of it.
+  // the cover, when shown, stretched over all of it.
   void DrawClient(const SDL_Rect& client);
   // The frame's changes into its texture, made when missing; false without one.
   bool Refresh(PictureFrame* frame, SDL_Texture** texture, RECT* dest, bool* shown);
@@ -63,9 +70,10 @@ class WindowRenderer {
 
   SDL_Renderer* m_pRenderer = nullptr;
   SDL_Texture* m_pPictureTexture = nullptr;  // streaming, 1024 x 600, ARGB8888
-  SDL_Texture* m_pOverlayTexture = nullptr;  // the same
+  SDL_Texture* m_pCoverTexture = nullptr;    // the same
   PictureFrame* m_pPicture = nullptr;
-  PictureFrame* m_pOverlay = nullptr;
+  PictureFrame* m_pCover = nullptr;
+  ClientOverlay* m_pOverlay = nullptr;
   UiFont m_Font;
 };
 

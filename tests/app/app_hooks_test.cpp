@@ -135,6 +135,7 @@ TEST_F(AppRunningTest, MenuClickDoesNotReachTheGame) {
   Platform().SetMouseButton(0, true);
   const uint32_t release = Platform().Now() + 200;
   Platform().At(release, [this] { Platform().SetMouseButton(0, false); });
+  Platform().ExpectBox(IDCANCEL);  // the return to the title asks first
   EXPECT_TRUE(Platform().ChooseMenu(IDM_BACK_TO_TITLE));
   EXPECT_GE(Platform().Now(), release);
   EXPECT_EQ(g_App.m_pKeyManager->IsPressed(KEY_DECIDE, nullptr), 0);

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,23 @@ TEST_F(AppTest, SecondInstanceEndsAtOnceWithoutWindowOrMessage) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A player who starts the game from the desktop sees no stderr: a lock that
+// cannot be made is said in a box, with no window yet to own it.
+TEST_F(AppTest, ALockThatCannotBeMadeEndsTheStartWithABox) {
+  std::filesystem::create_directory(TempDir() + "_Q_E_L_1_9_.lock");  // in the lock's place
+  Platform().ExpectBox(IDOK);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(g_App.Init(), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Platform().MainWindow(), nullptr);
+  const std::vector<plat::HeadlessPlatform::Box> boxes = Platform().Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].owner, nullptr);
+  EXPECT_EQ(boxes[0].caption, "QEL");
+  EXPECT_EQ(boxes[0].text.rfind(SjisText(u8"多重起動防止ロックの作成に失敗しました。\n"), 0), 0u);
+  EXPECT_NE(boxes[0].text.find("_Q_E_L_1_9_.lock: "), std::string::npos) << boxes[0].text;  // and why
 }
 
 TEST_F(AppTest, ShowLastErrorReportsOnlyARealError) {

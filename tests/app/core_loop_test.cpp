@@ -154,7 +154,7 @@ TEST_F(CoreLoopTest, PumpSleepsOneMillisecondZeroAfterALongPassAndThirtyInTheBac
   m_pCore->m_bQuit = 0;
 }
 
-TEST_F(CoreLoopTest, WhileOnlyThePlayerCanMoveTheGameOnThePumpWaitsForEventsUntilTheTick) {
+TEST_F(CoreLoopTest, WhileOnlyThePlayerOrTimeCanMoveTheGameOnThePumpWaitsForEventsUntilTheTick) {
   struct Case {
     const char* what;
     uint32_t pending;
@@ -162,22 +162,27 @@ TEST_F(CoreLoopTest, WhileOnlyThePlayerCanMoveTheGameOnThePumpWaitsForEventsUnti
     int autoMode;
     int frameDue;
     uint32_t sinceTick;
-    bool posted;  // a message waits
+    bool posted;       // a message waits
+    uint32_t waitLeft;  // of a timed wait
     std::vector<uint32_t> waits;
     std::vector<uint32_t> sleeps;
   } cases[] = {
-      {"pause", PND_PAUSE, 0, 0, 1, 10, false, {23}, {}},
-      {"prompt", PND_PROMPT, 0, 0, 1, 0, false, {33}, {}},
-      {"page prompt", PND_FPROMPT, 0, 0, 1, 10, false, {23}, {}},
-      {"choice", PND_SLCT, 0, 0, 1, 10, false, {23}, {}},
-      {"button wait", PND_BTNWAIT, 0, 0, 1, 10, false, {23}, {}},
-      {"timed wait", PND_TIMEWAIT, 0, 0, 1, 10, false, {}, {1}},
-      {"typing", PND_MSG, 75, 0, 1, 10, false, {}, {1}},
-      {"an effect", PND_PAUSE, 1, 0, 1, 10, false, {}, {1}},
-      {"auto mode", PND_PROMPT, 0, 1, 1, 10, false, {}, {1}},
-      {"no frame step this pass", PND_PAUSE, 0, 0, 0, 10, false, {}, {1}},
-      {"the tick is due", PND_PAUSE, 0, 0, 1, 33, false, {}, {1}},
-      {"a message was taken", PND_PAUSE, 0, 0, 1, 10, true, {}, {1}},
+      {"pause", PND_PAUSE, 0, 0, 1, 10, false, 0, {23}, {}},
+      {"prompt", PND_PROMPT, 0, 0, 1, 0, false, 0, {33}, {}},
+      {"page prompt", PND_FPROMPT, 0, 0, 1, 10, false, 0, {23}, {}},
+      {"choice", PND_SLCT, 0, 0, 1, 10, false, 0, {23}, {}},
+      {"button wait", PND_BTNWAIT, 0, 0, 1, 10, false, 0, {23}, {}},
+      {"timed wait", PND_TIMEWAIT, 0, 0, 1, 10, false, 5000, {23}, {}},
+      {"timed wait in auto mode", PND_TIMEWAIT, 0, 1, 1, 10, false, 5000, {23}, {}},
+      {"timed wait ending before the tick", PND_TIMEWAIT, 0, 0, 1, 10, false, 7, {7}, {}},
+      {"timed wait over", PND_TIMEWAIT, 0, 0, 1, 10, false, 0, {}, {1}},
+      {"timed wait with an effect", PND_TIMEWAIT, 2, 0, 1, 10, false, 5000, {}, {1}},
+      {"typing", PND_MSG, 75, 0, 1, 10, false, 0, {}, {1}},
+      {"an effect", PND_PAUSE, 1, 0, 1, 10, false, 0, {}, {1}},
+      {"auto mode", PND_PROMPT, 0, 1, 1, 10, false, 0, {}, {1}},
+      {"no frame step this pass", PND_PAUSE, 0, 0, 0, 10, false, 0, {}, {1}},
+      {"the tick is due", PND_PAUSE, 0, 0, 1, 33, false, 0, {}, {1}},
+      {"a message was taken", PND_PAUSE, 0, 0, 1, 10, true, 0, {}, {1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,6 +192,8 @@ TEST_F(CoreLoopTest, WhileOnlyThePlayerCanMoveTheGameOnThePumpWaitsForEventsUnti
     g_bAutoMode = c.autoMode;
     g_bFrameDue = c.frameDue;
     const uint32_t start = log.Now();
+    g_dwWaitStart = start - 100;
+    g_dwWaitTime = 100 + c.waitLeft;
     m_pCore->m_dwLastTick = start - c.sinceTick;
     m_pCore->m_dwLastPass = start;
     log.sleeps.clear();
@@ -195,11 +202,34 @@ TEST_F(CoreLoopTest, WhileOnlyThePlayerCanMoveTheGameOnThePumpWaitsForEventsUnti
     EXPECT_EQ(log.waits, c.waits);
     EXPECT_EQ(log.sleeps, c.sleeps);
     if (!c.waits.empty()) {
-      EXPECT_EQ(log.Now() - m_pCore->m_dwLastTick, 33u);  // in one pass
+      EXPECT_EQ(log.Now() - start, c.waits[0]);  // in one pass
     }
   }
   g_EffectQueue[0].nCode = 0;
   g_bAutoMode = 0;
+  g_dwWaitStart = g_dwWaitTime = 0;
+}
+
+TEST_F(CoreLoopTest, ATimedWaitWakesTwiceATickAndTheScriptResumesAtItsEnd) {
+  ActiveSleepLog log;
+  g_pfnFrameProc = MsgFrameTick;  // the script: "pause"
+  g_nSkipState = 1;
+  g_nPending = PND_TIMEWAIT;
+  const uint32_t start = log.Now();
+  g_dwWaitStart = start;
+  g_dwWaitTime = 500;
+  g_bFrameDue = 1;
+  m_pCore->m_dwLastTick = m_pCore->m_dwLastPass = start;
+  int passes = 0;
+  while (g_nPending == PND_TIMEWAIT && passes < 1000) {
+    ++passes;
+    m_pCore->PumpOnce();
+    m_pCore->DispatchInput();
+    m_pCore->StepFrame();
+  }
+  EXPECT_EQ(log.Now() - start, 500u);
+  EXPECT_EQ(g_nPending, PND_PAUSE);  // the next line ran at once
+  EXPECT_LE(passes, 2 * (500 / 33 + 1) + 1);
 }
 
 TEST_F(CoreLoopTest, AnInputEndsTheIdleWaitAndTheTickKeepsItsPace) {
@@ -355,6 +385,37 @@ TEST_F(CoreLoopTest, OneInputActsPerPassInTheTableOrder) {
   }
 }
 
+// A click or key stroke whose press and release both come within one pump (a
+// touchpad tap) still acts, once.
+TEST_F(CoreLoopTest, APressReleasedWithinOnePumpStillActsOnce) {
+  g_nTextMode = 1;
+  m_Window.m_nShown = 1;
+  POINT inside{100, 100};
+  ASSERT_TRUE(Platform().ClientToScreen(m_hWnd, &inside));
+  Platform().SetCursor(inside.x, inside.y);
+  Pump();  // nothing else waits
+  for (const bool mouse : {false, true}) {
+    SCOPED_TRACE(mouse);
+    g_nPending = PND_PAUSE;
+    Platform().At(Platform().Now(), [this, mouse] {
+      for (const bool down : {true, false}) {
+        if (mouse) {
+          Platform().SetMouseButton(0, down);
+        } else {
+          Platform().SetKey(kDikReturn, down);
+        }
+      }
+    });
+    m_pCore->PumpOnce();
+    m_pCore->DispatchInput();
+    EXPECT_EQ(g_nPending, 0u);
+    g_nPending = PND_PAUSE;
+    m_pCore->PumpOnce();
+    m_pCore->DispatchInput();
+    EXPECT_EQ(g_nPending, PND_PAUSE);
+  }
+}
+
 TEST_F(CoreLoopTest, HoldingCtrlSkipsWhileTheScriptAndOtherInputsGoOn) {
   g_nTextMode = 1;
   g_nPending = PND_PROMPT;
@@ -410,24 +471,29 @@ TEST_F(CoreLoopTest, TheQuitQuestionDecidesTheClose) {
 }
 
 TEST_F(CoreLoopTest, MenuCommands) {
-  // Quit asks first; back to title does nothing yet; the version box names the game.
+  // Quit and back to title ask first (in the system box while the game's
+  // own has no pictures); the version box names the game.
   Platform().ExpectBox(IDCANCEL);
   EXPECT_TRUE(Platform().ChooseMenu(IDM_QUIT));
   Pump();
   ASSERT_EQ(Platform().Boxes().size(), 1u);
   EXPECT_NE(Platform().MainWindow(), nullptr);
 
+  Platform().ExpectBox(IDCANCEL);
   EXPECT_TRUE(Platform().ChooseMenu(IDM_BACK_TO_TITLE));
   Pump();
-  EXPECT_EQ(Platform().Boxes().size(), 1u);
+  ASSERT_EQ(Platform().Boxes().size(), 2u);
+  EXPECT_EQ(plat::SjisToUtf8(Platform().Boxes()[1].text), "タイトルに戻ります。よろしいですか？");
+  EXPECT_EQ(plat::SjisToUtf8(Platform().Boxes()[1].caption), "確認");
+  EXPECT_EQ(Platform().Boxes()[1].type, static_cast<uint32_t>(MB_OKCANCEL));
 
   Platform().ExpectBox(IDOK);
   EXPECT_TRUE(Platform().ChooseMenu(IDM_VERSION));
   Pump();
   const std::vector<plat::HeadlessPlatform::Box> boxes = Platform().Boxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(plat::SjisToUtf8(boxes[1].caption), "バージョン情報");
-  EXPECT_EQ(boxes[1].text, "Ver.1.00\nYorvane");
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(plat::SjisToUtf8(boxes[2].caption), "バージョン情報");
+  EXPECT_EQ(boxes[2].text, "Ver.1.00\nYorvane");
   EXPECT_EQ(g_App.m_bDialogOpen, 0);
 }
 

@@ -1,5 +1,5 @@
-// The name plate and the name cell the core loads at start-up for the
-// message windows.
+// The name plate and the two text cells the core loads when it starts the
+// game, before the logo.
 #include <gtest/gtest.h>
 
 #include "app/app_base.h"
@@ -23,7 +23,9 @@ imgw::Picture Plain(int w, int h) {
 TEST_F(AppTest, NamePlateAndCellAreLoadedOverTheFrontScreen) {
   WriteFile("grp/namewnd1.abm", imgw::WriteAbm32(Plain(200, 40)));
   WriteFile("grp/namecell1.bmp", imgw::WriteBmp24(Plain(220, 48), true));
+  WriteFile("grp/msgcell1.bmp", imgw::WriteBmp24(Plain(64, 32), false));
   ASSERT_EQ(g_App.Init(), 1);
+  g_App.m_pQelBase->StartUp();
   EXPECT_TRUE(Platform().Boxes().empty());
   const CCoreState* core = CoreState();
   ASSERT_NE(core, nullptr);
@@ -38,10 +40,15 @@ TEST_F(AppTest, NamePlateAndCellAreLoadedOverTheFrontScreen) {
   ASSERT_TRUE(core->m_pNameCell->pPicture);
   EXPECT_EQ(core->m_pNameCell->pPicture->Width(), 220);
   EXPECT_EQ(core->m_pNameCell->pPicture->Height(), 48);
+  const CellRecord* msgCell = g_App.m_pQelBase->m_pMsgCell;
+  ASSERT_NE(msgCell, nullptr);
+  EXPECT_EQ(msgCell->bLoaded, 1);
+  EXPECT_EQ(msgCell->pPicture->Width(), 64);
 }
 
 TEST_F(AppTest, MissingNamePicturesAreNoError) {
   ASSERT_EQ(g_App.Init(), 1);
+  g_App.m_pQelBase->StartUp();
   EXPECT_TRUE(Platform().Boxes().empty());
   const CCoreState* core = CoreState();
   ASSERT_NE(core, nullptr);
@@ -49,6 +56,7 @@ TEST_F(AppTest, MissingNamePicturesAreNoError) {
   EXPECT_FALSE(core->m_pNameWnd->pPicture);
   ASSERT_NE(core->m_pNameCell, nullptr);
   EXPECT_EQ(core->m_pNameCell->bLoaded, 0);
+  EXPECT_EQ(g_App.m_pQelBase->m_pMsgCell->bLoaded, 0);
 }
 
 }  // namespace

@@ -428,8 +428,17 @@ TEST_F(AbmDrawTest, LayeredSurvivesBadTables) {
   DrawAbmKind2(s, 0, 0, g_pVsFront, 255);  // layer 0 names frame 7 of 3: not drawn
   EXPECT_TRUE(SameScreen(want, g_pVsFront));
   EXPECT_EQ(s->m_ppLayers[0].m_nPos, 0);
+  // A table cut inside its first record names no sequence: the base shows
+  // frame 0 and the layer its rest picture, cut to that picture's 3 x 2.
   s->m_nSeqTableSize = 2;
+  ModelRect(want, 0, 0, 6, 4,
+            [&](uint8_t* d, int i, int j) { Blend32(d, s->m_ppFrames[0].m_pPixels + (j * 6 + i) * 4, 0, 255); });
+  ModelRect(want, 2, 1, 3, 2,
+            [&](uint8_t* d, int i, int j) { Blend32(d, s->m_ppFrames[3].m_pPixels + (j * 3 + i) * 4, 0, 255); });
   DrawAbmKind2(s, 0, 0, g_pVsFront, 255);
+  EXPECT_TRUE(SameScreen(want, g_pVsFront));
+  EXPECT_EQ(s->m_ppLayers[0].m_nPos, 0);
+  EXPECT_EQ(s->m_ppLayers[1].m_nPos, 0);
 }
 
 // The composition that builds the clean screen beside the scene draws each

@@ -345,6 +345,22 @@ TEST_F(AntiFontTest, AdvancesOfOneAndTwoByteCharacters) {
   }
 }
 
+// The glyph drawers hand over two bytes whatever they hold: a first byte
+// that starts no pair is a one-byte character, drawn with its ink.
+TEST_F(AntiFontTest, TwoBytesStartingWithAOneByteCharacterDrawIt) {
+  if (!HaveFont()) GTEST_SKIP() << "IPAGothic is not installed";
+  UseFont(20);
+  const struct {
+    uint32_t code, character;
+  } cases[] = {{0x4142, 'A'}, {0x3132, '1'}, {0x7A00, 'z'}, {0xB1B2, 0xB1}, {0xDF41, 0xDF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.code);
+    const std::vector<uint8_t> cell = CellOf(c.code);
+    EXPECT_EQ(cell, CellOf(c.character));
+    EXPECT_NE(std::count(cell.begin(), cell.end(), 0), static_cast<long>(cell.size())) << "no ink";
+  }
+}
+
 // Whole glyphs only: a cell whose rounded width reaches x = 1024 or whose
 // height reaches y = 600 is left out, and so is one left of or above the
 // picture; the pen moves on regardless.

@@ -120,6 +120,36 @@ TEST_F(FrameEffectsTest, NothingMovesNothingIsDrawn) {
   }
 }
 
+// Only the still formats keep the scene at rest; a sprite of any other
+// format in use counts as animated, out of use it counts for nothing.
+TEST_F(FrameEffectsTest, AnyFormatButTheStillOnesIsAnimated) {
+  struct Case {
+    int8_t format;
+    int any, kind2, kind1, kind3;
+  } cases[] = {
+      {8, 0, 0, 0, 0}, {-8, 0, 0, 0, 0}, {24, 0, 0, 0, 0}, {32, 0, 0, 0, 0}, {1, 1, 0, 1, 0},
+      {2, 1, 1, 0, 0}, {3, 1, 0, 0, 1},  {0, 1, 0, 0, 0},  {4, 1, 0, 0, 0},  {16, 1, 0, 0, 0},
+  };
+  SetPicture(Sprite(0), "bg", 0, 0, 8, 8, {{1, 2, 3, 255}});
+  SetPicture(Sprite(2), "two", 0, 0, 8, 8, {{1, 2, 3, 255}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.format));
+    Sprite(2).m_nFormat = c.format;
+    EXPECT_EQ(HasAnimatedSprite(-1), c.any);
+    EXPECT_EQ(HasAnimatedSprite(-2), c.kind2);
+    EXPECT_EQ(HasAnimatedSprite(-3), c.kind1);
+    EXPECT_EQ(HasAnimatedSprite(-4), c.kind3);
+    EXPECT_EQ(HasAnimatedSprite(2), c.any);
+    EXPECT_EQ(HasAnimatedSprite(0), 0);
+    Sprite(2).m_szName[0] = 0;
+    EXPECT_EQ(HasAnimatedSprite(-1), 0);
+    EXPECT_EQ(HasAnimatedSprite(2), 0);
+    Sprite(2).m_szName[0] = 't';
+  }
+  EXPECT_EQ(HasAnimatedSprite(6), 0) << "past the list";
+  EXPECT_EQ(HasAnimatedSprite(-5), 0);
+}
+
 // A running raster wave or overlay keeps the scene moving: the base is carried
 // into the scene, system sprites go over it while the window is shown, the
 // scene goes to the front and the message layer over that.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/arc.h"
+#include "graphics/image_buffer.h"
 #include "tests/support/aos_writer.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/huff_encoder.h"
@@ -62,14 +63,21 @@ TEST_F(GrpFileTest, MissingEmptyAndDamagedFilesGiveNothing) {
   WriteFile("grp/empty.bmp", Bytes{});
   Bytes damaged = huff::Encode(Text("a picture that is cut short"));
   damaged.resize(damaged.size() / 2);
+  Bytes huge = huff::Encode(Text("claims too much"));
+  const uint32_t claimed = uint32_t(kImageBufSize) + 1;
+  for (int i = 0; i < 4; ++i) huge[i] = uint8_t(claimed >> (8 * i));
   OpenArchive({{"empty.bmp", Text("member behind an empty loose file")},
                {"cut.dat", damaged},
-               {"zero.dat", huff::Encode(Bytes{})}});
+               {"zero.dat", huff::Encode(Bytes{})},
+               {"huge.dat", huge}});
   // An empty loose file is not passed over for the member.
   EXPECT_TRUE(LoadGrpFile("empty.bmp").empty());
   EXPECT_TRUE(ReadGrpFile("empty.bmp").empty());
   EXPECT_TRUE(LoadGrpFile("cut.bmp").empty());
   EXPECT_TRUE(LoadGrpFile("zero.bmp").empty());
+  // A packed form that claims more than the image work block is damaged:
+  // nothing is unpacked past it.
+  EXPECT_TRUE(LoadGrpFile("huge.bmp").empty());
   EXPECT_TRUE(LoadGrpFile("nowhere.bmp").empty());
   EXPECT_TRUE(LoadGrpFile("").empty());
   EXPECT_TRUE(LoadGrpFile(nullptr).empty());

@@ -401,6 +401,24 @@ TEST(AbmLayered, RectanglesOutsideTheirPicturesAreClipped) {
   EXPECT_EQ(l.Px(1, 0, 0)[3], 0xFF) << "frame 1 (3 x 1) lies above the hole";
 }
 
+// Only a change of the layer byte starts a layer: a layer that no frame
+// reaches stays empty, and the others are whole.
+TEST(AbmLayered, ALayerWithoutAFrameIsEmpty) {
+  Layered l(imgw::WriteAbmKind2(6, 4, FourLayers(), {{0, {0, 1}}, {0, {2}}, {0, {3}}, {0, {4}}, {0, {0}}}));
+  ASSERT_EQ(l.h.nSeqCount, 5);
+  ASSERT_TRUE(l.ok);
+  ASSERT_EQ(l.pictures.size(), 6u + 4u);
+  EXPECT_EQ(l.layers[3].m_nX, 2);
+  EXPECT_EQ(l.layers[3].m_nW, 2);
+  EXPECT_EQ(l.layers[4].m_nW, 0);
+  EXPECT_EQ(l.layers[4].m_nH, 0);
+  EXPECT_EQ(l.layers[4].m_nLength, 1);
+  EXPECT_EQ(l.pictures[9].m_nW, 0) << "its rest picture is empty";
+  EXPECT_EQ(l.pictures[9].m_nH, 0);
+  EXPECT_EQ(l.Px(0, 1, 1)[3], 0) << "the other layers' holes are cut";
+  EXPECT_EQ(l.Px(0, 0, 0)[0], 1);
+}
+
 TEST(AbmLayered, DamagedFilesLeaveNothingAllocated) {
   const std::vector<imgw::Sequence> seqs = {{0, {0}}, {0, {2}}, {0, {3}}, {0, {4}}};
   const Bytes good = imgw::WriteAbmKind2(6, 4, FourLayers(), seqs);
@@ -428,7 +446,6 @@ TEST(AbmLayered, DamagedFilesLeaveNothingAllocated) {
       {"a frame offset past the file", withFrameOffset(5, uint32_t(good.size()) + 4)},
       {"a frame header cut by the end", withFrameOffset(5, uint32_t(good.size()) - 10)},
       {"more layer changes than layers", withCount(56, 3)},
-      {"a layer without a frame", withCount(56, 5)},
       {"a negative frame width", withFrameField(2, 2, -1)},
       {"a frame larger than 32767", withFrameField(3, 3, 40000)},
       {"a frame larger than its code", withFrameField(4, 3, 300)},

@@ -229,14 +229,20 @@ TEST_F(ImageLoadTest, PackedFilesBeyondTheirLimitAreUnreadable) {
   CheckBox(u8"ファイルリードエラー", "claims.dat");
 }
 
-TEST_F(ImageLoadTest, BottomUpTwentyFourBitRowsArePaddedAndFlipped) {
-  // 3 x 2: rows of 9 bytes and 3 of padding, the last stored row on top.
+// The headers of a plain bitmap, bottom-up, with its pixels at `offBits`.
+Bytes PlainHeaders(uint8_t w, uint8_t h, uint8_t bits, uint8_t offBits) {
   Bytes f(54, 0);
   f[0] = 'B', f[1] = 'M';
-  f[10] = 54;
-  f[18] = 3;
-  f[22] = 2;
-  f[28] = 24;
+  f[10] = offBits;
+  f[18] = w;
+  f[22] = h;
+  f[28] = bits;
+  return f;
+}
+
+TEST_F(ImageLoadTest, BottomUpTwentyFourBitRowsArePaddedAndFlipped) {
+  // 3 x 2: rows of 9 bytes and 3 of padding, the last stored row on top.
+  Bytes f = PlainHeaders(3, 2, 24, 54);
   const Bytes bottom = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0xEE, 0xEE, 0xEE};
   const Bytes top = {11, 12, 13, 14, 15, 16, 17, 18, 19, 0xEE, 0xEE, 0xEE};
   f.insert(f.end(), bottom.begin(), bottom.end());
@@ -253,6 +259,36 @@ TEST_F(ImageLoadTest, BottomUpTwentyFourBitRowsArePaddedAndFlipped) {
   Grp("rows.bmp", f);
   Load("rows");
   EXPECT_EQ(m_Rec.m_pPixels[0], 11);
+}
+
+// A plain 8-bit bitmap carries the colours its header counts (biClrUsed,
+// 0 for all 256), not always a table of 256.
+TEST_F(ImageLoadTest, EightBitBitmapsNeedOnlyTheColoursTheyCount) {
+  // 3 x 2 bottom-up: two colours, rows of 3 indices and 1 byte of padding.
+  Bytes f = PlainHeaders(3, 2, 8, 62);
+  f[46] = 2;
+  f.insert(f.end(), {10, 20, 30, 0, 40, 50, 60, 0});
+  f.insert(f.end(), {1, 0, 1, 0xEE, 0, 1, 0, 0xEE});
+  Grp("few.bmp", f);
+  Load("few");
+  ASSERT_EQ(m_Rec.m_nFormat, 8);
+  EXPECT_EQ(Pixels(6), (Bytes{0, 1, 0, 1, 0, 1}));
+  ASSERT_NE(m_Rec.m_pPalette, nullptr);
+  EXPECT_EQ(m_Rec.m_pPalette[0].rgbRed, 30);
+  EXPECT_EQ(m_Rec.m_pPalette[1].rgbBlue, 40);
+  Load("few", 0, nullptr, 0, 1);
+  ASSERT_EQ(m_Rec.m_nFormat, 24);
+  EXPECT_EQ(Pixels(8), (Bytes{10, 20, 30, 255, 40, 50, 60, 255}));
+  // A count the file cannot hold, or all 256, is a damaged file.
+  for (uint8_t count : {200, 0}) {
+    SCOPED_TRACE(static_cast<int>(count));
+    f[46] = count;
+    Grp("many.bmp", f);
+    ExpectBox();
+    Load("many");
+    CheckBox(u8"ファイルリードエラー", TempDir() + "GRP/many.bmp");
+    EXPECT_STREQ(m_Rec.m_szName, "few");
+  }
 }
 
 TEST_F(ImageLoadTest, EachFormatFillsItsFields) {

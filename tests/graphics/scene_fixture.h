@@ -32,9 +32,12 @@ using Picture = std::vector<uint8_t>;
 
 inline Picture Snapshot(const VirtualScreen* s) { return {s->m_pBits, s->m_pBits + kScreenBytes}; }
 
-// Distinct bytes everywhere, different per seed.
+// Distinct bytes everywhere, each one the pattern's laid over by a key of
+// the seed: pictures of seeds whose four bytes XOR to different values (any
+// two below 256) differ in every byte.
 inline void FillPattern(VirtualScreen* s, uint32_t seed) {
-  for (size_t i = 0; i < kScreenBytes; ++i) s->m_pBits[i] = static_cast<uint8_t>((i * 2654435761u + seed) >> 13);
+  const auto key = static_cast<uint8_t>((seed ^ seed >> 8 ^ seed >> 16 ^ seed >> 24) * 0x9Du);
+  for (size_t i = 0; i < kScreenBytes; ++i) s->m_pBits[i] = static_cast<uint8_t>((i * 2654435761u) >> 13) ^ key;
 }
 
 // Base, scene, clean and front each with a pattern of its own (seeds 1 to 4).

@@ -222,14 +222,47 @@ TEST_F(ScreenModeTest, SwitchingOneToTwoPassesThroughTheWindowWithAPause) {
   SetScreenMode(m_hWnd, 1);
   uint32_t t0 = Platform().Now();
   SetScreenMode(m_hWnd, 2);
-  // Style to the window (500), the pause (100), style to full screen (500).
-  EXPECT_EQ(Platform().Now() - t0, 1100u);
+  // Style to the window (mode 1 kept the display's mode: nothing to settle),
+  // the pause (100), the switch to 1024 x 600 settling before the style (500).
+  EXPECT_EQ(Platform().Now() - t0, 600u);
   EXPECT_EQ(g_nScreenMode, 2);
   ASSERT_FALSE(Platform().ModeChanges().empty());
   EXPECT_EQ(Platform().ModeChanges().back().height, 600);
   EXPECT_EQ(g_App.m_pWindow->GetOffsetY(), 0);
   // The presenter made for mode 1 stays.
   EXPECT_NE(g_App.m_pPresenter, nullptr);
+}
+
+TEST_F(ScreenModeTest, AStyleChangeWaitsHalfASecondOnlyForADisplayThatSwitched) {
+  struct Case {
+    const char* what;
+    int desktopW, desktopH;
+    std::vector<plat::DisplayMode> modes;
+    bool refuse;
+    bool settles;
+  } cases[] = {
+      {"the desktop has the size already", 1024, 600, {}, false, false},
+      {"the server cannot switch", 1920, 1080, {}, true, false},
+      {"a switch to the taller mode", 1280, 1024, {{1280, 1024, 32, 60}, {1024, 768, 32, 60}}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Platform().RefuseModeChanges(c.refuse);
+    // A desktop 1024 pixels wide starts in mode 2.
+    const uint32_t t0 = Platform().Now();
+    Start(c.desktopW, c.desktopH, c.modes);
+    SetScreenMode(m_hWnd, 2);
+    const uint32_t elapsed = Platform().Now() - t0;
+    if (c.settles) {
+      EXPECT_GE(elapsed, 500u);
+    } else {
+      EXPECT_LT(elapsed, 100u);
+    }
+    EXPECT_EQ(Platform().GetWindowStyle(m_hWnd) & WS_POPUP, WS_POPUP);
+    SetScreenMode(m_hWnd, 0);
+    g_App.Exit();
+    Platform().RefuseModeChanges(false);
+  }
 }
 
 TEST_F(ScreenModeTest, AStyleChangeThatChangesNothingNeitherSleepsNorMoves) {

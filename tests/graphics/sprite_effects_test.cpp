@@ -266,26 +266,38 @@ Picture Stretched(const Picture& from, int sx, int sy, int sw, int sh) {
   return out;
 }
 
-// Code 63 over the whole scene: the picture under the first window-class
-// sprite stretched from the part the offset leaves, the system sprite over
-// it unshaken.
+// Code 63 over the whole scene: what lies under the first system sprite of
+// class 1 or 2 is stretched from the part the offset leaves; from that sprite
+// on every sprite is drawn onto the stretch, system ones unshaken, normal ones
+// shaken.
 TEST_F(SpriteEffectsTest, StretchingQuakeKeepsSystemSpritesStill) {
   SetPicture(Sprite(4), "sys", 600, 400, kW, kH, {kColours[4]});
-  Sprite(4).m_nClass = 1;
-  SetEffect(63, -1, 10, 4, 10, 330, kStartWord);
   const std::vector<Off> offsets = {{-10, -4}, {9, -3}};
-  for (size_t k = 0; k < offsets.size(); ++k) {
-    SCOPED_TRACE(k);
-    EXPECT_EQ(Tick(33 * k), 1);
-    const Off o = offsets[k];
-    const int cutX = 2 * std::abs(o.dx), cutY = 2 * std::abs(o.dy);
-    Picture want = Stretched(Model({}), o.dx >= 0 ? cutX : 0, o.dy >= 0 ? cutY : 0, kVsWidth - cutX, kVsHeight - cutY);
-    BlendRect(want, 600, 400, kW, kH, kColours[4]);
-    EXPECT_EQ(FrontIs(Colours(want)), "");
+  // The first one after the normal sprites, then before two of them.
+  for (int first : {4, 1}) {
+    SCOPED_TRACE(first);
+    Sprite(first).m_nClass = first == 4 ? 1 : 2;
+    SetEffect(63, -1, 10, 4, 10, 330, kStartWord);
+    for (size_t k = 0; k < offsets.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(Tick(33 * k), 1);
+      const Off o = offsets[k];
+      Picture under = Filled(kBack);
+      for (int i = 1; i < first; ++i) BlendRect(under, Sprite(i).m_nX, Sprite(i).m_nY, kW, kH, kColours[i]);
+      const int cutX = 2 * std::abs(o.dx), cutY = 2 * std::abs(o.dy);
+      Picture want = Stretched(under, o.dx >= 0 ? cutX : 0, o.dy >= 0 ? cutY : 0, kVsWidth - cutX, kVsHeight - cutY);
+      for (int i = first; i < 5; ++i) {
+        const Off d = Sprite(i).m_nClass == 0 ? o : Off{0, 0};
+        BlendRect(want, Sprite(i).m_nX + d.dx, Sprite(i).m_nY + d.dy, kW, kH, kColours[i]);
+      }
+      EXPECT_EQ(FrontIs(Colours(want)), "");
+    }
+    if (first != 4) continue;
+    s_Calls.skipping = 1;
+    EXPECT_EQ(Tick(66), 1);
+    ExpectFinished({}, true);
+    s_Calls.skipping = 0;
   }
-  s_Calls.skipping = 1;
-  EXPECT_EQ(Tick(66), 1);
-  ExpectFinished({}, true);
 }
 
 // The base screen with every pixel telling its own column and row.
@@ -398,6 +410,18 @@ TEST_F(SpriteEffectsTest, RotationTurnsHalfACircleAndHides) {
     std::strcpy(s.m_szName, "two");
     s.m_nX = 300, s.m_nY = 200;
     SetEffect(64, 2, kW / 2, kH / 2, 1000, kStartWord, direction);
+    // A quarter turn (a = 128, about 90 degrees) tells the directions apart:
+    // the positive angle brings the bottom colour to the left of the centre.
+    EXPECT_EQ(Tick(502), 1);
+    {
+      const Picture quarter = Colours(Snapshot(g_pVsFront));
+      const uint8_t* left = &quarter[(size_t{kVsWidth} * 215 + 312) * 4];
+      const uint8_t* right = &quarter[(size_t{kVsWidth} * 215 + 328) * 4];
+      EXPECT_EQ(left[0] > 200, direction == 1);
+      EXPECT_EQ(right[0] > 200, direction == 0);
+      EXPECT_EQ(left[0] < 100, direction == 0);
+      EXPECT_EQ(right[0] < 100, direction == 1);
+    }
     EXPECT_EQ(Tick(999), 1);  // a = 254: all but turned over
     const Picture front = Colours(Snapshot(g_pVsFront));
     Picture outside = Model({{2, {}}});

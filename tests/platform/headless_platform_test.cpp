@@ -269,6 +269,28 @@ TEST_F(HeadlessPlatformTest, InputCountsOnlyInFront) {
   EXPECT_EQ(p.y, 1079);  // held on the desktop
 }
 
+// As on the real platform: a press released before any read reads as down
+// until the pump after a read.
+TEST_F(HeadlessPlatformTest, APressReleasedBeforeAReadStillReadsAsDown) {
+  Platform().At(Platform().Now(), [this] {
+    Platform().SetKey(0x1C, true);
+    Platform().SetKey(0x1C, false);
+  });
+  Platform().SetMouseButton(0, true);
+  Platform().SetMouseButton(0, false);
+  Drain();
+  uint8_t keys[256];
+  for (int read = 0; read < 2; ++read) {
+    Platform().GetKeyboardState(keys);
+    EXPECT_EQ(keys[0x1C], 0x80) << read;
+    EXPECT_EQ(Platform().GetMouseState().buttons[0], 0x80) << read;
+  }
+  Drain();
+  Platform().GetKeyboardState(keys);
+  EXPECT_EQ(keys[0x1C], 0);
+  EXPECT_EQ(Platform().GetMouseState().buttons[0], 0);
+}
+
 TEST_F(HeadlessPlatformTest, WheelPostsNotches) {
   HWND hwnd = MakeWindow(false);
   Platform().ShowWindow(hwnd, SW_SHOW);

@@ -69,6 +69,7 @@ TEST_F(SystemTest, SingleInstanceAcrossProcesses) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(second.Acquire(name));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // another instance runs: not a word
+  EXPECT_EQ(second.Failure(), "");
   first.Release();
   EXPECT_FALSE(first.Held());
   EXPECT_EQ(TryInChild(name), 0);
@@ -138,10 +139,13 @@ TEST_F(SystemTest, SingleInstanceLockLivesInAFolderOfTheUsersOwn) {
     if (c.lockFolder.empty()) {
       EXPECT_FALSE(held);
       EXPECT_NE(said.find(TempDir() + c.tmp + "/" + mine), std::string::npos) << said;
+      EXPECT_NE(said.find(s.Failure()), std::string::npos) << s.Failure();  // for the caller's box
+      EXPECT_NE(s.Failure().find(TempDir() + c.tmp + "/" + mine), std::string::npos);
       EXPECT_FALSE(plat::FileExists(TempDir() + c.tmp + "/" + mine + "/_Q_E_L_1_9_.lock"));
     } else {
       EXPECT_TRUE(held);
       EXPECT_EQ(said, "");
+      EXPECT_EQ(s.Failure(), "");
       EXPECT_TRUE(plat::FileExists(TempDir() + c.lockFolder + "/_Q_E_L_1_9_.lock"));
       EXPECT_EQ(modeOf(TempDir() + c.lockFolder), 0700);
     }

@@ -165,18 +165,12 @@ struct DamagedGlobal {
 // A damaged file shows the load message and changes nothing; the next write
 // keeps it as global.dat.bad.
 TEST_F(GlobalVarsTest, DamagedFilesChangeNothingAndAreKept) {
-  SavedWords valid;
-  Name(valid, "name").Word('$').Bytes("text", 2).Word(kEnd);
-  auto cut = [&](size_t n) { return std::vector<uint8_t>(valid.Get().begin(), valid.Get().begin() + n); };
   std::vector<uint8_t> unterminated(300, 'x');
   SavedWords longText;
-  Name(longText, "t").Word('$').Bytes(std::string(16, 'y'), 4);
+  Name(longText, "t").Word('$').Bytes(std::string(65540, 'y'), 16386).Word(kEnd);
   const DamagedGlobal cases[] = {
-      {"cut in the name", cut(3)},
-      {"cut after the type", cut(12)},
-      {"cut in the text", cut(14)},
       {"name without terminator", unterminated},
-      {"text without terminator", longText.Get()},
+      {"text longer than a value", longText.Get()},
       {"garbage", std::vector<uint8_t>(64, 0xA7)},
   };
   for (const DamagedGlobal& c : cases) {
@@ -198,6 +192,36 @@ TEST_F(GlobalVarsTest, DamagedFilesChangeNothingAndAreKept) {
     EXPECT_EQ(ReadFile("save/global.dat.bad"), c.bytes);
     SavedWords expected;
     Name(expected, "kept").Word('%').Word(1).Word(kEnd);
+    EXPECT_EQ(SavedFile(), expected.Get());
+  }
+}
+
+// A file that ends inside an entry gives the whole entries before it; it
+// shows the load message and is kept as global.dat.bad at the next write.
+TEST_F(GlobalVarsTest, ACutFileKeepsTheWholeEntriesBeforeTheCut) {
+  SavedWords valid;
+  Name(valid, "end01").Word('%').Word(1);  // 16 bytes
+  Name(valid, "name").Word('$').Bytes("text", 2).Word(kEnd);
+  auto cut = [&](size_t n) { return std::vector<uint8_t>(valid.Get().begin(), valid.Get().begin() + n); };
+  const DamagedGlobal cases[] = {
+      {"cut in the name", cut(16 + 3)},
+      {"cut before the type", cut(16 + 8)},
+      {"cut after the type", cut(16 + 12)},
+      {"cut in the text", cut(16 + 14)},
+  };
+  for (const DamagedGlobal& c : cases) {
+    SCOPED_TRACE(c.what);
+    VarListFree(&g_pGlobalVarList);
+    std::remove(PathOf("save/global.dat.bad").c_str());
+    WriteFile("save/global.dat", c.bytes);
+    Platform().ExpectBox(IDOK);
+    LoadGlobalVars();
+    EXPECT_EQ(Texts().back(), U8(u8"グローバル変数のロードに失敗しました。"));
+    EXPECT_EQ(Dump(), std::vector<std::string>{"end01%1"});
+    SaveGlobalVars();
+    EXPECT_EQ(ReadFile("save/global.dat.bad"), c.bytes);
+    SavedWords expected;
+    Name(expected, "end01").Word('%').Word(1).Word(kEnd);
     EXPECT_EQ(SavedFile(), expected.Get());
   }
 }

@@ -53,6 +53,7 @@ TEST(LineBreakTest, WrapsBeforeTheNextGlyph) {
       {5, u8"。", false},     {5, u8"」", false},  {6, u8"。", true},     // one mark hangs, no second
       {5, u8"ーあ", false},   {5, u8"ー」", true}, {5, u8"ー", false},    // a small mark goes down with a closing one
       {5, u8"っ」", true},    {5, u8"ャ。", true}, {6, u8"ーあ", true},
+      {5, u8"々」", false},   {5, u8"々あ", false}, {6, u8"々」", true},  // 々 closes: it hangs whatever follows
       {5, u8"ー\\n", false},  {6, u8"ー\\n", false},
       {5, u8"\\n", false},    {5, u8"\\N", false}, {9, u8"\\n", false},
       {5, u8"", false},       {9, u8"", false},

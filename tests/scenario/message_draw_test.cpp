@@ -3,13 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <map>
+#include <string>
 
+#include "graphics/anti_font.h"
 #include "graphics/bitmap_loaders.h"
 #include "graphics/draw_rect.h"
+#include "graphics/effect_queue.h"
 #include "graphics/gdi_text.h"
+#include "scenario/backlog_list.h"
+#include "scenario/backlog_page.h"
+#include "scenario/choice.h"
 #include "scenario/read_marks.h"
 #include "scenario/script_context.h"
+#include "scenario/text_buffer.h"
+#include "scenario/typewriter.h"
 #include "tests/scenario/window_draw_fixture.h"
 
 namespace {
@@ -116,6 +127,87 @@ TEST_F(MessageDrawTest, ShadowAtTheOffsetUnderTheGlyph) {
     }
     EXPECT_GT(inked, 100);
     EXPECT_GT(shadowed, 2 * kShift * 10);
+  }
+}
+
+// Letters, digits and half-width kana are one-byte characters: the glyph of
+// two such bytes shows the first, with ink, on every way text is drawn. The
+// same text in blanks draws no ink; a glyph's cell must differ from it.
+TEST_F(MessageDrawTest, OneByteCharactersLeaveInkOnEveryPath) {
+  if (!HaveFont()) GTEST_SKIP() << "no Japanese face installed";
+  CMsgWindow view{};
+  view.m_nW = kVsWidth;
+  view.m_nH = kVsHeight;
+  view.m_nOriginX = 30;
+  view.m_nOriginY = 24;
+  view.m_nCharsPerLine = 24;
+  view.m_nLinesPerPage = 20;
+  CMsgWindow* const oldView = g_pBacklogWnd;
+  const int oldSpeed = g_nTextSpeed, oldSkip = g_nSkipState;
+  const auto typewriter = [&](const std::string& text) {
+    std::memset(g_pTextBuf, 0, kTextBufSize);
+    std::memcpy(g_pTextBuf, text.data(), text.size());
+    g_ScriptRoot.m_pRead = g_ScriptRoot.m_pTextStart = g_pTextBuf;
+    SetEffect(kEffectTypewriter, 0);
+    g_nPending = PND_MSG;
+    g_nSkipState = 1;
+    g_nTextSpeed = 3;  // the whole text in one step
+    TypeMessageText();
+    g_nPending = 0;
+    g_nSkipState = oldSkip;
+    g_nTextSpeed = oldSpeed;
+  };
+  const auto choices = [&](const std::string& text) {
+    g_nPending = PND_SLCT;
+    CChoice& c = *g_apChoice[0];
+    c.x = kOriginX, c.y = kOriginY, c.w = kAdvance * 10, c.h = kStep;
+    std::snprintf(c.szText, sizeof c.szText, "%s", text.c_str());
+    g_nChoiceCount = 1;
+    g_nChoiceHover = -1;
+    DrawChoices(&m_Window, 0);
+    g_nChoiceCount = 0;
+    g_nPending = 0;
+  };
+  const auto page = [&](const std::string& text) { DrawMessagePage(text.c_str(), 0); };
+  const auto backlog = [&](const std::string& text) {
+    g_pBacklogWnd = &view;
+    g_nPending = PND_BACKLOG;
+    CBacklogEntry header{};
+    g_pBacklogPage = VarListAppend("1", &g_pBacklogList, VT_BACKLOG, text.c_str(), &header);
+    DrawBacklogView();
+    g_pBacklogPage = nullptr;
+    VarListFree(&g_pBacklogList);
+    g_nPending = 0;
+    g_pBacklogWnd = oldView;
+  };
+  const struct {
+    const char* path;
+    std::function<void(const std::string&)> draw;
+  } paths[] = {{"typewriter", typewriter}, {"choices", choices}, {"page redraw", page}, {"backlog", backlog}};
+  const std::string kana = S(u8"ｱｲ");
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.path);
+    // The scene with a frame drawn, then the text: every glyph in its cell.
+    const auto draw = [&](const std::string& text) {
+      Fill(g_pVsScene, 0x203040);
+      Fill(g_pVsFront, 0x203040);
+      ResetTextPosition(&m_Window);
+      m_Log.clear();
+      path.draw(text);
+      return Snapshot(g_pVsFront);
+    };
+    const std::string text = "AB12" + kana;
+    const Picture blank = draw(std::string(text.size(), ' '));
+    const Picture inked = draw(text);
+    ASSERT_EQ(m_Log.size(), 3u);
+    for (const DrawnGlyph& g : m_Log) {
+      SCOPED_TRACE(testing::Message() << std::hex << g.code);
+      int differing = 0;
+      for (int y = g.y; y < g.y + g_AntiFont.CellHeight(); ++y)
+        for (int x = g.x; x < g.x + g_AntiFont.CellWidth(); ++x)
+          differing += blank.px[size_t{1} * y * kVsWidth + x] != inked.px[size_t{1} * y * kVsWidth + x];
+      EXPECT_GT(differing, 8);
+    }
   }
 }
 

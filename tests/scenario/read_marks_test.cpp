@@ -103,14 +103,10 @@ TEST_F(ReadMarksTest, EmptyAndMissingFiles) {
 TEST_F(ReadMarksTest, DamagedFilesChangeNothingAndAreKept) {
   SavedWords valid;
   Entry(valid, "F,S,", 9).Word(0);
-  auto cut = [&](size_t n) { return std::vector<uint8_t>(valid.Get().begin(), valid.Get().begin() + n); };
   const struct {
     const char* what;
     std::vector<uint8_t> bytes;
   } cases[] = {
-      {"cut in the key", cut(3)},
-      {"cut before the type", cut(8)},
-      {"cut before the value", cut(12)},
       {"key without terminator", std::vector<uint8_t>(400, 'k')},
       {"empty key after an entry", SavedWords(valid).ZeroTo(16).Word(0x100).Word('%').Word(1).Word(0)},
       {"garbage", std::vector<uint8_t>(77, 0x93)},
@@ -132,6 +128,34 @@ TEST_F(ReadMarksTest, DamagedFilesChangeNothingAndAreKept) {
     SaveReadFlags();
     EXPECT_EQ(ReadFile("save/readal.dat.bad"), c.bytes);
     SavedWords expected;
+    Entry(expected, "KEEP,START,", 4).Word(0);
+    EXPECT_EQ(SavedFile(), expected.Get());
+  }
+}
+
+// A file that ends inside an entry gives the whole entries before it; it
+// shows the load message and is kept as readal.dat.bad at the next write.
+TEST_F(ReadMarksTest, ACutFileKeepsTheWholeEntriesBeforeTheCut) {
+  SavedWords valid;
+  Entry(valid, "A,S,", 7);  // 16 bytes
+  Entry(valid, "F,S,", 9).Word(0);
+  for (size_t cut : {16 + 3, 16 + 8, 16 + 12}) {  // in the key, before the type, before the value
+    SCOPED_TRACE(cut);
+    VarListFree(&g_pReadList);
+    g_ScriptRoot.m_pReadMark = nullptr;
+    std::remove(PathOf("save/readal.dat.bad").c_str());
+    const std::vector<uint8_t> bytes(valid.Get().begin(), valid.Get().begin() + cut);
+    WriteFile("save/readal.dat", bytes);
+    Platform().ExpectBox(IDOK);
+    LoadReadFlags();
+    EXPECT_EQ(Texts().back(), U8(u8"既読情報のロードに失敗しました。"));
+    EXPECT_EQ(Dump(), std::vector<std::string>{"A,S,=7"});
+
+    At("KEEP", "START", "", 4);
+    SaveReadFlags();
+    EXPECT_EQ(ReadFile("save/readal.dat.bad"), bytes);
+    SavedWords expected;
+    Entry(expected, "A,S,", 7);
     Entry(expected, "KEEP,START,", 4).Word(0);
     EXPECT_EQ(SavedFile(), expected.Get());
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,13 @@ class SoundDeviceTest : public SoundTest {
     SoundTest::TearDown();
   }
 
-  // Half a second of tone in the channel format of the kind's folder.
-  void WriteWave(const std::string& path, int channels, uint32_t rate) {
+  // Tone in the channel format of the kind's folder, half a second unless
+  // `frames` says otherwise.
+  void WriteWave(const std::string& path, int channels, uint32_t rate, uint32_t frames = 0) {
     wave::Form s;
     s.channels = static_cast<uint16_t>(channels);
     s.rate = rate;
-    s.data = wave::Bytes16(PcmTone(channels, static_cast<int>(rate), rate / 2));
+    s.data = wave::Bytes16(PcmTone(channels, static_cast<int>(rate), frames ? frames : rate / 2));
     WriteFile(path, wave::Build(s));
   }
   static int Play(const char* kind, const char* name, int mode = 0, int slot = 0) {
@@ -68,7 +70,6 @@ TEST_F(SoundDeviceTest, MusicLoopsOnModeZeroAndPlaysOnceOtherwise) {
     EXPECT_EQ(Play("bgm", "m01", mode), 1) << mode;
     EXPECT_EQ(Busy(), (std::vector<int>{kChannelBgm})) << mode;
     EXPECT_EQ(g_nBgmMode, mode == 0 ? 2 : 1) << mode;
-    EXPECT_EQ(g_Sound.m_aChannel[kChannelBgm].m_bLoop.load(), mode == 0) << mode;
     EXPECT_STREQ(g_szBgmName, "m01.wav");
   }
   // Switched off: the music stops, its name is kept.
@@ -151,6 +152,59 @@ TEST_F(SoundDeviceTest, TheEndRestartsLoopsOnly) {
     EXPECT_EQ(g_Sound.m_aChannel[c.channel].m_bEndPosted, 0);
     g_Sound.Stop(c.channel);
   }
+}
+
+// Effect slot 0 loops by the effect mode as it stands at each refill: an
+// effect left out while skipping still sets the mode, and the one playing on
+// slot 0 follows it when it meets its end.
+TEST_F(SoundDeviceTest, SlotZeroLoopsByTheModeAtEachRefill) {
+  WriteWave("SE/s01.wav", 2, 22050, 22050 * 3 / 2);
+  WriteWave("SE/s02.wav", 2, 22050);
+  struct Case {
+    int playing;  // the mode of the effect on slot 0
+    int leftOut;  // the mode of the effect on slot 5, left out
+    bool ends;
+  };
+  for (const Case c : {Case{2, 0, true}, Case{0, 2, false}}) {
+    SCOPED_TRACE(c.playing);
+    g_nSkipState = 1;
+    ASSERT_EQ(Play("se", "s01", c.playing, 0), 1);
+    g_nSkipState = 8;
+    ASSERT_EQ(Play("se", "s02", c.leftOut, 5), 1);
+    EXPECT_EQ(Busy(), (std::vector<int>{kChannelSe}));
+    Platform().Advance(3000);
+    const CSoundChannel& ch = g_Sound.m_aChannel[kChannelSe];
+    EXPECT_EQ(ch.m_bEndPosted.load(), c.ends ? 1 : 0);
+    EXPECT_EQ(ch.m_nEndHalf.load() != -1, c.ends);
+    EXPECT_TRUE(g_Sound.IsBusy(kChannelSe));  // muted until the end is handled
+    g_Sound.Stop(kChannelSe);
+  }
+  g_nSkipState = 1;
+}
+
+// A looping Ogg that decodes to nothing cannot rewind: one message, then it
+// ends as at the end of its data, and is not started again.
+TEST_F(SoundDeviceTest, ALoopThatCannotRewindEndsWithOneMessage) {
+  const std::vector<uint8_t> ogg = EncodeOgg(PcmTone(2, 44100, 44100), 2, 44100);
+  size_t audio = 0;  // the third page: the headers end there
+  for (size_t i = 0, pages = 0; i + 4 <= ogg.size() && pages < 3; ++i) {
+    if (std::memcmp(&ogg[i], "OggS", 4) == 0 && ++pages == 3) audio = i;
+  }
+  ASSERT_GT(audio, 0u);
+  WriteFile("BGM/cut.ogg", std::vector<uint8_t>(ogg.begin(), ogg.begin() + audio));
+  Platform().ExpectBox(IDOK);
+  ASSERT_EQ(Play("bgm", "cut", 0), 1);
+  Platform().Advance(2500);
+  const CSoundChannel& ch = g_Sound.m_aChannel[kChannelBgm];
+  ASSERT_EQ(ch.m_bEndPosted.load(), 1);
+  EndOf(kChannelBgm);
+  EXPECT_TRUE(Busy().empty());
+  Platform().Advance(2500);
+  const auto boxes = Platform().Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, Sjis(u8"oggデータのシークに失敗しました。"));
+  EXPECT_EQ(boxes[0].caption, Sjis(u8"エラー"));
+  EXPECT_EQ(g_nBgmMode, 2);  // still asked for: a load or a new bgm plays it
 }
 
 TEST_F(SoundDeviceTest, ArchiveMembersPlayAlsoWhileSkipping) {

@@ -90,14 +90,35 @@ TEST_F(SpriteCommandsTest, PlanesArePreallocatedWithinWhatAPictureCanHold) {
   EXPECT_EQ(Sprite(0).m_nPixelBytes, 16u);
 }
 
-TEST_F(SpriteCommandsTest, PreallocatingDropsTheOldPictureDescription) {
+// Fresh planes take the place of the picture's blocks under its description:
+// the scene shows them black, not the old picture.
+TEST_F(SpriteCommandsTest, PreallocatedPlanesDrawBlack) {
+  MakeScreens();
+  WritePicture("wall", 1024, 600, 0x10, 0x20, 0x30);
   WritePicture("w8", 8, 8);
-  RunLines("spr(2)\nchon(1,\"w8\",0,0,0,0)\nch(1,1,2,2)");
+  RunLines("spr(2)\nbgon(\"wall\",0,0)\nchon(1,\"w8\",100,50,0,0)");
+  ComposeScene(1);
+  ASSERT_EQ(PixelAt(g_pVsScene, 100, 50), 0xC08040u);
+  ASSERT_EQ(PixelAt(g_pVsScene, 500, 300), 0x302010u);
+  RunLines("ch(1,1,8,8)\nbg(0,1,1024,600)");
   EXPECT_EQ(Name(1), "w8");
-  EXPECT_EQ(Sprite(1).m_nPixelBytes, 16u);
-  // Nothing may draw the small block as the 8 x 8 picture.
-  EXPECT_EQ(Sprite(1).m_nWidth, 0);
-  EXPECT_EQ(Sprite(1).m_nFormat, 0);
+  EXPECT_EQ(Sprite(1).m_nPixelBytes, 256u);
+  EXPECT_EQ(Sprite(1).m_nFormat, 24);
+  EXPECT_EQ(Sprite(1).m_nWidth, 8);
+  ComposeScene(1);
+  EXPECT_EQ(PixelAt(g_pVsScene, 100, 50), 0u);
+  EXPECT_EQ(PixelAt(g_pVsScene, 107, 57), 0u);
+  EXPECT_EQ(PixelAt(g_pVsScene, 500, 300), 0u);
+  // A smaller block under the description draws only the rows it holds.
+  RunLines("bgon(\"wall\",0,0)\nch(1,1,8,2)");
+  ComposeScene(1);
+  EXPECT_EQ(PixelAt(g_pVsScene, 100, 51), 0u);
+  EXPECT_EQ(PixelAt(g_pVsScene, 100, 52), 0x302010u);
+  // Read as 8-bit indices the block holds all eight rows: the alpha plane
+  // must hold as many (the sanitizer sees a read past it).
+  Sprite(1).m_nFormat = -8;
+  ComposeScene(1);
+  EXPECT_EQ(PixelAt(g_pVsScene, 100, 57), 0x302010u) << "no ink in the plane";
 }
 
 TEST_F(SpriteCommandsTest, BadArgumentsShowTheirMessageAndChangeNothing) {

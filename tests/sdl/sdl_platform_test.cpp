@@ -515,6 +515,40 @@ TEST_F(SdlPlatformTest, MouseMessagesCarryClientCoordinatesAndTheWheelItsNotches
   EXPECT_EQ(P().GetMouseState().buttons[0], 0);
 }
 
+// A press released within one pump (a touchpad tap, xdotool's click) reads as
+// down at every read until the next pump, as a short hold would; then it is over.
+TEST_F(SdlPlatformTest, APressReleasedInOnePumpStillReadsAsDown) {
+  HWND hwnd = MakeGameWindow();
+  ASSERT_NE(hwnd, nullptr);
+  Drain();
+  PushClick(300, 200 + kBar);
+  PushButton(SDL_BUTTON_RIGHT, true, 300, 200 + kBar);
+  PushButton(SDL_BUTTON_RIGHT, false, 300, 200 + kBar);
+  PushKey(SDL_SCANCODE_Z, true);
+  PushKey(SDL_SCANCODE_Z, false);
+  Drain();  // pumps again and again: unread, the taps stay
+  uint8_t keys[256];
+  for (int read = 0; read < 2; ++read) {
+    SCOPED_TRACE(read);
+    P().GetKeyboardState(keys);
+    EXPECT_EQ(keys[0x2C], 0x80);
+    const plat::MouseState s = P().GetMouseState();
+    EXPECT_EQ(s.buttons[0], 0x80);
+    EXPECT_EQ(s.buttons[1], 0x80);
+  }
+  // The next pump ends them; a new tap lasts until the pump after its read.
+  PushKey(SDL_SCANCODE_X, true);
+  PushKey(SDL_SCANCODE_X, false);
+  Drain();
+  P().GetKeyboardState(keys);
+  EXPECT_EQ(keys[0x2C], 0);
+  EXPECT_EQ(keys[0x2D], 0x80);
+  EXPECT_EQ(P().GetMouseState().buttons[0], 0);
+  Drain();
+  P().GetKeyboardState(keys);
+  EXPECT_EQ(keys[0x2D], 0);
+}
+
 TEST_F(SdlPlatformTest, CursorSetOnAnotherThreadMovesOnTheNextPump) {
   HWND hwnd = MakeGameWindow();
   ASSERT_NE(hwnd, nullptr);

@@ -3,6 +3,7 @@
 // post, the stops, the start-up failures and the stale notifications.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -295,7 +296,7 @@ TEST_F(ChannelTest, AnEffectStreamsByHalvesAndEndsOnce) {
 TEST_F(ChannelTest, OnlyTheKindsLoopChannelsRewind) {
   struct Case {
     int channel;
-    int* mode;
+    std::atomic<int>* mode;
     bool loops;
   };
   ASSERT_TRUE(StartSound());
@@ -325,6 +326,30 @@ TEST_F(ChannelTest, OnlyTheKindsLoopChannelsRewind) {
       EXPECT_EQ(Ends().size(), 1u);
     }
     EXPECT_EQ(g_Sound.Stop(c.channel), 1);
+  }
+}
+
+// The refill that meets the end asks the kind's mode as it stands then, not
+// as it stood when the sound started.
+TEST_F(ChannelTest, TheLoopRuleIsTheModeAtTheRefill) {
+  ASSERT_TRUE(StartSound());
+  const auto data = Pattern(kEffectHalf + kEffectHalf / 2);
+  const std::string path = WriteWave("e.wav", 22050, 2, data);
+  for (const int from : {2, 1}) {
+    SCOPED_TRACE(from);
+    g_nSeMode = from;
+    ASSERT_EQ(g_Sound.Play(3, path.c_str()), 1);
+    g_nSeMode = 3 - from;
+    Reach(3, 0);
+    const auto rest = Slice(data, kEffectHalf, data.size());
+    if (from == 2) {
+      EXPECT_EQ(Buffer(3).Half(1), Concat({rest, Zeros(kEffectHalf / 2)}));
+      EXPECT_EQ(g_Sound.m_aChannel[3].m_nEndHalf, 1);
+    } else {
+      EXPECT_EQ(Buffer(3).Half(1), Concat({rest, Slice(data, 0, kEffectHalf / 2)}));
+      EXPECT_EQ(g_Sound.m_aChannel[3].m_nEndHalf, -1);
+    }
+    EXPECT_EQ(g_Sound.Stop(3), 1);
   }
 }
 

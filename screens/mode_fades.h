@@ -1,0 +1,38 @@
+// The screens' fades: a fixed number of steps, each mixing two pictures into
+// the shown one through the core's tables, painted and held 15 ms. The
+// caller then puts the exact target on the picture.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+class CBuffer;
+class IProgMode;
+
+// The weights of the steps: first, first + step, ... (`count` of them).
+struct FadeSteps {
+  int first;
+  int step;
+  int count;
+};
+
+enum : int {
+  kFadeEvenWithEffectsOff = 0x1,  // the steps are drawn whatever the effects setting
+  kFadeCancelEnds = 0x2,          // cancel ends the screen and skips to the end
+};
+
+// Each step pumps once, draws `mix(a)`, paints the whole picture and holds
+// until 15 ms after it began. Ctrl held skips the remaining steps; with the
+// effects switched off no step is drawn (unless asked). False when the
+// screen ended during a pump: the fade ends there, without its target.
+bool RunFadeSteps(IProgMode* screen, FadeSteps steps, int flags, const std::function<void(int a)>& mix);
+
+// Every byte v of `from` becomes row[v] in `to` (row a of the
+// multiplication table: v * (a + 1) / 256).
+void ScaleBytes(const CBuffer& from, const uint8_t* row, CBuffer* to);
+// Every byte pair becomes blend[s * 256 + d] (one alpha's blend table: s
+// weighted (a + 1) / 256), or s where the two are equal.
+void CrossBlend(const CBuffer& s, const CBuffer& d, const uint8_t* blend, CBuffer* to);
+
+// The tables a screen reaches through its one pointer.
+inline const uint8_t* MulRow(const uint8_t* tables, int a) { return tables + a * 256; }
+inline const uint8_t* BlendOf(const uint8_t* tables, int a) { return tables + 65536 + a * 65536; }

@@ -1,0 +1,67 @@
+#include "screens/mode_pictures.h"
+
+#include <cstdint>
+#include <string>
+
+#include "frame/sjis_text.h"
+#include "graphics/bitmap_loaders.h"
+#include "graphics/blit.h"
+#include "graphics/buffer.h"
+#include "graphics/grp_file.h"
+#include "graphics/image_file.h"
+#include "graphics/rle_picture.h"
+#include "platform/platform.h"
+#include "screens/prog_mode.h"
+
+void MakeView(const ScreenDesc& desc, CBuffer* view) {
+  const int height = desc.nHeight < 0 ? -desc.nHeight : desc.nHeight;
+  SetupBufferHeader(view, desc.pBits ? desc.nWidth : 0, desc.pBits ? height : 0, desc.nBitCount ? desc.nBitCount : 32,
+                    desc.pBits);
+  view->m_pMmxFlag = CBuffer::DefaultMmxFlag();
+}
+
+void CopyWhole(const CBuffer& from, CBuffer* to) { CopyBufferRect(to, 0, 0, to->Width(), to->Height(), &from, 0, 0); }
+
+void ShowModeMessage(HWND owner, std::string_view text) {
+  plat::Get().MessageBox(owner, text, SjisText(u8"メッセージ"), MB_OK);
+}
+
+bool CWorkPictures::Create(CBuffer* picture, int width, int height, const char* name) {
+  if (picture->Create(CBuffer::kModeHeap, width, height) != CBuffer::kCreateOk) {
+    ShowModeMessage(m_hOwner, std::string(name) + SjisText(u8" の作成に失敗しました。"));
+    return false;
+  }
+  m_Made.push_back(picture);
+  return true;
+}
+
+void CWorkPictures::Release() {
+  for (CBuffer* picture : m_Made) picture->Destroy();
+  m_Made.clear();
+}
+
+namespace {
+
+bool SameSize(const uint8_t* file, size_t size, const CBuffer& picture) {
+  ImageHeader header;
+  return ReadImageHeader(file, size, &header) && header.nWidth == picture.Width() &&
+         header.nHeight == picture.Height();
+}
+
+}  // namespace
+
+int LoadBmpToBuffer(const char* name, CBuffer* picture) {
+  const std::vector<uint8_t> file = LoadGrpFile(name);
+  if (file.empty() || !SameSize(file.data(), file.size(), *picture)) return 0;
+  return DecodeBitmapFile(file.data(), file.size(), picture);
+}
+
+int LoadAbmToBuffer(const char* name, CBuffer* picture) {
+  const std::vector<uint8_t> file = LoadGrpFile(name);
+  OwnedBuffer decoded;
+  if (file.empty() || !SameSize(file.data(), file.size(), *picture) ||
+      MakeRlePicture(file.data(), file.size(), &decoded) != RlePictureResult::kOk)
+    return 0;
+  CopyWhole(*decoded, picture);
+  return 1;
+}

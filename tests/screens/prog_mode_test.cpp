@@ -1,0 +1,123 @@
+// What every screen shares: one input handler a pass, one action a press,
+// the close and the window's end, the font given back, and the picture files
+// that must fit their pictures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/win_hook_list.h"
+#include "frame/window.h"
+#include "graphics/anti_font.h"
+#include "graphics/buffer.h"
+#include "screens/mode_pictures.h"
+#include "screens/prog_mode.h"
+#include "tests/screens/screen_fixture.h"
+
+namespace {
+
+// Counts its handlers' calls; ends after `m_nPasses` passes.
+class ProbeScreen : public IProgMode {
+ public:
+  void Init() override {
+    m_bRunning = 1;
+    m_nResult = 0;
+  }
+  void Update() override {
+    if (++m_nUpdates >= m_nPasses) m_bRunning = 0;
+  }
+  void OnDecide() override {
+    ++m_nDecides;
+    WaitDecideRelease(KEY_DECIDE);
+  }
+  void OnCancel() override {
+    ++m_nCancels;
+    WaitDecideRelease(KEY_CANCEL);
+  }
+  int m_nPasses = 0, m_nUpdates = 0, m_nDecides = 0, m_nCancels = 0;
+};
+
+class ProgModeTest : public ScreenTest {
+ protected:
+  // The screen hooked and run as a runner would run it, for `passes` passes.
+  int RunProbe(ProbeScreen* screen, int passes) {
+    screen->m_nPasses = passes;
+    ModeContext ctx{&g_App.m_pWindow->Hooks(), m_hWnd, g_App.m_pKeyManager, nullptr, 0};
+    screen->Attach(ctx);
+    const int result = screen->Run();
+    g_App.m_pWindow->Hooks().Remove(screen);
+    return result;
+  }
+};
+
+TEST_F(ProgModeTest, OnePassRunsOneHandlerAndAHeldPressActsOnce) {
+  ProbeScreen screen;
+  // Decide and cancel down together, decide held for half a second.
+  const uint32_t t0 = Platform().Now();
+  Platform().At(t0 + 50, [this] {
+    Platform().SetKey(kDikReturn, true);
+    Platform().SetKey(kDikSpace, true);
+  });
+  Platform().At(t0 + 60, [this] { Platform().SetKey(kDikSpace, false); });
+  Platform().At(t0 + 550, [this] { Platform().SetKey(kDikReturn, false); });
+  Platform().At(t0 + 2000, [] {});
+  EXPECT_EQ(RunProbe(&screen, 30), 0);
+  EXPECT_EQ(screen.m_nDecides, 1);
+  EXPECT_EQ(screen.m_nCancels, 0);
+}
+
+TEST_F(ProgModeTest, TheCloseAndTheWindowsEndStopTheScreenWithMinusOne) {
+  for (uint32_t message : {uint32_t(WM_CLOSE), uint32_t(WM_DESTROY)}) {
+    SCOPED_TRACE(message);
+    ProbeScreen screen;
+    Platform().At(Platform().Now() + 100, [&] { screen.OnMessage(m_hWnd, message, 0, 0); });
+    EXPECT_EQ(RunProbe(&screen, 1000000), -1);
+    EXPECT_EQ(screen.m_bCloseRequested, message == WM_CLOSE ? 1 : 0);
+  }
+}
+
+TEST_F(ProgModeTest, AtRestTheScreenWakesOnlyForInputOrItsTimeOut) {
+  ProbeScreen screen;
+  uint32_t peeks = 0;
+  Platform().OnPeek([&] { ++peeks; });
+  const uint32_t t0 = Platform().Now();
+  EXPECT_EQ(RunProbe(&screen, 11), 0);
+  // Ten rests of 100 ms: a pump each, not one a millisecond.
+  EXPECT_GE(Platform().Now() - t0, 1000u);
+  EXPECT_LE(peeks, 12u);
+}
+
+TEST_F(ProgModeTest, AScreenGivesTheGamesTextFontBack) {
+  WriteFile("grp/endm_bk.bmp", imgw::WriteBmp24(Solid(1024, 600, Bgr{230, 240, 250}), false));
+  VsCreateFont(g_pVsFront, "IPAGothic", 26);
+  const LOGFONTA before = g_AntiFont.LogFont();
+  KeyAt(Platform().Now() + 300, kDikReturn);
+  m_pCore->RunEndMode();
+  const LOGFONTA after = g_AntiFont.LogFont();
+  EXPECT_EQ(after.lfHeight, before.lfHeight);
+  EXPECT_STREQ(after.lfFaceName, before.lfFaceName);
+  EXPECT_EQ(g_pVsFront->m_hDC->hFont, g_pVsFront->m_hFont);
+}
+
+TEST_F(ProgModeTest, PictureFilesMustFitTheirPictures) {
+  CBuffer picture;
+  ASSERT_EQ(picture.Create(CBuffer::kModeHeap, 64, 32), CBuffer::kCreateOk);
+  const imgw::Picture fits = Solid(64, 32, Bgr{1, 2, 3}), other = Solid(32, 64, Bgr{1, 2, 3});
+  WriteFile("grp/fits.bmp", imgw::WriteBmp24(fits, true));
+  WriteFile("grp/other.bmp", imgw::WriteBmp24(other, true));
+  WriteFile("grp/fits.abm", imgw::WriteAbm32(fits));
+  WriteFile("grp/other.abm", imgw::WriteAbm32(other));
+  std::vector<uint8_t> cut = imgw::WriteAbm32(fits);
+  cut.resize(cut.size() - 4);
+  WriteFile("grp/cut.abm", cut);
+  EXPECT_EQ(LoadBmpToBuffer("fits.bmp", &picture), 1);
+  EXPECT_EQ(picture.Pixel(63, 31)[2], 3);
+  EXPECT_EQ(LoadBmpToBuffer("other.bmp", &picture), 0);
+  EXPECT_EQ(LoadBmpToBuffer("missing.bmp", &picture), 0);
+  EXPECT_EQ(LoadAbmToBuffer("fits.abm", &picture), 1);
+  EXPECT_EQ(LoadAbmToBuffer("other.abm", &picture), 0);
+  EXPECT_EQ(LoadAbmToBuffer("cut.abm", &picture), 0);
+  picture.Destroy();
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The modal screens on the headless platform: the started program (window,
+// keys, core, screens) with a grey game picture, input scripted on the
+// virtual clock, and samples of the shown picture taken at every present.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/app_base.h"
+#include "app/qel_base.h"
+#include "frame/key_manager.h"
+#include "graphics/virtual_screen.h"
+#include "scenario/settings.h"
+#include "tests/app/app_test_fixture.h"
+#include "tests/support/pcm_tone.h"
+#include "tests/support/wave_writer.h"
+#include "tools/imgwrite/image_writer.h"
+
+// Scan codes the tests press.
+constexpr uint8_t kDikReturn = 0x1C, kDikSpace = 0x39, kDikCtrl = 0x1D, kDikUp = 0xC8, kDikDown = 0xD0,
+                  kDikLeft = 0xCB, kDikRight = 0xCD;
+
+struct Bgr {
+  uint8_t b = 0, g = 0, r = 0;
+  bool operator==(const Bgr& o) const { return b == o.b && g == o.g && r == o.r; }
+  bool operator!=(const Bgr& o) const { return !(*this == o); }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Bgr& c) {
+  return out << "(" << int(c.b) << "," << int(c.g) << "," << int(c.r) << ")";
+}
+
+// A w x h picture of one colour (alpha 255).
+inline imgw::Picture Solid(int w, int h, Bgr c) {
+  imgw::Picture p;
+  p.w = w;
+  p.h = h;
+  p.bgra.reserve(size_t(w) * h * 4);
+  for (int i = 0; i < w * h; ++i) p.bgra.insert(p.bgra.end(), {c.b, c.g, c.r, 0xFF});
+  return p;
+}
+
+inline void FillRect(imgw::Picture* p, int x, int y, int w, int h, Bgr c) {
+  for (int yy = y; yy < y + h; ++yy)
+    for (int xx = x; xx < x + w; ++xx) {
+      uint8_t* px = &p->bgra[(size_t(yy) * p->w + xx) * 4];
+      px[0] = c.b, px[1] = c.g, px[2] = c.r, px[3] = 0xFF;
+    }
+}
+
+class ScreenTest : public AppTest {
+ public:
+  static constexpr Bgr kGame{100, 100, 100};
+  // The shown picture at the watched points, each time it changed.
+  struct SampleRow {
+    uint32_t time;
+    std::vector<Bgr> at;
+  };
+
+ protected:
+
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_EQ(g_App.Init(), 1);
+    m_pCore = g_App.m_pQelBase;
+    m_hWnd = Platform().MainWindow();
+    g_bSoundOn = 0;  // no clips unless a test writes them
+    g_bEffectsOff = 0;
+    g_bSmoothCursor = 0;
+    g_App.m_pKeyManager->m_Mouse.m_bSmoothCursor = 0;
+    FillFront(kGame);
+    MoveTo(8, 8);
+    Platform().OnPresent([this] { Sample(); });
+  }
+  void TearDown() override {
+    Platform().OnPresent(nullptr);
+    Platform().OnPeek(nullptr);
+    g_bSoundOn = 1;
+    g_bEffectsOff = 0;
+    AppTest::TearDown();
+  }
+
+  static Bgr Front(int x, int y) {
+    const uint8_t* p = g_pVsFrontBits + size_t(y) * kVsWidth * 4 + size_t(x) * 4;
+    return Bgr{p[0], p[1], p[2]};
+  }
+  static void FillFront(Bgr c) {
+    for (int i = 0; i < kVsWidth * kVsHeight; ++i) {
+      uint8_t* p = g_pVsFrontBits + size_t(i) * 4;
+      p[0] = c.b, p[1] = c.g, p[2] = c.r, p[3] = 0;
+    }
+  }
+
+  // The cursor to a picture point (window mode: the client point).
+  void MoveTo(int x, int y) {
+    POINT p{x, y};
+    Platform().ClientToScreen(m_hWnd, &p);
+    Platform().SetCursor(p.x, p.y);
+  }
+  // Scripted at times after `base`: a click at a point, a key stroke.
+  void ClickAt(uint32_t at, int x, int y, int button = 0, uint32_t holdMs = 40) {
+    Platform().At(at, [this, x, y] { MoveTo(x, y); });
+    Platform().At(at + 10, [this, button] { Platform().SetMouseButton(button, true); });
+    Platform().At(at + 10 + holdMs, [this, button] { Platform().SetMouseButton(button, false); });
+  }
+  void KeyAt(uint32_t at, uint8_t dik, uint32_t holdMs = 40) {
+    Platform().At(at, [this, dik] { Platform().SetKey(dik, true); });
+    Platform().At(at + holdMs, [this, dik] { Platform().SetKey(dik, false); });
+  }
+
+  // A short clip under the "se" folder, for the screens' voices.
+  void WriteClip(const std::string& name, uint32_t ms = 300) {
+    wave::Form s;
+    s.channels = 2;
+    s.rate = 22050;
+    s.data = wave::Bytes16(PcmTone(2, 22050, 22050 * ms / 1000));
+    WriteFile("se/" + name + ".wav", wave::Build(s));
+  }
+
+  void Watch(std::vector<POINT> points) {
+    m_Watched = std::move(points);
+    m_Samples.clear();
+    Sample();
+  }
+  void Sample() {
+    if (m_Watched.empty() || !g_pVsFrontBits) return;
+    SampleRow row{Platform().Now(), {}};
+    for (const POINT& p : m_Watched) row.at.push_back(Front(p.x, p.y));
+    if (m_Samples.empty() || m_Samples.back().at != row.at) m_Samples.push_back(row);
+  }
+  // The successive values of watched point `i`, with the times they were first seen.
+  std::vector<SampleRow> Changes(size_t i) const {
+    std::vector<SampleRow> out;
+    for (const SampleRow& s : m_Samples)
+      if (out.empty() || out.back().at[0] != s.at[i]) out.push_back({s.time, {s.at[i]}});
+    return out;
+  }
+
+  CQelBase* m_pCore = nullptr;
+  HWND m_hWnd = nullptr;
+  std::vector<POINT> m_Watched;
+  std::vector<SampleRow> m_Samples;
+};
+
+// T[a][v] and B[a][s][d] as the screens' fades define them.
+inline uint8_t Mul(int a, int v) { return uint8_t(v * (a + 1) / 256); }
+inline uint8_t Blend(int a, int s, int d) { return uint8_t(std::min(255, Mul(a, s) + Mul(255 - a, d))); }
+inline Bgr Blend(int a, Bgr s, Bgr d) {
+  auto one = [a](uint8_t x, uint8_t y) { return x == y ? x : Blend(a, x, y); };
+  return Bgr{one(s.b, d.b), one(s.g, d.g), one(s.r, d.r)};
+}
+inline Bgr Scale(int a, Bgr c) { return Bgr{Mul(a, c.b), Mul(a, c.g), Mul(a, c.r)}; }
