@@ -1,11 +1,5 @@
 #include "screens/mode_screens.h"
 
-void CMovieMode::InitPlayer() {}
-int CMovieMode::Execute(const ModeContext&, const char*, int, int) { return kModeNotRun; }
-bool CMovieMode::IsMoviePlaying() { return false; }
-void CMovieMode::PauseMovie() {}
-void CMovieMode::ResumeMovie() {}
-void CMovieMode::CopyMovieFrame(CBuffer*) {}
 void CSaveMode::CreateEdits(HWND) {}
 int CSaveMode::Execute(const ModeContext&, int) { return kModeNotRun; }
 int CConfigMode::Execute(const ModeContext&) { return kModeNotRun; }

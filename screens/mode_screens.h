@@ -1,28 +1,15 @@
-// The nine modal screens the core holds. The logo, the yes/no question and
-// the ending list have their own files; the others are not built yet: each
-// Execute answers that its screen did not run, and the preparations the
-// engine start-up calls do nothing.
+// The nine modal screens the core holds. The logo, the yes/no question, the
+// ending list and the movie screen have their own files; the others are not
+// built yet: each Execute answers that its screen did not run, and the
+// preparations the engine start-up calls do nothing.
 #pragma once
 #include <cstdint>
 
 #include "screens/ending_mode.h"
 #include "screens/logo_mode.h"
-#include "screens/movie_pause.h"
+#include "screens/movie_mode.h"
 #include "screens/msg_mode.h"
 #include "screens/prog_mode.h"
-
-// Until the movie screen is built nothing plays, so no question ever holds a movie.
-class CMovieMode : public IProgMode, public IMoviePause {
- public:
-  // The movie player's thread, prepared at start-up and left suspended.
-  void InitPlayer();
-  int Execute(const ModeContext& ctx, const char* path, int x, int y);
-
-  bool IsMoviePlaying() override;
-  void PauseMovie() override;
-  void ResumeMovie() override;
-  void CopyMovieFrame(CBuffer* picture) override;
-};
 
 class CSaveMode : public IProgMode {
  public:

@@ -68,7 +68,7 @@ TEST_F(RunnerTest, EveryRunnerMarksTheGameBusyAndGivesTheMenuBack) {
       {"pictures", [this] { m_pCore->RunCGMode(); return 0; }, 0},
       {"scenes", [this] { m_pCore->RunHMode(); return 0; }, 0},
       {"music", [this] { m_pCore->RunBGMMode(); return 0; }, 0},
-      {"movie", [this] { m_pCore->RunMovieMode("movie/a.mpg", 0, 0); return 0; }, 0},
+      {"movie, missing", [this] { Platform().ExpectBox(IDOK); m_pCore->RunMovieMode("movie/a.mpg", 0, 0); return 0; }, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.run(), c.result) << c.name;
