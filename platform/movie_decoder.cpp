@@ -38,6 +38,8 @@ constexpr int kPacketsPerDecode = 64;
 // The most silence put before the first sound after a seek or the start.
 constexpr int64_t kMaxLeadSilenceMs = 2000;
 constexpr size_t kPcmFrames = 16384;
+// Room the converter's vector loops may write past a row's end.
+constexpr int kConvertSlack = 64;
 // A seek lands this much before the time asked for, so that a container
 // without an index still lands on a picture decoding can start from.
 constexpr int64_t kSeekLeadMs = 1500;
@@ -132,6 +134,10 @@ struct MovieDecoder::State {
   SwsContext* sws = nullptr;
   int swsFrom[3] = {};  // width, height and pixel format it converts from
   int swsTo[2] = {};    // and the size it converts to
+  // What the converter writes into: its vector loops may run up to a block
+  // past the end of a row, so the caller's picture only gets a copy.
+  uint8_t* converted = nullptr;
+  int convertedPitch = 0;
 
   int audioIndex = -1;
   AVCodecContext* audio = nullptr;
@@ -153,6 +159,7 @@ struct MovieDecoder::State {
   State& operator=(const State&) = delete;
   ~State() {
     sws_freeContext(sws);
+    av_free(converted);
     swr_free(&swr);
     av_channel_layout_uninit(&swrLayout);
     av_frame_free(&ready);
@@ -400,12 +407,24 @@ struct MovieDecoder::State {
                            SWS_BILINEAR, nullptr, nullptr, nullptr);
       if (sws == nullptr) return false;
       std::copy(from, from + 3, swsFrom);
+      av_free(converted);
+      convertedPitch = FFALIGN(width * 4, kConvertSlack);
+      converted = static_cast<uint8_t*>(av_malloc(static_cast<size_t>(convertedPitch) * height + kConvertSlack));
+      if (converted == nullptr) {
+        sws_freeContext(sws);
+        sws = nullptr;
+        return false;
+      }
       swsTo[0] = width;
       swsTo[1] = height;
     }
-    uint8_t* planes[4] = {dst, nullptr, nullptr, nullptr};
-    const int pitches[4] = {pitch, 0, 0, 0};
-    return sws_scale(sws, ready->data, ready->linesize, 0, ready->height, planes, pitches) > 0;
+    uint8_t* planes[4] = {converted, nullptr, nullptr, nullptr};
+    const int pitches[4] = {convertedPitch, 0, 0, 0};
+    if (sws_scale(sws, ready->data, ready->linesize, 0, ready->height, planes, pitches) <= 0) return false;
+    for (int y = 0; y < height; ++y)
+      std::memcpy(dst + static_cast<ptrdiff_t>(y) * pitch, converted + static_cast<ptrdiff_t>(y) * convertedPitch,
+                  static_cast<size_t>(width) * 4);
+    return true;
   }
 
   // Room for `frames` more converted frames after what is held.

@@ -4,7 +4,9 @@
 // scaled, and files that are no movie at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/movie_decoder.h"
@@ -128,22 +130,27 @@ TEST_F(MovieDecoderTest, OneStreamMoviesOpenAndSaySo) {
   EXPECT_EQ(d.Advance(0), 1);
 }
 
-TEST_F(MovieDecoderTest, FramesScaleToAnySizeWithOddWidths) {
-  MovieFixture m;
-  m.width = 90;
-  m.height = 50;
-  MovieDecoder d;
-  ASSERT_TRUE(d.Open(Make(m)));
-  ASSERT_EQ(d.Advance(80), 1);
-  for (auto [w, h] : {std::pair{90, 50}, {1024, 600}, {7, 3}}) {
-    SCOPED_TRACE(w);
-    // Exactly w x h pixels: the sanitizer sees any write past them.
-    std::vector<uint8_t> pixels(size_t(w) * h * 4);
-    ASSERT_TRUE(d.Convert(pixels.data(), w * 4, w, h));
-    EXPECT_EQ(GreyIndex(pixels[(size_t(h / 2) * w + w / 2) * 4]), 2);
+// The converter's vector loops run past a row's end, unseen by the
+// sanitizer: bytes after the picture must stay as they were.
+TEST_F(MovieDecoderTest, FramesScaleToAnySizeAndNothingIsWrittenPastThePicture) {
+  for (auto [mw, mh] : {std::pair{90, 50}, {40, 24}}) {
+    MovieFixture m;
+    m.width = mw;
+    m.height = mh;
+    MovieDecoder d;
+    ASSERT_TRUE(d.Open(Make(m)));
+    ASSERT_EQ(d.Advance(80), 1);
+    for (auto [w, h] : {std::pair{mw, mh}, {1024, 600}, {7, 3}}) {
+      SCOPED_TRACE(std::to_string(mw) + " to " + std::to_string(w));
+      const size_t bytes = size_t(w) * h * 4;
+      std::vector<uint8_t> pixels(bytes + 64, 0xA5);
+      ASSERT_TRUE(d.Convert(pixels.data(), w * 4, w, h));
+      EXPECT_EQ(GreyIndex(pixels[(size_t(h / 2) * w + w / 2) * 4]), 2);
+      EXPECT_EQ(std::count(pixels.begin() + bytes, pixels.end(), 0xA5), 64);
+    }
+    std::vector<uint8_t> small(16);
+    EXPECT_FALSE(d.Convert(small.data(), 3, 2, 2));  // a row shorter than its pixels
   }
-  std::vector<uint8_t> small(16);
-  EXPECT_FALSE(d.Convert(small.data(), 3, 2, 2));  // a row shorter than its pixels
 }
 
 TEST_F(MovieDecoderTest, NamesAreFoundWithoutRegardToCase) {
