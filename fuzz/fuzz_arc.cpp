@@ -1,27 +1,19 @@
 // Opens the input as an ".AOS" archive and reaches every member its index
 // names, whole and streamed, before and after closing and reopening.
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_input_file.h"
 #include "frame/arc.h"
 
 namespace {
 
 const std::string& TempPath() {
-  static const std::string path = "/tmp/fuzz_arc_" + std::to_string(getpid()) + ".aos";
+  static const std::string path = FuzzInputPath("fuzz_arc", ".aos");
   return path;
-}
-
-bool WriteInput(const uint8_t* data, size_t size) {
-  std::FILE* f = std::fopen(TempPath().c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
 }
 
 void Reach(CArc* arc, const char* name) {
@@ -51,7 +43,7 @@ std::vector<std::string> Names(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!WriteInput(data, size)) return 0;
+  if (!WriteFuzzInput(TempPath(), data, size)) return 0;
   const std::vector<std::string> names = Names(data, size);
   CArc arc;
   arc.Open(TempPath(), size > 0 && (data[0] & 1));

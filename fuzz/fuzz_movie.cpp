@@ -2,16 +2,15 @@
 // first frames and sound, converted at its own size and at an odd one, sought
 // back to the start and played on; nothing may be written outside the
 // pictures asked for, and nothing may hang.
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_input_file.h"
 #include "platform/movie_decoder.h"
 
 namespace {
@@ -20,16 +19,8 @@ constexpr uint8_t kGuard = 0xA5;
 constexpr int kGuardBytes = 64;
 
 const std::string& TempPath() {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("fuzz_movie_" + std::to_string(getpid()) + ".mpg")).string();
+  static const std::string path = FuzzInputPath("fuzz_movie", ".mpg");
   return path;
-}
-
-bool WriteInput(const uint8_t* data, size_t size) {
-  std::FILE* f = std::fopen(TempPath().c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
 }
 
 // A picture with guard bytes after it: a write past its end shows.
@@ -56,7 +47,7 @@ void Play(plat::MovieDecoder& d, int64_t from) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!WriteInput(data, size)) return 0;
+  if (!WriteFuzzInput(TempPath(), data, size)) return 0;
   plat::MovieDecoder d;
   if (!d.Open(TempPath())) return 0;
   const plat::MovieInfo& info = d.Info();

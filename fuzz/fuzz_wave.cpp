@@ -1,16 +1,14 @@
 // The WAVE reader on arbitrary bytes, on each channel format, read in pieces
 // of changing size through a rewind; and the voice-sync companion (".cog")
 // on the same bytes. Nothing may be written outside the pieces asked for.
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_input_file.h"
 #include "graphics/voice_sync.h"
 #include "sound/pcm_source.h"
 #include "sound/stream_records.h"
@@ -21,16 +19,8 @@ constexpr uint8_t kGuard = 0xA5;
 constexpr uint32_t kPiece = 3000;
 
 const std::string& TempPath() {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("fuzz_wave_" + std::to_string(getpid()) + ".wav")).string();
+  static const std::string path = FuzzInputPath("fuzz_wave", ".wav");
   return path;
-}
-
-bool WriteInput(const uint8_t* data, size_t size) {
-  std::FILE* f = std::fopen(TempPath().c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
 }
 
 void ReadPieces(WaveSource* w, uint32_t seed) {
@@ -55,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const VoiceSync sync{0, data, size};
   for (uint32_t elapsed : {0u, 1u, 500u, 0x7FFFFFFFu, 0xFFFFFFFEu, 0xFFFFFFFFu}) VoiceSyncRests(sync, elapsed);
 
-  if (!WriteInput(data, size)) return 0;
+  if (!WriteFuzzInput(TempPath(), data, size)) return 0;
   const uint32_t seed = size >= 4 ? data[size - 1] | data[size - 2] << 8 | data[size - 3] << 16 : 0;
   const plat::PcmFormat formats[] = {{44100, 2}, {22050, 2}, {44100, 1}};
   for (const plat::PcmFormat& f : formats) {
