@@ -20,13 +20,14 @@ std::string SavedFilePath(const char* name) {
   return plat::ResolvePath(real + "/" + name);
 }
 
-SavedRead ReadSavedFile(const std::string& path, std::vector<uint8_t>* out) {
+SavedRead ReadSavedFile(const std::string& path, std::vector<uint8_t>* out, size_t maxSize) {
   out->clear();
   if (path.empty() || !plat::FileExists(path)) return SavedRead::kMissing;
   plat::File file;
   if (!file.Open(path, plat::File::Mode::Read)) return SavedRead::kFailed;
   const int64_t size = file.Size();
-  if (size < 0 || !file.LockRegion(0, static_cast<uint64_t>(size))) return SavedRead::kFailed;
+  if (size < 0 || static_cast<uint64_t>(size) > maxSize || !file.LockRegion(0, static_cast<uint64_t>(size)))
+    return SavedRead::kFailed;
   out->resize(static_cast<size_t>(size));
   const int64_t got = size ? file.ReadAt(0, out->data(), out->size()) : 0;
   file.UnlockRegion(0, static_cast<uint64_t>(size));

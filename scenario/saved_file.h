@@ -15,7 +15,8 @@ enum class SavedRead {
   kFailed,   // it exists but could not be locked or read
   kRead,
 };
-SavedRead ReadSavedFile(const std::string& path, std::vector<uint8_t>* out);
+// A file larger than `maxSize` counts as one that could not be read.
+SavedRead ReadSavedFile(const std::string& path, std::vector<uint8_t>* out, size_t maxSize = SIZE_MAX);
 
 // False when the file could not be written; the old file then stays whole.
 bool WriteSavedFile(const std::string& path, const std::vector<uint8_t>& image);
@@ -79,6 +80,8 @@ class SavedListFile {
   void Save(const std::vector<uint8_t>& image);
   // A missing file is created holding `empty`. True when *list was replaced.
   bool Load(CVarNode** list, const std::vector<uint8_t>& empty, Parser parse);
+  // The last load found the file but could not use it.
+  bool Unreadable() const { return m_bUnreadable; }
 
  private:
   const char* m_pName;
