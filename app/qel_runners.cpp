@@ -32,8 +32,6 @@ void CQelBase::RunEndMode() {}
 int CQelBase::RunConfigMode() { return 0; }
 void CQelBase::RunMovieMode(const char*, int, int) {}
 int CQelBase::RunMsgBox(int) { return kModeNotRun; }
-void CQelBase::QuickSave() {}
-int CQelBase::QuickLoad() { return 0; }
 void CQelBase::BackToTitle(HWND) {}
 
 void CQelBase::SetMode01Var() {

@@ -82,3 +82,7 @@ bool ParseImage(const std::vector<uint8_t>& image, CVarNode** list) {
 void SaveGlobalVars() { s_File.Save(BuildImage(g_pGlobalVarList)); }
 
 void LoadGlobalVars() { s_File.Load(&g_pGlobalVarList, BuildImage(nullptr), ParseImage); }
+
+void ScanSaveSlots() {
+  if (!s_File.Unreadable()) LoadGlobalVars();
+}

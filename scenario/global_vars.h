@@ -18,3 +18,7 @@ void SaveGlobalVars();
 // be read or holds a damaged entry leaves the list as it was and is kept aside
 // (KeepUnreadableFile) before the next write.
 void LoadGlobalVars();
+// The save slots looked at once the settings are read: global.dat is read
+// once more. A file that could not be read is neither read nor reported a
+// second time.
+void ScanSaveSlots();
