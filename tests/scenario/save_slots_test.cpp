@@ -21,6 +21,7 @@
 #include "platform/file.h"
 #include "scenario/backlog_list.h"
 #include "scenario/choice.h"
+#include "scenario/interpreter.h"
 #include "scenario/macro_call.h"
 #include "scenario/message_window.h"
 #include "scenario/msg_system.h"
@@ -416,6 +417,24 @@ TEST_F(SaveSlotTest, AFailedWriteIsReported) {
     EXPECT_TRUE(ReadFile("save/global.dat").empty());
     std::filesystem::remove(PathOf("save/" + SlotFileName(kSlot, thumbnail)));
   }
+}
+
+// A load from inside a command of a macro's body replaces the script under
+// it: the call ends and nothing of the old lines is read again.
+TEST_F(SaveSlotTest, ALoadFromAMacroCallEndsTheCall) {
+  MakeFullState();
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  WriteScript("caller", "::START\n^macro(\"QL\")\nfloat(8)\nnever\n^endm\nQL\n::END\n");
+  Load("caller");
+  g_CoreCalls.QuickLoad = [] { return LoadGame(kSlot, 0); };
+  m_Core.m_bAbortStep = 0;
+  const ScriptTrace t = Run(3);
+  EXPECT_EQ(t.macroDepth, 0);
+  EXPECT_EQ(t.file, "story");
+  EXPECT_EQ(t.line, kTextLine);
+  EXPECT_EQ(t.pending, PND_EFFECT);
+  EXPECT_EQ(m_Core.m_bAbortStep, 1) << "the pass stops stepping";
+  EXPECT_EQ(DeepestContext(), &g_ScriptRoot);
 }
 
 // A save killed at any moment leaves the old slot or the new one, whole.
