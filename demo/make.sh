@@ -19,6 +19,6 @@ mkdir -p "$grp"
 "$imgpack" --abm32 "$art/keeper.png" "$grp/keeper.abm"
 "$imgpack" --abm32 "$art/visitor.png" "$grp/visitor.abm"
 "$imgpack" --kind3 "$art/lamp.frames" "$art/lamp.seq" "$grp/lamp.abm"
-for pic in frame pp fp namewnd1 btn bauto bskip; do
+for pic in frame pp fp namewnd1 btn bauto bskip bqsave bqload; do
   "$imgpack" --abm32 "$art/$pic.png" "$grp/$pic.abm"
 done

@@ -301,7 +301,10 @@ void RestartBacklog(const SaveSlotRecord& r) {
   AddBacklogEntry(g_nTextMode == 2 ? r.currentText.c_str() : g_pLogLine);
 }
 
-// The saved line's text again, the typewriter where it stood in it.
+// The saved line's text again, the typewriter where it stood in it. When
+// the log line stands in for the text, all of it has been shown: the
+// typewriter stands at its end, so that the line break a text ended with is
+// neither typed nor drawn again.
 void PlaceAtSavedLine(const SaveSlotRecord& r) {
   CScriptContext& root = g_ScriptRoot;
   root.m_nLine = r.line;
@@ -310,8 +313,12 @@ void PlaceAtSavedLine(const SaveSlotRecord& r) {
   if (root.m_pLineNode) ExpandTextLine(VarText(root.m_pLineNode));
   const std::string expanded = g_pTextBuf, log = g_pLogLine;
   const std::string& page = PageTextAfterLoad(expanded, log);
-  if (&page != &expanded) SjisCopy(g_pTextBuf, kTextBufSize, page.c_str());
-  root.m_pRead = g_pTextBuf + std::min<size_t>(static_cast<size_t>(r.readOffset), std::strlen(g_pTextBuf));
+  size_t offset = static_cast<size_t>(r.readOffset);
+  if (&page != &expanded) {
+    SjisCopy(g_pTextBuf, kTextBufSize, page.c_str());
+    offset = page.size();
+  }
+  root.m_pRead = g_pTextBuf + std::min(offset, std::strlen(g_pTextBuf));
 }
 
 void SetAutoDeadline() {

@@ -43,11 +43,12 @@
 #include "scenario/window_title.h"
 #include "sound/sound_levels.h"
 #include "tests/scenario/picture_test_fixture.h"
+#include "tests/support/full_game_state.h"
 
 namespace {
 
 constexpr int kSlot = 4;
-constexpr int kTextLine = 3;  // the message line of the story script
+constexpr int kTextLine = kFullStateLine;
 
 class SaveSlotTest : public PictureTest {
  protected:
@@ -55,25 +56,16 @@ class SaveSlotTest : public PictureTest {
     PictureTest::SetUp();
     MakeScreens();
     ClearEffectQueue();
-    for (const char* name : {"bg", "ch", "frame", "fp", "pp", "btn", "tip"}) WritePicture(name, 64, 96);
-    WriteScript("story", u8"::START\nmode(1)\nテキストです。\n\n:after\n次の行。\n\n::END\n");
+    for (const char* name : kFullStatePictures) WritePicture(name, 64, 96);
+    WriteScript("story", std::string_view(kFullStateScript));
     g_nWindowOpacity = 200;
   }
   void TearDown() override {
     ClearEffectQueue();
-    FreeMsgWindows();
-    FreeButtonTable();
+    FreeFullGameState();
     VarListFree(&g_pBacklogList);
     g_nBacklogLines = 0;
-    g_nChoiceCount = 0;
-    g_nCancelButton = -1;
-    g_szCaption[0] = g_szSaveComment[0] = '\0';
-    g_szBgmName[0] = g_szEnvName[0] = g_szSeName[0] = '\0';
-    g_nBgmMode = g_nEnvMode = g_nSeMode = g_bBgmKeep = 0;
-    CSceneState& scene = *SceneState();
-    scene.m_Fall.m_nState = CFall::kOff;
-    scene.m_Filter.m_nState = CFilter::kOff;
-    scene.m_Filter.m_nSpeedX = scene.m_Filter.m_nSpeedY = 0;
+    g_szSaveComment[0] = '\0';
     g_pfnFrameProc = MsgSystemReset;
     g_nWindowOpacity = 0;
     PictureTest::TearDown();
@@ -85,139 +77,9 @@ class SaveSlotTest : public PictureTest {
     return r;
   }
 
-  // 200 variables, a queue and an emptied one, a call and a loop on the
-  // stack, choices, 4 windows with frames, icons and buttons, 64 sprites,
-  // wait buttons, gauges, the overlays and sounds, at the page prompt of the
-  // story's message.
   void MakeFullState() {
     Load("story");
-    g_ScriptRoot.m_nLine = kTextLine;
-    g_ScriptRoot.m_pLineNode = FileLine(kTextLine);
-    const std::string text = Sjis(u8"テキストです。") + "\\f";
-    std::strcpy(g_pTextBuf, text.c_str());
-    std::strcpy(g_pLogLine, text.c_str());
-    g_ScriptRoot.m_pTextStart = g_pTextBuf;
-    g_ScriptRoot.m_pRead = g_pTextBuf + text.size();
-    g_nPending = PND_FPROMPT;
-    g_nTextMode = 1;
-    SjisCopy(g_szSubLabel, sizeof g_szSubLabel, "inner");
-    SjisCopy(g_szCaption, sizeof g_szCaption, Sjis(u8"一日目").c_str());
-    DefInt("dbg", 0);
-    DefText("bgm", "");
-
-    for (int i = 0; i < 200; ++i) {
-      const std::string name = "v" + std::to_string(i);
-      if (i % 3 == 0) DefInt(name.c_str(), i * 7 - 300);
-      if (i % 3 == 1) {
-        const float f = i * 0.25f;
-        VarListAppend(name.c_str(), &g_ScriptRoot.m_pVars, VT_FLOAT, &f);
-      }
-      if (i % 3 == 2) DefText(name.c_str(), ("text " + std::to_string(i)).c_str());
-    }
-    CVarNode* queue = VarListAppend("q", &g_ScriptRoot.m_pVars, VT_LIST, nullptr);
-    for (int32_t v : {1, 2, 3}) VarListAppend("que", &queue->m_pList, VT_INT, &v);
-    VarListAppend("emptied", &g_ScriptRoot.m_pVars, VT_LIST, nullptr);
-    CVarNode* gsb = VarListAppend("gsb", &g_ScriptRoot.m_pStack, VT_LIST, nullptr);
-    const int32_t line = 12, loop = 2;
-    VarListAppend("gsb", &gsb->m_pList, VT_STRING, "OTHER");
-    VarListAppend("gsb", &gsb->m_pList, VT_STRING, "SEC");
-    VarListAppend("gsb", &gsb->m_pList, VT_INT, &line);
-    VarListAppend("gsb", &gsb->m_pList, VT_STRING, "sub");
-    VarListAppend("wh", &g_ScriptRoot.m_pStack, VT_INT, &loop);
-
-    g_nChoiceCount = 3;
-    for (int i = 0; i < 3; ++i) {
-      *g_apChoice[i] = CChoice{int16_t(10 * i), int16_t(20 + i), 300, 24, {}};
-      std::snprintf(g_apChoice[i]->szText, kChoiceTextSize, "choice %d", i);
-    }
-
-    ASSERT_EQ(MakeMsgWindows(4), 1);
-    for (int i = 0; i < 4; ++i) {
-      CMsgWindow* w = g_ppMsgWnd[i];
-      w->m_nX = int16_t(32 + i);
-      w->m_nY = 416;
-      w->m_nW = 960;
-      w->m_nH = 170;
-      w->m_abDarken[0] = 10;
-      w->m_abDarken[1] = 20;
-      w->m_abDarken[2] = 30;
-      w->m_nDarkenPercent = -5;
-      w->m_nInnerX = 4;
-      w->m_nInnerH = 100;
-      w->m_abFill[1] = 0x80;
-      w->m_nOpacity = 200;
-      w->m_nOriginX = 40;
-      w->m_nOriginY = 62;
-      w->m_nLineGap = 8;
-      w->m_nCharGap = -1;
-      w->m_nLinesPerPage = 3;
-      w->m_nCharsPerLine = 38;
-      if (i == 3) continue;
-      ASSERT_TRUE(LoadWindowFrame(w, "frame", 2, -3));
-      ASSERT_TRUE(LoadIconPicture(&w->m_FpIcon, "fp"));
-      w->m_FpIcon.m_nX = 900;
-      w->m_nFpMode = i == 0 ? -1 : 0;
-      ASSERT_TRUE(LoadIconPicture(&w->m_PpIcon, "pp"));
-      if (i == 1) continue;
-      auto* a = static_cast<CButton*>(std::calloc(1, sizeof(CButton)));
-      auto* b = static_cast<CButton*>(std::calloc(1, sizeof(CButton)));
-      ASSERT_TRUE(LoadButtonPicture(a, "btn", 884, 132));
-      ASSERT_TRUE(LoadButtonPicture(b, "btn", 918, 132));
-      std::strcpy(a->m_szCommand, "quicksave");
-      std::strcpy(b->m_szCommand, "quickload");
-      b->m_pTooltip = NewTooltip("tip", 850, 100);
-      a->m_pNext = b;
-      w->m_pButtons = a;
-    }
-    g_nCurMsgWnd = 2;
-
-    ASSERT_EQ(MakeSpriteTable(64), 1);
-    LoadGraphic(g_ppSprite[0], "bg", 0, nullptr, 1, 1);
-    for (int i : {5, 20, 63}) {
-      LoadGraphic(g_ppSprite[i], "ch", 0, nullptr, 1, 1);
-      g_ppSprite[i]->m_nX = int16_t(-i);
-      g_ppSprite[i]->m_nY = int16_t(i * 3);
-      g_ppSprite[i]->m_nLastCel = 1;
-      g_ppSprite[i]->m_nCel = 1;
-    }
-    g_ppSprite[63]->m_nClass = 2;
-    g_ppSprite[7]->m_nBlend = 1;
-    g_ppSprite[8]->m_nAnchor = 2;
-    g_ppSprite[9]->m_nSeq = 3;
-
-    MakeWaitButtonTable(4);
-    ASSERT_EQ(g_nButtonCount, 4);
-    for (int i : {0, 2}) {
-      LoadGraphic(g_ppButton[i], "btn", nullptr);
-      g_ppButton[i]->m_nX = int16_t(392 + i);
-      g_ppButton[i]->m_nY = 40;
-      SjisCopy(g_ppButton[i]->m_szCaption, kButtonCaptionSize, Sjis(u8"もう一度").c_str());
-      g_ppButton[i]->m_nCaptionDx = 54;
-      g_ppButton[i]->m_nCaptionDy = 12;
-    }
-    std::strcpy(g_ppButton[3]->m_szCaption, "kept");
-
-    ASSERT_EQ(MakeGauges(3), 1);
-    for (int i = 0; i < 3; ++i) {
-      CGauge& g = *g_ppGauge[i];
-      g = CGauge{0xFF, 0xC0, uint8_t(i), 312, int16_t(30 * i), 400, 12, -10, uint8_t(i == 1), 0, 100, int16_t(70 + i)};
-    }
-
-    CSceneState& scene = *SceneState();
-    scene.m_nRasterKind = 1;
-    g_dwFillColor = 0x112233;
-    m_Core.m_bReadColour = 0;
-    g_nCancelButton = 7;
-    scene.m_Fall.Start(CFall::kPetals);
-    scene.m_Filter.m_nSpeedX = 3;
-    scene.m_Filter.m_nSpeedY = -2;
-    std::strcpy(g_szBgmName, "night");
-    g_nBgmMode = 2;
-    g_bBgmKeep = 1;
-    std::strcpy(g_szEnvName, "waves");
-    g_nEnvMode = 2;
-    std::strcpy(g_szSeName, "bell");
-    g_nSeMode = 1;
+    ASSERT_TRUE(MakeFullGameState());
   }
 
   // Whatever a load must replace, changed.
@@ -292,6 +154,25 @@ TEST_F(SaveSlotTest, WhatALoadTakesFromTheRunningGame) {
   EXPECT_EQ(m_Core.m_bLoadEnabled, 1);
   EXPECT_EQ(g_nBgmMode, 2);
   EXPECT_STREQ(g_szBgmName, "night");
+}
+
+// A text that ended at its line prompt has gone to the log line with its
+// line break: after a load the typewriter stands at the end of that page, so
+// nothing of it is typed or drawn twice.
+TEST_F(SaveSlotTest, ATextEndedAtALinePromptIsNotTypedAgain) {
+  MakeFullState();
+  const std::string text = Sjis(u8"テキストです。");
+  std::strcpy(g_pTextBuf, text.c_str());
+  std::strcpy(g_pLogLine, (text + "\\n").c_str());
+  g_ScriptRoot.m_pRead = g_pTextBuf + text.size();
+  g_nPending = PND_PROMPT;
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  ASSERT_EQ(LoadGame(kSlot, 0), 1);
+  EXPECT_STREQ(g_pTextBuf, g_pLogLine);
+  EXPECT_EQ(g_ScriptRoot.m_pRead, g_pTextBuf + std::strlen(g_pTextBuf));
+  EXPECT_EQ(g_ScriptRoot.m_pTextStart, g_pTextBuf);
+  FinishFade();
+  EXPECT_EQ(g_nPending, PND_PROMPT);
 }
 
 // Every damage a slot file can have gives its message and leaves the game as
