@@ -107,12 +107,26 @@ std::vector<uint8_t> SlotImageOfState() {
   return BuildSlotImage(record);
 }
 
+// The record taken from the engine, and the image built from it.
+void BM_CaptureSlotRecord(benchmark::State& state) {
+  SlotBench bench;
+  if (!bench.Ok(state)) return;
+  for (auto _ : state) {
+    SaveSlotRecord record;
+    CaptureSlotRecord(&record);
+    benchmark::DoNotOptimize(record.vars.data());
+  }
+}
+BENCHMARK(BM_CaptureSlotRecord)->Name("SaveSlot/capture")->Unit(benchmark::kMicrosecond);
+
 void BM_BuildSlotImage(benchmark::State& state) {
   SlotBench bench;
   if (!bench.Ok(state)) return;
+  SaveSlotRecord record;
+  CaptureSlotRecord(&record);
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::vector<uint8_t> image = SlotImageOfState();
+    const std::vector<uint8_t> image = BuildSlotImage(record);
     bytes = image.size();
     benchmark::DoNotOptimize(image.data());
   }

@@ -321,13 +321,6 @@ void PlaceAtSavedLine(const SaveSlotRecord& r) {
   root.m_pRead = g_pTextBuf + std::min(offset, std::strlen(g_pTextBuf));
 }
 
-void SetAutoDeadline() {
-  const int64_t chars = static_cast<int64_t>(std::strlen(g_pLogLine) / 2);
-  const int64_t byChars = int64_t(g_nAutoMsPerChar) * chars + int64_t(g_nAutoBaseSec) * 1000;
-  const int64_t wait = std::max<int64_t>(int64_t(g_nAutoMinSec) * 1000, byChars);
-  g_dwAutoDeadline = AppFrame().Now() + static_cast<uint32_t>(wait);
-}
-
 void RestartSounds(int32_t savedBgmMode) {
   char name[kSoundNameSize];
   if (g_szBgmName[0]) {
@@ -394,7 +387,7 @@ void ApplySlotLoad(PreparedLoad* load, int slot) {
   DrawRestoredScene();
   RestartBacklog(r);
   PlaceAtSavedLine(r);
-  SetAutoDeadline();
+  SetAutoDeadline(static_cast<int64_t>(std::strlen(g_pLogLine) / 2));
   ComposeScene(0);
   if (slot == kQuickSlot) VsCopyRect(0, 0, kVsWidth - 1, kVsHeight - 1, 0, 0, g_pVsFront, g_pVsClean);
   SetEffect(kLoadFadeEffect, 0, 0, kVsWidth, kVsHeight, kLoadFadeMs, static_cast<int32_t>(AppFrame().Now()),

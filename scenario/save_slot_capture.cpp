@@ -12,6 +12,7 @@
 #include "scenario/backlog_page.h"
 #include "scenario/choice.h"
 #include "scenario/core_state.h"
+#include "scenario/directives.h"
 #include "scenario/gauge.h"
 #include "scenario/message_window.h"
 #include "scenario/named_constants.h"
@@ -45,43 +46,38 @@ uint32_t Bits(const void* cell) {
   return bits;
 }
 
-SlotValue ValueOf(CVarNode* node) {
-  SlotValue v;
-  v.name = node->m_szName;
-  v.type = node->m_nType;
+void ValueOf(CVarNode* node, SlotValue* v) {
+  v->name = node->m_szName;
+  v->type = node->m_nType;
   switch (node->m_nType) {
     case VT_INT:
-    case VT_FLOAT: v.bits = Bits(node->m_pValue); break;
-    case VT_STRING: v.text = node->m_pValue ? VarText(node) : ""; break;
+    case VT_FLOAT: v->bits = Bits(node->m_pValue); break;
+    case VT_STRING:
+      if (node->m_pValue) v->text = VarText(node);
+      break;
     case VT_LIST:
-      for (CVarNode* e = node->m_pList; e; e = e->m_pNext) v.elements.push_back(ValueOf(e));
+      for (CVarNode* e = node->m_pList; e; e = e->m_pNext) ValueOf(e, &v->elements.emplace_back());
       break;
     default: break;
   }
-  return v;
 }
 
 std::vector<SlotValue> ListOf(CVarNode* list) {
+  size_t count = 0;
+  for (CVarNode* node = list; node; node = node->m_pNext) ++count;
   std::vector<SlotValue> out;
-  for (CVarNode* node = list; node; node = node->m_pNext) out.push_back(ValueOf(node));
+  out.reserve(count);
+  for (CVarNode* node = list; node; node = node->m_pNext) ValueOf(node, &out.emplace_back());
   return out;
 }
 
-// Element n of a '*' frame, or null when the frame lacks it.
-CVarNode* Element(CVarNode* frame, int n, uint8_t type) {
-  if (frame->m_nType != VT_LIST) return nullptr;
-  CVarNode* node = frame->m_pList;
-  for (; node && n > 0; --n) node = node->m_pNext;
-  return node && node->m_nType == type ? node : nullptr;
-}
-
 std::string ElementText(CVarNode* frame, int n) {
-  CVarNode* e = Element(frame, n, VT_STRING);
+  CVarNode* e = FrameElement(frame, n, VT_STRING);
   return e ? VarText(e) : "";
 }
 
 int32_t ElementInt(CVarNode* frame, int n) {
-  CVarNode* e = Element(frame, n, VT_INT);
+  CVarNode* e = FrameElement(frame, n, VT_INT);
   return e ? VarInt(e) : 0;
 }
 

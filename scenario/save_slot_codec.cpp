@@ -20,6 +20,8 @@ constexpr uint32_t kTagStk = Tag("STK"), kTagVar = Tag("VAR"), kTagDef = Tag("DE
                    kTagGg = Tag("GG");
 
 constexpr size_t kHeaderZeroWords = 3;
+constexpr size_t kTypicalImageSize = 65536;
+constexpr size_t kSmallestEntryBytes = 12;  // a name, a type and a value of a word each
 constexpr size_t kGaugeWords = 10;
 constexpr size_t kNameMax = kVarNameSize - 1;
 constexpr size_t kLabelMax = kSlotLabelField - 1;
@@ -44,7 +46,7 @@ class SlotWriter {
  public:
   void Word(uint32_t value) { m_Out.Word(value); }
   void Int(int32_t value) { m_Out.Word(static_cast<uint32_t>(value)); }
-  void Padded(const std::string& text) { m_Out.Padded(text.c_str()); }
+  void Padded(const std::string& text) { m_Out.Padded(text.data(), text.size()); }
   // A fixed field of `size` bytes: the text, cut between characters, and at
   // least one terminator.
   void Field(const std::string& text, size_t size) {
@@ -53,7 +55,8 @@ class SlotWriter {
   }
   // B0 B1 B2 and a zero fourth byte, the first byte highest.
   void Colour(const uint8_t (&bytes)[3]) { Word(uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8); }
-  const std::vector<uint8_t>& Image() const { return m_Out.Image(); }
+  void Reserve(size_t bytes) { m_Out.Reserve(bytes); }
+  std::vector<uint8_t> Take() { return m_Out.Take(); }
 
  private:
   WordWriter m_Out;
@@ -156,18 +159,24 @@ void WriteWindow(SlotWriter& out, const SlotWindow& w) {
 
 // ---- reading ----
 
+// Every read is checked against the image's end; the first one that does
+// not fit fails the reader, and every read after it gives zeros.
 class SlotReader {
  public:
-  explicit SlotReader(const std::vector<uint8_t>& image) : m_In(image) {}
+  explicit SlotReader(const std::vector<uint8_t>& image) : m_pAt(image.data()), m_pEnd(image.data() + image.size()) {}
 
   bool ok() const { return m_bOk; }
-  bool AtEnd() const { return m_In.AtEnd(); }
-  size_t BytesLeft() const { return m_In.BytesLeft(); }
-  bool Fail() { return m_bOk = false; }
+  bool AtEnd() const { return m_pAt >= m_pEnd; }
+  size_t BytesLeft() const { return static_cast<size_t>(m_pEnd - m_pAt); }
+  void Fail() { m_bOk = false; }
 
   uint32_t Word() {
-    uint32_t value = 0;
-    if (m_bOk && !m_In.Word(&value)) Fail();
+    if (!m_bOk || BytesLeft() < 4) {
+      Fail();
+      return 0;
+    }
+    const uint32_t value = WordAt(m_pAt);
+    m_pAt += 4;
     return value;
   }
   int32_t Int() { return static_cast<int32_t>(Word()); }
@@ -179,63 +188,69 @@ class SlotReader {
     const uint32_t word = Word();
     for (int i = 0; i < 3; ++i) bytes[i] = static_cast<uint8_t>(word >> (24 - 8 * i));
   }
-  std::string Padded(size_t max) {
-    std::string text;
-    if (m_bOk && !m_In.Padded(&text, max)) Fail();
-    return text;
+  // A NUL-terminated text of at most `max` bytes in (length + 4) / 4 words.
+  void Padded(size_t max, std::string* text) {
+    size_t length;
+    if (!PaddedLength(m_pAt, max, &length)) return Fail();
+    text->assign(reinterpret_cast<const char*>(m_pAt), length);
+    m_pAt += (length + 4) / 4 * 4;
   }
   // A fixed field must hold its terminator.
-  std::string Field(size_t size) {
-    if (!m_bOk || m_In.BytesLeft() < size) {
-      Fail();
-      return {};
-    }
-    const uint8_t* bytes = m_In.Here();
-    const auto* end = static_cast<const uint8_t*>(std::memchr(bytes, 0, size));
-    if (!end) {
-      Fail();
-      return {};
-    }
-    std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(end - bytes));
-    m_In.Skip(size / 4);
-    return text;
+  void Field(size_t size, std::string* text) {
+    const void* nul = m_bOk && BytesLeft() >= size ? std::memchr(m_pAt, 0, size) : nullptr;
+    if (!nul) return Fail();
+    text->assign(reinterpret_cast<const char*>(m_pAt), static_cast<size_t>(static_cast<const uint8_t*>(nul) - m_pAt));
+    m_pAt += size;
   }
   void Skip(size_t words) {
-    if (m_bOk && !m_In.Skip(words)) Fail();
+    if (m_bOk && BytesLeft() >= words * 4)
+      m_pAt += words * 4;
+    else
+      Fail();
   }
-  bool NextIs(uint32_t tag) const {
-    uint32_t word;
-    return m_bOk && m_In.Peek(&word) && word == tag;
-  }
+  bool NextIs(uint32_t tag) const { return m_bOk && BytesLeft() >= 4 && WordAt(m_pAt) == tag; }
   void Expect(uint32_t tag) {
     if (!NextIs(tag)) Fail();
     Skip(1);
   }
   // The padded name at the position, without moving.
   bool PeekName(std::string* name) const {
-    WordReader copy = m_In;
-    return m_bOk && copy.Padded(name, kNameMax);
+    size_t length;
+    if (!m_bOk || !PaddedLength(m_pAt, kNameMax, &length)) return false;
+    name->assign(reinterpret_cast<const char*>(m_pAt), length);
+    return true;
   }
   // The first byte of the next word is 0: a window record, never a
   // button's picture name.
-  bool NextStartsEmpty() const { return m_bOk && !m_In.AtEnd() && *m_In.Here() == 0; }
+  bool NextStartsEmpty() const { return m_bOk && !AtEnd() && *m_pAt == 0; }
 
  private:
-  WordReader m_In;
+  static uint32_t WordAt(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+  }
+  // The text at p ends within `max` bytes and its words lie inside the image.
+  bool PaddedLength(const uint8_t* p, size_t max, size_t* length) const {
+    const size_t left = static_cast<size_t>(m_pEnd - p);
+    const void* nul = std::memchr(p, 0, left < max + 1 ? left : max + 1);
+    if (!nul) return false;
+    *length = static_cast<size_t>(static_cast<const uint8_t*>(nul) - p);
+    return (*length + 4) / 4 * 4 <= left;
+  }
+
+  const uint8_t* m_pAt;
+  const uint8_t* m_pEnd;
   bool m_bOk = true;
 };
 
-SlotValue ReadValue(SlotReader& in) {
-  SlotValue v;
-  v.name = in.Padded(kNameMax);
-  v.type = in.Word();
-  switch (v.type) {
+void ReadValue(SlotReader& in, SlotValue* v) {
+  in.Padded(kNameMax, &v->name);
+  v->type = in.Word();
+  switch (v->type) {
     case VT_INT:
-    case VT_FLOAT: v.bits = in.Word(); break;
-    case VT_STRING: v.text = in.Padded(in.BytesLeft()); break;
+    case VT_FLOAT: v->bits = in.Word(); break;
+    case VT_STRING: in.Padded(in.BytesLeft(), &v->text); break;
     default: break;
   }
-  return v;
 }
 
 // Entries up to `end`. The entries after a '*' entry are its elements while
@@ -243,34 +258,35 @@ SlotValue ReadValue(SlotReader& in) {
 // them and is dropped.
 std::vector<SlotValue> ReadList(SlotReader& in, uint32_t end) {
   std::vector<SlotValue> list;
+  list.reserve(in.BytesLeft() / kSmallestEntryBytes);
   while (in.ok() && !in.NextIs(end)) {
-    SlotValue v = ReadValue(in);
-    if (v.type == VT_LIST) {
-      std::string first, name;
-      while (in.ok() && !in.NextIs(end)) {
-        if (!v.elements.empty() && (!in.PeekName(&name) || name != first)) break;
-        SlotValue e = ReadValue(in);
-        if (!IsElementType(e.type)) break;
-        if (v.elements.empty()) first = e.name;
-        v.elements.push_back(std::move(e));
-      }
+    SlotValue& v = list.emplace_back();
+    ReadValue(in, &v);
+    if (v.type != VT_LIST) continue;
+    std::string name;
+    while (in.ok() && !in.NextIs(end)) {
+      if (!v.elements.empty() && (!in.PeekName(&name) || name != v.elements.front().name)) break;
+      SlotValue& e = v.elements.emplace_back();
+      ReadValue(in, &e);
+      if (IsElementType(e.type)) continue;
+      v.elements.pop_back();
+      break;
     }
-    list.push_back(std::move(v));
   }
   return list;
 }
 
 SlotFrame ReadFrame(SlotReader& in) {
   SlotFrame f;
-  f.name = in.Padded(kNameMax);
+  in.Padded(kNameMax, &f.name);
   if (f.name == "jsb") {
-    f.section = in.Padded(kLabelMax);
+    in.Padded(kLabelMax, &f.section);
     f.line = in.Int();
   } else if (f.name == "gsb") {
-    f.file = in.Padded(kFileMax);
-    f.section = in.Padded(kLabelMax);
+    in.Padded(kFileMax, &f.file);
+    in.Padded(kLabelMax, &f.section);
     f.line = in.Int();
-    f.subLabel = in.Padded(kLabelMax);
+    in.Padded(kLabelMax, &f.subLabel);
   } else if (f.name == "wh") {
     f.line = in.Int();
   }
@@ -300,14 +316,14 @@ SlotWindow ReadWindow(SlotReader& in) {
   if (in.NextIs(kTagFrm)) {
     in.Skip(1);
     w.hasFrame = true;
-    w.frame = in.Field(kSlotNameField);
+    in.Field(kSlotNameField, &w.frame);
     w.frameX = in.Int();
     w.frameY = in.Int();
   }
   if (in.NextIs(kTagFp)) {
     in.Skip(1);
     w.fp.present = true;
-    w.fp.name = in.Field(kSlotNameField);
+    in.Field(kSlotNameField, &w.fp.name);
     w.fp.x = in.Int();
     w.fp.y = in.Int();
     w.fp.lastCel = in.Int();
@@ -316,7 +332,7 @@ SlotWindow ReadWindow(SlotReader& in) {
   if (in.NextIs(kTagPp)) {
     in.Skip(1);
     w.pp.present = true;
-    w.pp.name = in.Field(kSlotNameField);
+    in.Field(kSlotNameField, &w.pp.name);
     w.pp.x = in.Int();
     w.pp.y = in.Int();
     w.pp.lastCel = in.Int();
@@ -328,11 +344,11 @@ SlotWindow ReadWindow(SlotReader& in) {
   // word has a zero first byte where a button names its picture.
   while (in.ok() && !in.NextIs(kTagSpr) && !in.NextStartsEmpty()) {
     SlotWindowButton b;
-    b.image = in.Field(kSlotButtonTextField);
-    b.command = in.Field(kSlotButtonTextField);
+    in.Field(kSlotButtonTextField, &b.image);
+    in.Field(kSlotButtonTextField, &b.command);
     b.x = in.Int();
     b.y = in.Int();
-    b.tooltip = in.Field(kSlotButtonTextField);
+    in.Field(kSlotButtonTextField, &b.tooltip);
     b.tipX = in.Int();
     b.tipY = in.Int();
     w.buttons.push_back(std::move(b));
@@ -342,7 +358,7 @@ SlotWindow ReadWindow(SlotReader& in) {
 
 SlotSprite ReadSprite(SlotReader& in) {
   SlotSprite s;
-  s.name = in.Field(kSlotNameField);
+  in.Field(kSlotNameField, &s.name);
   s.x = in.I16();
   s.y = in.I16();
   s.lastCel = in.I8();
@@ -377,6 +393,7 @@ SlotGauge ReadGauge(SlotReader& in) {
 
 std::vector<uint8_t> BuildSlotImage(const SaveSlotRecord& r) {
   SlotWriter out;
+  out.Reserve(kTypicalImageSize);
   out.Word(kSlotInUse);
   for (size_t i = 0; i < kHeaderZeroWords; ++i) out.Word(0);
   out.Field(r.caption, kSlotCaptionField);
@@ -455,7 +472,7 @@ std::vector<uint8_t> BuildSlotImage(const SaveSlotRecord& r) {
                       int32_t{g.direction}, int32_t{g.max}, int32_t{g.value}})
       out.Int(v);
   }
-  return out.Image();
+  return out.Take();
 }
 
 SlotParse ParseSlotImage(const std::vector<uint8_t>& image, SaveSlotRecord* record) {
@@ -465,23 +482,23 @@ SlotParse ParseSlotImage(const std::vector<uint8_t>& image, SaveSlotRecord* reco
   SaveSlotRecord& r = *record;
   if (in.Word() != kSlotInUse) return SlotParse::kNotInUse;
   in.Skip(kHeaderZeroWords);
-  r.caption = in.Field(kSlotCaptionField);
-  r.comment = in.Field(kSlotCommentField);
-  r.voice = in.Field(kSlotVoiceField);
-  r.file = in.Field(kSlotFileField);
-  r.section = in.Field(kSlotLabelField);
-  r.subLabel = in.Field(kSlotLabelField);
+  in.Field(kSlotCaptionField, &r.caption);
+  in.Field(kSlotCommentField, &r.comment);
+  in.Field(kSlotVoiceField, &r.voice);
+  in.Field(kSlotFileField, &r.file);
+  in.Field(kSlotLabelField, &r.section);
+  in.Field(kSlotLabelField, &r.subLabel);
   r.line = in.Int();
   r.readOffset = in.Int();
-  r.logLine = in.Padded(in.BytesLeft());
-  r.currentText = in.Padded(in.BytesLeft());
+  in.Padded(in.BytesLeft(), &r.logLine);
+  in.Padded(in.BytesLeft(), &r.currentText);
   r.bgmMode = in.Int();
   r.bgmKeep = in.Int();
-  r.bgmName = in.Field(kSlotNameField);
+  in.Field(kSlotNameField, &r.bgmName);
   r.seMode = in.Int();
-  r.seName = in.Field(kSlotNameField);
+  in.Field(kSlotNameField, &r.seName);
   r.envMode = in.Int();
-  r.envName = in.Field(kSlotNameField);
+  in.Field(kSlotNameField, &r.envName);
   r.monoMode = in.Int();
   r.curMsgWnd = in.Int();
   r.textMode = in.Int();
@@ -505,7 +522,7 @@ SlotParse ParseSlotImage(const std::vector<uint8_t>& image, SaveSlotRecord* reco
     c.y = in.I16();
     c.w = in.I16();
     c.h = in.I16();
-    c.text = in.Padded(kChoiceTextMax);
+    in.Padded(kChoiceTextMax, &c.text);
     r.choices.push_back(std::move(c));
   }
   in.Expect(kTagWnd);
@@ -523,17 +540,17 @@ SlotParse ParseSlotImage(const std::vector<uint8_t>& image, SaveSlotRecord* reco
   o.fallState = in.Int();
   o.fallKind = in.Int();
   o.filterState = in.Int();
-  o.filterName = in.Field(kSlotNameField);
+  in.Field(kSlotNameField, &o.filterName);
   o.scrollX = in.Int();
   o.scrollY = in.Int();
 
   in.Expect(kTagBtn);
   while (in.ok() && !in.NextIs(kTagAnm)) {
     SlotWaitButton b;
-    b.name = in.Field(kSlotNameField);
+    in.Field(kSlotNameField, &b.name);
     b.x = in.Int();
     b.y = in.Int();
-    b.caption = in.Padded(kCaptionTextMax);
+    in.Padded(kCaptionTextMax, &b.caption);
     b.captionDx = in.Int();
     b.captionDy = in.Int();
     r.buttons.push_back(std::move(b));

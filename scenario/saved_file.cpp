@@ -54,11 +54,16 @@ bool KeepUnreadableFile(const std::string& path) {
 }
 
 void WordWriter::Word(uint32_t value) {
-  for (int i = 0; i < 4; ++i) m_Image.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+  const size_t at = m_Image.size();
+  m_Image.resize(at + 4);
+  std::memcpy(m_Image.data() + at, bytes, 4);
 }
 
-void WordWriter::Padded(const char* text) {
-  const size_t length = std::strlen(text);
+void WordWriter::Padded(const char* text) { Padded(text, std::strlen(text)); }
+
+void WordWriter::Padded(const char* text, size_t length) {
   Bytes(reinterpret_cast<const uint8_t*>(text), length, (length + 4) / 4);
 }
 

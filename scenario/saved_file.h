@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Full path of `name` in the save folder; the folder is made when missing.
@@ -33,9 +34,12 @@ class WordWriter {
   void Word(uint32_t value);
   // NUL-terminated, zero-padded to whole words.
   void Padded(const char* text);
+  void Padded(const char* text, size_t length);
   // Raw bytes, zero-padded to `words` words.
   void Bytes(const uint8_t* bytes, size_t count, size_t words);
+  void Reserve(size_t bytes) { m_Image.reserve(bytes); }
   const std::vector<uint8_t>& Image() const { return m_Image; }
+  std::vector<uint8_t> Take() { return std::move(m_Image); }
 
  private:
   std::vector<uint8_t> m_Image;
