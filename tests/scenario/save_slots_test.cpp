@@ -1,6 +1,8 @@
 // Saving and loading a game in the running engine: a full state comes back
-// field by field, a damaged slot changes nothing, the question before a load,
-// failed writes, and a save killed half-way.
+// field by field, what a load takes from the running game, a page ended at
+// a line prompt, no current window, a damaged slot that changes nothing, the
+// question before a load, failed writes, a load from a macro call, and a
+// save killed half-way.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -12,20 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "frame/window.h"
 #include "graphics/effect_queue.h"
 #include "graphics/frame_effects.h"
 #include "graphics/scene_state.h"
-#include "graphics/sprite.h"
-#include "graphics/image_load.h"
 #include "platform/file.h"
 #include "scenario/backlog_list.h"
-#include "scenario/choice.h"
 #include "scenario/interpreter.h"
-#include "scenario/macro_call.h"
-#include "scenario/message_window.h"
 #include "scenario/msg_system.h"
-#include "scenario/msg_window_table.h"
 #include "scenario/pending.h"
 #include "scenario/save_slot_capture.h"
 #include "scenario/save_slot_codec.h"
@@ -35,13 +30,7 @@
 #include "scenario/script_file.h"
 #include "scenario/script_position.h"
 #include "scenario/settings.h"
-#include "scenario/sjis_text.h"
 #include "scenario/text_buffer.h"
-#include "scenario/text_mode.h"
-#include "scenario/wait_buttons.h"
-#include "scenario/window_pictures.h"
-#include "scenario/window_title.h"
-#include "sound/sound_levels.h"
 #include "tests/scenario/picture_test_fixture.h"
 #include "tests/support/full_game_state.h"
 
@@ -173,6 +162,18 @@ TEST_F(SaveSlotTest, ATextEndedAtALinePromptIsNotTypedAgain) {
   EXPECT_EQ(g_ScriptRoot.m_pTextStart, g_pTextBuf);
   FinishFade();
   EXPECT_EQ(g_nPending, PND_PROMPT);
+}
+
+// A game saved without a current window fades in and draws no page.
+TEST_F(SaveSlotTest, ALoadWithoutACurrentWindowDrawsNoPage) {
+  MakeFullState();
+  g_nCurMsgWnd = -1;
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  g_nCurMsgWnd = 1;
+  ASSERT_EQ(LoadGame(kSlot, 0), 1);
+  EXPECT_EQ(g_nCurMsgWnd, -1);
+  FinishFade();
+  EXPECT_EQ(g_nPending, PND_FPROMPT);
 }
 
 // Every damage a slot file can have gives its message and leaves the game as
