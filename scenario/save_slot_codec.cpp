@@ -20,7 +20,7 @@ constexpr uint32_t kTagStk = Tag("STK"), kTagVar = Tag("VAR"), kTagDef = Tag("DE
                    kTagGg = Tag("GG");
 
 constexpr size_t kHeaderZeroWords = 3;
-constexpr size_t kTypicalImageSize = 65536;
+constexpr size_t kTypicalImageSize = 16384;
 constexpr size_t kSmallestEntryBytes = 12;  // a name, a type and a value of a word each
 constexpr size_t kGaugeWords = 10;
 constexpr size_t kNameMax = kVarNameSize - 1;
@@ -80,11 +80,10 @@ void WriteValue(SlotWriter& out, const SlotValue& v) {
 // be taken for one: always without elements, else when the next entry bears
 // that name.
 void WriteList(SlotWriter& out, const std::vector<SlotValue>& list, uint32_t end) {
-  std::vector<const SlotValue*> entries;
-  for (const SlotValue& v : list)
-    if (!ReadsAsTag(v.name, end)) entries.push_back(&v);
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const SlotValue& v = *entries[i];
+  const auto written = [&](size_t i) { return !ReadsAsTag(list[i].name, end); };
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!written(i)) continue;
+    const SlotValue& v = list[i];
     WriteValue(out, v);
     if (v.type != VT_LIST) continue;
     const SlotValue* first = nullptr;
@@ -93,10 +92,12 @@ void WriteList(SlotWriter& out, const std::vector<SlotValue>& list, uint32_t end
       WriteValue(out, e);
       if (!first) first = &e;
     }
-    if (!first || (i + 1 < entries.size() && entries[i + 1]->name == first->name)) {
-      SlotValue end;
-      if (first) end.name = first->name;
-      WriteValue(out, end);
+    size_t next = i + 1;
+    while (next < list.size() && !written(next)) ++next;
+    if (!first || (next < list.size() && list[next].name == first->name)) {
+      SlotValue stop;
+      if (first) stop.name = first->name;
+      WriteValue(out, stop);
     }
   }
 }
