@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/pixel_colour.h"
+#include "graphics/shrink2x_row.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ void ShrinkBoxes(const CBuffer* source, int sx, int sy, CBuffer* destination, in
   if (i0 >= i1) return;
   for (int j = j0; j < j1; ++j) {
     uint8_t* d = destination->Pixel(dx + i0, dy + j);
+    if (n == 2) {
+      Shrink2xRow(d, source->Pixel(sx + 2 * i0, sy + 2 * j), source->Pixel(sx + 2 * i0, sy + 2 * j + 1), i1 - i0);
+      continue;
+    }
     for (int i = i0; i < i1; ++i, d += 4) {
       int sum[3] = {};
       for (int y = 0; y < n; ++y) {
