@@ -1,12 +1,13 @@
 // The two-pixel "MMX" blend: every byte, alpha included, becomes
 // u + (((s - u) * (k >> 1)) >> 7) in 16-bit lanes, which is what players of the
 // original saw. Written once with the compiler's vector types and built for
-// SSE2 and AVX2: the results are identical, the widest available runs.
+// SSE2, AVX2 and AVX-512: the results are identical, the widest available runs.
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
 #include "graphics/blend_row.h"
+#include "graphics/pixel_vectors.h"
 
 namespace {
 
@@ -69,6 +70,9 @@ __attribute__((always_inline)) inline void Row(uint8_t* out, const uint8_t* s, c
   constexpr int kPixels = kBytes / 4;
   int i = 0;
   for (; i + kPixels <= n; i += kPixels) Block<kKind, kBytes>(out + 4 * i, s + 4 * i, u + 4 * i, k);
+  if constexpr (kBytes > 32) {
+    for (; i + 8 <= n; i += 8) Block<kKind, 32>(out + 4 * i, s + 4 * i, u + 4 * i, k);
+  }
   if constexpr (kBytes > 16) {
     for (; i + 4 <= n; i += 4) Block<kKind, 16>(out + 4 * i, s + 4 * i, u + 4 * i, k);
   }
@@ -88,6 +92,10 @@ __attribute__((always_inline)) inline void Dispatch(uint8_t* out, const uint8_t*
 }  // namespace
 
 #if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx512f,avx512bw"))) static void RowAvx512(uint8_t* out, const uint8_t* s, const uint8_t* u,
+                                                                  int n, BlendWeight kind, int k) {
+  Dispatch<64>(out, s, u, n, kind, k);
+}
 __attribute__((target("avx2"))) static void RowAvx2(uint8_t* out, const uint8_t* s, const uint8_t* u, int n,
                                                     BlendWeight kind, int k) {
   Dispatch<32>(out, s, u, n, kind, k);
@@ -97,40 +105,13 @@ static void RowSse2(uint8_t* out, const uint8_t* s, const uint8_t* u, int n, Ble
   Dispatch<16>(out, s, u, n, kind, k);
 }
 
-bool HasBlendRows(BlendVectors v) {
+void BlendRowMmx(uint8_t* pOut, const uint8_t* pSrc, const uint8_t* pUnder, int n, BlendWeight kind, int k) {
 #if defined(__x86_64__) || defined(__i386__)
-  __builtin_cpu_init();  // may run from a static initialiser, before the library's own
-  switch (v) {
-    case BlendVectors::kSse2: return true;
-    case BlendVectors::kAvx2: return __builtin_cpu_supports("avx2");
+  switch (PixelVectorsInUse()) {
+    case PixelVectors::kAvx512: return RowAvx512(pOut, pSrc, pUnder, n, kind, k);
+    case PixelVectors::kAvx2: return RowAvx2(pOut, pSrc, pUnder, n, kind, k);
+    case PixelVectors::kSse2: break;
   }
 #endif
-  return v == BlendVectors::kSse2;
-}
-
-void BlendRowMmxOn(BlendVectors v, uint8_t* pOut, const uint8_t* pSrc, const uint8_t* pUnder, int n, BlendWeight kind,
-                   int k) {
-#if defined(__x86_64__) || defined(__i386__)
-  if (v == BlendVectors::kAvx2 && HasBlendRows(v)) return RowAvx2(pOut, pSrc, pUnder, n, kind, k);
-#endif
   RowSse2(pOut, pSrc, pUnder, n, kind, k);
-}
-
-namespace {
-
-using RowFn = void (*)(uint8_t*, const uint8_t*, const uint8_t*, int, BlendWeight, int);
-
-RowFn BestRow() {
-#if defined(__x86_64__) || defined(__i386__)
-  if (HasBlendRows(BlendVectors::kAvx2)) return RowAvx2;
-#endif
-  return RowSse2;
-}
-
-}  // namespace
-
-void BlendRowMmx(uint8_t* pOut, const uint8_t* pSrc, const uint8_t* pUnder, int n, BlendWeight kind, int k) {
-  // Chosen on first use, so that blits from other static initialisers work too.
-  static const RowFn best = BestRow();
-  best(pOut, pSrc, pUnder, n, kind, k);
 }

@@ -13,6 +13,7 @@
 #include "graphics/blend_row.h"
 #include "graphics/blit.h"
 #include "test_picture.h"
+#include "tests/graphics/vector_widths.h"
 
 namespace {
 
@@ -226,11 +227,10 @@ TEST(BlitTest, EveryVectorWidthMatchesTheTwoPixelArithmetic) {
   constexpr Weighting kWeightings[] = {{BlendWeight::kSourceAlpha, 0}, {BlendWeight::kConstant, 0},
                                        {BlendWeight::kConstant, 129}, {BlendWeight::kConstant, 255},
                                        {BlendWeight::kOpacity, 1},    {BlendWeight::kOpacity, 254}};
-  for (BlendVectors v : {BlendVectors::kSse2, BlendVectors::kAvx2}) {
-    if (!HasBlendRows(v)) continue;
+  OnEveryVectorWidth([&] {
     for (const Weighting& wt : kWeightings) {
-      for (int n = 1; n <= 41; ++n) {
-        SCOPED_TRACE(testing::Message() << "vectors " << int(v) << " kind " << int(wt.kind) << " k " << wt.k << " n " << n);
+      for (int n = 1; n <= 70; ++n) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(wt.kind) << " k " << wt.k << " n " << n);
         TestPicture s(n, 1, 7 * n), u(n, 1, 11 * n), out(n, 1, 13 * n);
         std::vector<uint8_t> want = out.Store();
         for (int i = 0; i < n; ++i) {
@@ -240,11 +240,11 @@ TEST(BlitTest, EveryVectorWidthMatchesTheTwoPixelArithmetic) {
                                                                : (sp[3] * wt.k) >> 8;
           for (int c = 0; c < 4; ++c) want[i * 4 + c] = Mmx(sp[c], u.Px(i, 0)[c], k);
         }
-        BlendRowMmxOn(v, out.Px(0, 0), s.Px(0, 0), u.Px(0, 0), n, wt.kind, wt.k);
+        BlendRowMmx(out.Px(0, 0), s.Px(0, 0), u.Px(0, 0), n, wt.kind, wt.k);
         ASSERT_EQ(out.Store(), want);
       }
     }
-  }
+  });
 }
 
 TEST(BlitTest, MissingOrForeignPicturesDrawNothing) {
