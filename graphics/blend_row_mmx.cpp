@@ -3,6 +3,7 @@
 // original saw. Written once with the compiler's vector types and built for
 // SSE2, AVX2 and AVX-512: the results are identical, the widest available runs.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -18,11 +19,18 @@ inline void Pixel(uint8_t* out, const uint8_t* s, const uint8_t* u, int k) {
   for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>(std::clamp(u[c] + (((s[c] - u[c]) * half) >> 7), 0, 255));
 }
 
-// Each pixel's alpha byte, zero-extended into both of its 16-bit lanes.
-// (An out parameter: a vector result would change the calling convention.)
+// Each pixel's alpha byte, zero-extended into both of its 16-bit lanes: on
+// SSE2 by interleaving with zeros; where a byte shuffle exists, by copying
+// it into all four bytes (one shuffle) and shifting each 16-bit lane down.
+// (Out parameters: a vector result would change the calling convention.)
 template <class V, size_t... kIs>
 __attribute__((always_inline)) inline void SpreadAlpha(const V& v, V& out, std::index_sequence<kIs...>) {
-  out = __builtin_shufflevector(v, V{}, (kIs % 2 ? sizeof(V) : (kIs | 3))...);
+  if constexpr (sizeof(V) == 16) {
+    out = __builtin_shufflevector(v, V{}, (kIs % 2 ? sizeof(V) : (kIs | 3))...);
+  } else {
+    typedef uint16_t U16 __attribute__((vector_size(sizeof(V))));
+    out = (V)((U16)__builtin_shufflevector(v, v, (kIs | 3)...) >> 8);
+  }
 }
 
 template <int kBytes>
@@ -69,6 +77,18 @@ template <BlendWeight kKind, int kBytes>
 __attribute__((always_inline)) inline void Row(uint8_t* out, const uint8_t* s, const uint8_t* u, int n, int k) {
   constexpr int kPixels = kBytes / 4;
   int i = 0;
+  // Up to where the output meets a boundary of the widest vector: the
+  // screens start 16 bytes into a page, and a store across two cache lines
+  // costs twice.
+  if constexpr (kBytes > 16) {
+    const int ahead = static_cast<int>((kBytes - reinterpret_cast<uintptr_t>(out) % kBytes) % kBytes / 4);
+    const int head = ahead < n ? ahead : n;
+    for (; i < head % 4; ++i) Pixel<kKind>(out + 4 * i, s + 4 * i, u + 4 * i, k);
+    for (; i < head; i += 4) Block<kKind, 16>(out + 4 * i, s + 4 * i, u + 4 * i, k);
+  }
+  // Four blocks a step let the loads of one run ahead of the stores of the
+  // others (twice the rate where the source streams from memory).
+#pragma GCC unroll 4
   for (; i + kPixels <= n; i += kPixels) Block<kKind, kBytes>(out + 4 * i, s + 4 * i, u + 4 * i, k);
   if constexpr (kBytes > 32) {
     for (; i + 8 <= n; i += 8) Block<kKind, 32>(out + 4 * i, s + 4 * i, u + 4 * i, k);

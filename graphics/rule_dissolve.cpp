@@ -64,6 +64,11 @@ __attribute__((always_inline)) inline void Row(uint8_t* d, const uint8_t* p, con
                                                const Weight& weight) {
   constexpr int kPixels = kBytes / 4;
   int x = 0;
+  // Up to where the output meets a boundary of the vector: stores across two
+  // cache lines cost twice.
+  const int ahead = static_cast<int>((kBytes - reinterpret_cast<uintptr_t>(d) % kBytes) % kBytes / 4);
+  for (; x < ahead && x < n; ++x) Pixel(d + 4 * x, p + 4 * x, q + 4 * x, weight(m[x]));
+#pragma GCC unroll 2
   for (; x + kPixels <= n; x += kPixels) Block<kBytes>(d + 4 * x, p + 4 * x, q + 4 * x, m + x, weight);
   for (; x < n; ++x) Pixel(d + 4 * x, p + 4 * x, q + 4 * x, weight(m[x]));
 }
