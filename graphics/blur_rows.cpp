@@ -95,6 +95,25 @@ __attribute__((always_inline)) inline void PixelMean(uint8_t* d, int x, const Bl
   std::memcpy(d + 4 * x, &out, 4);
 }
 
+// The lanes of v, each 0..255, as bytes at d: the low byte of each lane, by
+// shuffles the compiler finds (it does not for the conversion itself).
+template <int kBytes>
+__attribute__((always_inline)) inline void StoreBytes(uint8_t* d, const typename Lanes<kBytes>::I32& v) {
+  if constexpr (kBytes == 16) {
+    const uint32_t pixel = PixelOfLanes(v);
+    std::memcpy(d, &pixel, sizeof pixel);
+  } else if constexpr (kBytes == 32) {
+    typedef uint8_t U8x32 __attribute__((vector_size(32)));
+    const U8x32 bytes = (U8x32)v;
+    const typename Lanes<kBytes>::U8 out =
+        __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 16, 20, 24, 28);
+    std::memcpy(d, &out, sizeof out);
+  } else {
+    const typename Lanes<kBytes>::U8 out = __builtin_convertvector(v, typename Lanes<kBytes>::U8);
+    std::memcpy(d, &out, sizeof out);
+  }
+}
+
 // Where a stretch of pixels finds its windows' ends: each end moves with the
 // pixel (the prefix at an offset from its lane) or stays (the row's first
 // or last prefix); the count is the whole window's or each pixel's own.
@@ -121,12 +140,10 @@ __attribute__((always_inline)) inline void Means(uint8_t* d, int x0, int x1, con
       inverse += whole;
     }
     const typename L::F32 mean = (__builtin_convertvector(high - low, typename L::F32) + 0.5f) * inverse;
-    const typename L::U8 out = __builtin_convertvector(__builtin_convertvector(mean, typename L::I32), typename L::U8);
-    std::memcpy(d + i, &out, sizeof out);
+    StoreBytes<kBytes>(d + i, __builtin_convertvector(mean, typename L::I32));
   }
   for (int x = i / 4; x < x1; ++x) PixelMean(d, x, b);
 }
-
 
 template <int kBytes>
 __attribute__((always_inline)) inline void Row(uint8_t* d, const uint8_t* s, BlurWindow& b) {

@@ -7,9 +7,9 @@
 struct BlurWindow {
   BlurWindow(int w, int r);
   int w, r;
-  std::vector<float> inverse;   // 1 / n for each pixel count n of a window
+  std::vector<float> inverse;      // 1 / n for each pixel count n of a window
   std::vector<float> laneInverse;  // per byte lane: 1 / its pixel's count
-  std::vector<int32_t> prefix;   // per byte lane: the sum of the row before it
+  std::vector<int32_t> prefix;     // per byte lane: the sum of the row before it
 };
 
 // Pixel x of `d` becomes the truncated mean of the pixels of `s` within r of

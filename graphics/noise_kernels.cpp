@@ -105,7 +105,7 @@ __attribute__((always_inline)) inline void PaintRow(uint8_t* d, const uint8_t* s
 
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx512f,avx512bw"))) void PaintAvx512(uint8_t* d, const uint8_t* s, const int* runs,
-                                                            size_t count, Smear colour, const float* inverse) {
+                                                             size_t count, Smear colour, const float* inverse) {
   PaintRow<64>(d, s, runs, count, colour, inverse);
 }
 __attribute__((target("avx2"))) void PaintAvx2(uint8_t* d, const uint8_t* s, const int* runs, size_t count,

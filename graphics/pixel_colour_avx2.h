@@ -20,8 +20,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendColours8(__m2
   const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi16(256), a);
   const __m256i even = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, low), a),
                                         _mm256_mullo_epi16(_mm256_and_si256(d, low), rest));
-  const __m256i odd =
-      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(s, 8), a), _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), rest));
+  const __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(s, 8), a),
+                                       _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), rest));
   return PutColours8(d, _mm256_or_si256(_mm256_srli_epi16(even, 8), _mm256_andnot_si256(low, odd)));
 }
 #endif

@@ -75,7 +75,7 @@ __attribute__((always_inline)) inline void Row(uint8_t* d, const uint8_t* p, con
 
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx512f,avx512bw"))) void RowAvx512(uint8_t* d, const uint8_t* p, const uint8_t* q,
-                                                          const uint8_t* m, int n, const Weight& weight) {
+                                                           const uint8_t* m, int n, const Weight& weight) {
   Row<64>(d, p, q, m, n, weight);
 }
 __attribute__((target("avx2"))) void RowAvx2(uint8_t* d, const uint8_t* p, const uint8_t* q, const uint8_t* m, int n,

@@ -1,6 +1,7 @@
 #include "graphics/turned_runs.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "graphics/pixel_colour.h"
 #include "graphics/pixel_colour_avx2.h"
@@ -57,7 +58,6 @@ __attribute__((target("avx2"))) int DrawAvx2(uint8_t* d, const TurnedRun& r, con
   const __m256i w = _mm256_set1_epi32(g.w ^ INT32_MIN), h = _mm256_set1_epi32(g.h ^ INT32_MIN);
   const __m256i x0 = _mm256_set1_epi32(r.x0), y0 = _mm256_set1_epi32(r.y0), pitch = _mm256_set1_epi32(g.pitch);
   const __m256i xr = _mm256_set1_epi32(r.xr), yr = _mm256_set1_epi32(r.yr);
-  const uint32_t* first = reinterpret_cast<const uint32_t*>(g.first);
   alignas(32) int32_t at[8];
   int k = 0;
   for (; k + 8 <= r.n; k += 8, d += 32) {
@@ -72,10 +72,10 @@ __attribute__((target("avx2"))) int DrawAvx2(uint8_t* d, const TurnedRun& r, con
     // Read back from memory: one load an index, where moving each out of the
     // vector costs two.
     const volatile int32_t* i = at;
-    const __m256i s = _mm256_setr_epi32(static_cast<int>(first[i[0]]), static_cast<int>(first[i[1]]),
-                                        static_cast<int>(first[i[2]]), static_cast<int>(first[i[3]]),
-                                        static_cast<int>(first[i[4]]), static_cast<int>(first[i[5]]),
-                                        static_cast<int>(first[i[6]]), static_cast<int>(first[i[7]]));
+    const auto pixel = [&](int lane) {
+      return static_cast<int>(LoadPixel(g.first + 4 * static_cast<ptrdiff_t>(i[lane])));
+    };
+    const __m256i s = _mm256_setr_epi32(pixel(0), pixel(1), pixel(2), pixel(3), pixel(4), pixel(5), pixel(6), pixel(7));
     const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
     __m256i ink;
     if constexpr (kInk == TurnedInk::kCopy) {

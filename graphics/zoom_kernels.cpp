@@ -105,9 +105,10 @@ void RotateBlit(CBuffer* destination, int dx, int dy, const CBuffer* source, int
   }
   const TurnedInk ink = blend == 0 ? TurnedInk::kCopy : TurnedInk::kBlend;
   ForTiles(columns, rows, [&](int m, int left, int n) {
-    const TurnedRun run{&xs[left], &ys[left], n, turn.s * m, turn.c * m + y.rest,
-                        static_cast<int>(x.whole), static_cast<int>(y.whole)};
-    DrawTurnedRun(destination->Pixel(static_cast<int>(dx + i0) + left, static_cast<int>(dy + j0) + m), run, source, ink);
+    const TurnedRun run{
+        &xs[left], &ys[left], n, turn.s * m, turn.c * m + y.rest, static_cast<int>(x.whole), static_cast<int>(y.whole)};
+    DrawTurnedRun(destination->Pixel(static_cast<int>(dx + i0) + left, static_cast<int>(dy + j0) + m), run, source,
+                  ink);
   });
 }
 

@@ -233,13 +233,14 @@ TEST(BlitTest, EveryVectorWidthMatchesTheTwoPixelArithmetic) {
         // Rows starting at every pixel of a vector's width, for the steps up
         // to the first whole vector.
         for (int first : {0, 1, 5, 13}) {
-          SCOPED_TRACE(testing::Message() << "kind " << int(wt.kind) << " k " << wt.k << " n " << n << " from " << first);
+          SCOPED_TRACE(testing::Message()
+                       << "kind " << int(wt.kind) << " k " << wt.k << " n " << n << " from " << first);
           const int w = first + n;
           TestPicture s(w, 1, 7 * n), u(w, 1, 11 * n), out(w, 1, 13 * n + first);
           std::vector<uint8_t> want = out.Store();
           for (int i = first; i < w; ++i) {
             const uint8_t* sp = s.Px(i, 0);
-            const int k = wt.kind == BlendWeight::kConstant ? wt.k
+            const int k = wt.kind == BlendWeight::kConstant      ? wt.k
                           : wt.kind == BlendWeight::kSourceAlpha ? sp[3]
                                                                  : (sp[3] * wt.k) >> 8;
             for (int c = 0; c < 4; ++c) want[i * 4 + c] = Mmx(sp[c], u.Px(i, 0)[c], k);

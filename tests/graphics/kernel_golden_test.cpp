@@ -84,7 +84,8 @@ std::vector<Case> Cases() {
   };
   auto scale = [](Size d, Size s, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh, int blend) {
     return [=] {
-      return Drawn(d, s, [=](CBuffer* dst, CBuffer* src) { ScaleBlit(dst, dx, dy, dw, dh, src, sx, sy, sw, sh, blend); });
+      return Drawn(d, s,
+                   [=](CBuffer* dst, CBuffer* src) { ScaleBlit(dst, dx, dy, dw, dh, src, sx, sy, sw, sh, blend); });
     };
   };
   using Kernel = void (*)(CBuffer*, const CBuffer*, float);
@@ -100,16 +101,20 @@ std::vector<Case> Cases() {
       std::vector<uint8_t> plane(static_cast<size_t>(mask.w) * mask.h);
       for (uint8_t& m : plane) m = TestPicture::RandomByte(rng);
       TestPicture next(size.w, size.h, 5);
-      return Drawn(size, size, [&](CBuffer* dst, CBuffer* src) {
-        RuleDissolve(dst, src, next.Buf(), plane.data(), mask.w, mask.h, t);
-      }, mmx);
+      return Drawn(
+          size, size,
+          [&](CBuffer* dst, CBuffer* src) { RuleDissolve(dst, src, next.Buf(), plane.data(), mask.w, mask.h, t); },
+          mmx);
     };
   };
   return {
-      {"rotate cut on every edge, blended", rotate(kOdd, kSprite, -37, -11, 400, 220, 120, 70, 30.0f, 1), 0xe4bc5123514b18b1u},
-      {"rotate cut on every edge, copied", rotate(kOdd, kSprite, -37, -11, 400, 220, 120, 70, -72.0f, 0), 0xcae966925ed3e8bau},
+      {"rotate cut on every edge, blended", rotate(kOdd, kSprite, -37, -11, 400, 220, 120, 70, 30.0f, 1),
+       0xe4bc5123514b18b1u},
+      {"rotate cut on every edge, copied", rotate(kOdd, kSprite, -37, -11, 400, 220, 120, 70, -72.0f, 0),
+       0xcae966925ed3e8bau},
       {"rotate the screen", rotate(kScreen, kScreen, 0, 0, 1024, 600, 512, 300, 144.0f, 1), 0x1d997e14b10a7f0bu},
-      {"rotate a quarter into a corner", rotate(kOdd, {64, 50}, 250, 150, 97, 61, 10, 60, 90.0f, 1), 0x981456aa8a62c190u},
+      {"rotate a quarter into a corner", rotate(kOdd, {64, 50}, 250, 150, 97, 61, 10, 60, 90.0f, 1),
+       0x981456aa8a62c190u},
       {"rotate a little", rotate(kScreen, kSprite, 400, 200, 257, 131, 128, 65, 5.0f, 0), 0xfd98a0d94331b0d3u},
       {"rotate half a turn, small", rotate(kOdd, kSprite, 3, 4, 33, 17, 16, 8, 180.0f, 1), 0x904c41e15a0e7854u},
       {"turned zoom, enlarged", zoomTurn(kScreen, kScreen, 255.0f / 154.0f, 144.0f), 0xa69d8098f405113fu},
@@ -118,7 +123,8 @@ std::vector<Case> Cases() {
       {"turned zoom, most of it", zoomTurn(kScreen, kScreen, 204.0f / 255.0f, 216.0f), 0x450dacb9b78acb1eu},
       {"scale up", scale(kScreen, kScreen, 0, 0, 1024, 600, 101, 59, 823, 482, 0), 0xf6dbbfd410a9b716u},
       {"scale up, blended", scale(kScreen, kScreen, 0, 0, 1024, 600, 101, 59, 823, 482, 1), 0xf243cd1c3a3d27aau},
-      {"scale cut at the left and top", scale(kOdd, kSprite, -13, -7, 290, 170, 3, 5, 200, 100, 0), 0x233ff44de974c417u},
+      {"scale cut at the left and top", scale(kOdd, kSprite, -13, -7, 290, 170, 3, 5, 200, 100, 0),
+       0x233ff44de974c417u},
       {"scale down by more than two", scale(kOdd, kScreen, 17, 9, 300, 200, 0, 0, 1024, 600, 0), 0x2ee86b9042844adbu},
       {"scale one to one, blended", scale(kOdd, kOdd, 0, 0, 301, 173, 0, 0, 301, 173, 1), 0x9fab5165ad09b274u},
       {"scale one to one, moved", scale(kOdd, kOdd, 5, 3, 250, 100, 7, 11, 250, 100, 0), 0x4b1c917a3611abb1u},

@@ -165,7 +165,8 @@ TEST(RotateBlitTest, FarCentresAndWindowsTurnWithoutOverflow) {
     TestPicture dst(30, 20, 13, 64);
     std::vector<uint8_t> want = dst.Store();
     for (int j = 0; j < 12; ++j)
-      for (int i = 0; i < 16; ++i) std::copy(src.Px(i, j), src.Px(i, j) + 3, want.begin() + 64 + ((j + 2) * 30 + i + 3) * 4);
+      for (int i = 0; i < 16; ++i)
+        std::copy(src.Px(i, j), src.Px(i, j) + 3, want.begin() + 64 + ((j + 2) * 30 + i + 3) * 4);
     RotateBlit(dst.Buf(), 3, 2, src.Buf(), 16, 12, kFar, -kFar, 0.0f, 0);
     EXPECT_EQ(dst.Store(), want);
   }
