@@ -111,27 +111,17 @@ __attribute__((always_inline)) inline void Dispatch(uint8_t* out, const uint8_t*
 
 }  // namespace
 
-#if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx512f,avx512bw"))) static void RowAvx512(uint8_t* out, const uint8_t* s, const uint8_t* u,
-                                                                  int n, BlendWeight kind, int k) {
+PIXEL_LOOP_AVX512 static void RowAvx512(uint8_t* out, const uint8_t* s, const uint8_t* u, int n, BlendWeight kind,
+                                         int k) {
   Dispatch<64>(out, s, u, n, kind, k);
 }
-__attribute__((target("avx2"))) static void RowAvx2(uint8_t* out, const uint8_t* s, const uint8_t* u, int n,
-                                                    BlendWeight kind, int k) {
+PIXEL_LOOP_AVX2 static void RowAvx2(uint8_t* out, const uint8_t* s, const uint8_t* u, int n, BlendWeight kind, int k) {
   Dispatch<32>(out, s, u, n, kind, k);
 }
-#endif
 static void RowSse2(uint8_t* out, const uint8_t* s, const uint8_t* u, int n, BlendWeight kind, int k) {
   Dispatch<16>(out, s, u, n, kind, k);
 }
 
 void BlendRowMmx(uint8_t* pOut, const uint8_t* pSrc, const uint8_t* pUnder, int n, BlendWeight kind, int k) {
-#if defined(__x86_64__) || defined(__i386__)
-  switch (PixelVectorsInUse()) {
-    case PixelVectors::kAvx512: return RowAvx512(pOut, pSrc, pUnder, n, kind, k);
-    case PixelVectors::kAvx2: return RowAvx2(pOut, pSrc, pUnder, n, kind, k);
-    case PixelVectors::kSse2: break;
-  }
-#endif
-  RowSse2(pOut, pSrc, pUnder, n, kind, k);
+  LoopForPixelVectors(RowSse2, RowAvx2, RowAvx512)(pOut, pSrc, pUnder, n, kind, k);
 }

@@ -161,12 +161,8 @@ __attribute__((always_inline)) inline void Row(uint8_t* d, const uint8_t* s, Blu
   Means<kBytes, End::kLast, End::kMoves, true>(d, second, b.w, b);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx512f,avx512bw"))) void RowAvx512(uint8_t* d, const uint8_t* s, BlurWindow& b) {
-  Row<64>(d, s, b);
-}
-__attribute__((target("avx2"))) void RowAvx2(uint8_t* d, const uint8_t* s, BlurWindow& b) { Row<32>(d, s, b); }
-#endif
+PIXEL_LOOP_AVX512 void RowAvx512(uint8_t* d, const uint8_t* s, BlurWindow& b) { Row<64>(d, s, b); }
+PIXEL_LOOP_AVX2 void RowAvx2(uint8_t* d, const uint8_t* s, BlurWindow& b) { Row<32>(d, s, b); }
 void RowSse2(uint8_t* d, const uint8_t* s, BlurWindow& b) { Row<16>(d, s, b); }
 
 }  // namespace
@@ -181,12 +177,5 @@ BlurWindow::BlurWindow(int width, int radius) : w(width), r(radius), prefix(4 * 
 }
 
 void BlurRow(uint8_t* d, const uint8_t* s, BlurWindow& window) {
-#if defined(__x86_64__) || defined(__i386__)
-  switch (PixelVectorsInUse()) {
-    case PixelVectors::kAvx512: return RowAvx512(d, s, window);
-    case PixelVectors::kAvx2: return RowAvx2(d, s, window);
-    case PixelVectors::kSse2: break;
-  }
-#endif
-  RowSse2(d, s, window);
+  LoopForPixelVectors(RowSse2, RowAvx2, RowAvx512)(d, s, window);
 }

@@ -12,27 +12,22 @@ typedef uint8_t U8x16 __attribute__((vector_size(16)));
 typedef uint16_t U16x8 __attribute__((vector_size(16)));
 typedef int32_t I32x4 __attribute__((vector_size(16)));
 
-// Bytes 0..7 (High: 8..15) zero-extended to 16 bits.
-inline U16x8 WidenLow(U8x16 v) {
+// Bytes 0..7 (kHalf 0) or 8..15 (kHalf 1) zero-extended to 16 bits.
+template <int kHalf>
+inline U16x8 Widen(U8x16 v) {
 #if defined(__x86_64__) || defined(__i386__)
-  return (U16x8)_mm_unpacklo_epi8((__m128i)v, _mm_setzero_si128());
+  const __m128i zero = _mm_setzero_si128();
+  return (U16x8)(kHalf == 0 ? _mm_unpacklo_epi8((__m128i)v, zero) : _mm_unpackhi_epi8((__m128i)v, zero));
 #else
-  return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7), U16x8);
-#endif
-}
-
-inline U16x8 WidenHigh(U8x16 v) {
-#if defined(__x86_64__) || defined(__i386__)
-  return (U16x8)_mm_unpackhi_epi8((__m128i)v, _mm_setzero_si128());
-#else
-  return __builtin_convertvector(__builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15), U16x8);
+  constexpr int b = 8 * kHalf;
+  return __builtin_convertvector(__builtin_shufflevector(v, v, b, b + 1, b + 2, b + 3, b + 4, b + 5, b + 6, b + 7), U16x8);
 #endif
 }
 
 // The four bytes of pixel k (0..3) of v, each in a 32-bit lane.
 template <int kPixel>
 inline I32x4 PixelLanes(U8x16 v) {
-  const U16x8 half = kPixel < 2 ? WidenLow(v) : WidenHigh(v);
+  const U16x8 half = Widen<kPixel / 2>(v);
 #if defined(__x86_64__) || defined(__i386__)
   const __m128i zero = _mm_setzero_si128();
   return (I32x4)(kPixel % 2 == 0 ? _mm_unpacklo_epi16((__m128i)half, zero) : _mm_unpackhi_epi16((__m128i)half, zero));

@@ -47,7 +47,7 @@ __attribute__((always_inline)) inline void AddWidened(const uint8_t* s, typename
   if constexpr (kBytes == 16) {
     U8x16 v;
     std::memcpy(&v, s, sizeof v);
-    sum += WidenLow(v) + WidenHigh(v);
+    sum += Widen<0>(v) + Widen<1>(v);
   } else {
     typedef uint8_t Half __attribute__((vector_size(kBytes / 2)));
     Half low, high;
@@ -103,28 +103,16 @@ __attribute__((always_inline)) inline void PaintRow(uint8_t* d, const uint8_t* s
   }
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx512f,avx512bw"))) void PaintAvx512(uint8_t* d, const uint8_t* s, const int* runs,
-                                                             size_t count, Smear colour, const float* inverse) {
+PIXEL_LOOP_AVX512 void PaintAvx512(uint8_t* d, const uint8_t* s, const int* runs, size_t count, Smear colour,
+                                   const float* inverse) {
   PaintRow<64>(d, s, runs, count, colour, inverse);
 }
-__attribute__((target("avx2"))) void PaintAvx2(uint8_t* d, const uint8_t* s, const int* runs, size_t count,
-                                               Smear colour, const float* inverse) {
+PIXEL_LOOP_AVX2 void PaintAvx2(uint8_t* d, const uint8_t* s, const int* runs, size_t count, Smear colour,
+                               const float* inverse) {
   PaintRow<32>(d, s, runs, count, colour, inverse);
 }
-#endif
 void PaintSse2(uint8_t* d, const uint8_t* s, const int* runs, size_t count, Smear colour, const float* inverse) {
   PaintRow<16>(d, s, runs, count, colour, inverse);
-}
-
-using PaintFn = void (*)(uint8_t*, const uint8_t*, const int*, size_t, Smear, const float*);
-
-PaintFn PaintOfWidth(PixelVectors v) {
-#if defined(__x86_64__) || defined(__i386__)
-  if (v == PixelVectors::kAvx512) return PaintAvx512;
-  if (v == PixelVectors::kAvx2) return PaintAvx2;
-#endif
-  return PaintSse2;
 }
 
 void SmearFx(CBuffer* destination, const CBuffer* source, float t, Smear colour) {
@@ -135,7 +123,7 @@ void SmearFx(CBuffer* destination, const CBuffer* source, float t, Smear colour)
   float inverse[kLongestRun + 1] = {};
   for (int n = 1; n <= longest; ++n) inverse[n] = 1.0f / static_cast<float>(n);
   std::vector<int> runs(static_cast<size_t>(area.w));
-  const PaintFn paint = PaintOfWidth(PixelVectorsInUse());
+  const auto paint = LoopForPixelVectors(PaintSse2, PaintAvx2, PaintAvx512);
   for (int y = 0; y < area.h; ++y) {
     const uint8_t* s = source->Pixel(0, y);
     uint8_t* d = destination->Pixel(0, y);

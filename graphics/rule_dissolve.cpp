@@ -73,28 +73,16 @@ __attribute__((always_inline)) inline void Row(uint8_t* d, const uint8_t* p, con
   for (; x < n; ++x) Pixel(d + 4 * x, p + 4 * x, q + 4 * x, weight(m[x]));
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx512f,avx512bw"))) void RowAvx512(uint8_t* d, const uint8_t* p, const uint8_t* q,
-                                                           const uint8_t* m, int n, const Weight& weight) {
+PIXEL_LOOP_AVX512 void RowAvx512(uint8_t* d, const uint8_t* p, const uint8_t* q, const uint8_t* m, int n,
+                                 const Weight& weight) {
   Row<64>(d, p, q, m, n, weight);
 }
-__attribute__((target("avx2"))) void RowAvx2(uint8_t* d, const uint8_t* p, const uint8_t* q, const uint8_t* m, int n,
-                                             const Weight& weight) {
+PIXEL_LOOP_AVX2 void RowAvx2(uint8_t* d, const uint8_t* p, const uint8_t* q, const uint8_t* m, int n,
+                             const Weight& weight) {
   Row<32>(d, p, q, m, n, weight);
 }
-#endif
 void RowSse2(uint8_t* d, const uint8_t* p, const uint8_t* q, const uint8_t* m, int n, const Weight& weight) {
   Row<16>(d, p, q, m, n, weight);
-}
-
-using RowFn = void (*)(uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, int, const Weight&);
-
-RowFn RowOfWidth(PixelVectors v) {
-#if defined(__x86_64__) || defined(__i386__)
-  if (v == PixelVectors::kAvx512) return RowAvx512;
-  if (v == PixelVectors::kAvx2) return RowAvx2;
-#endif
-  return RowSse2;
 }
 
 }  // namespace
@@ -108,7 +96,7 @@ void RuleDissolve(CBuffer* destination, const CBuffer* oldPicture, const CBuffer
   const int step = static_cast<int>(512.0f * std::clamp(t, 0.0f, 1.0f));
   const bool mmx = destination->UsesMmx() && e.w % 8 == 0;
   const Weight weight{256 - step, mmx ? 127 : 128};
-  const RowFn row = RowOfWidth(PixelVectorsInUse());
+  const auto row = LoopForPixelVectors(RowSse2, RowAvx2, RowAvx512);
   for (int y = 0; y < e.h; ++y)
     row(destination->Pixel(0, y), oldPicture->Pixel(0, y), newPicture->Pixel(0, y),
         mask + static_cast<size_t>(y) * maskWidth, e.w, weight);
