@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "graphics/pixel_colour.h"
 #include "graphics/scale_kernels.h"
 #include "graphics/turned_runs.h"
 
@@ -133,8 +134,11 @@ void ZoomRotateCenter(CBuffer* destination, const CBuffer* source, float zoom, f
   }
   ForTiles(i1 - i0, j1 - j0, [&](int m, int left, int n) {
     const int j = j0 + m;
+    uint8_t* d = destination->Pixel(r.destination.x + i0 + left, r.destination.y + j);
+    // An enlarged row repeats the one above (drawn already, tiles go down
+    // band by band): its colours without the turning.
+    if (m > 0 && v[j] == v[j - 1]) return CopyColourRow(d, d - destination->m_nStride, n);
     const TurnedRun run{&xs[left], &ys[left], n, v[j] * turn.s, v[j] * turn.c, cx, cy};
-    DrawTurnedRun(destination->Pixel(r.destination.x + i0 + left, r.destination.y + j), run, source,
-                  TurnedInk::kCopyOrBlack);
+    DrawTurnedRun(d, run, source, TurnedInk::kCopyOrBlack);
   });
 }
