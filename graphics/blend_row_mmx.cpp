@@ -112,7 +112,7 @@ __attribute__((always_inline)) inline void Dispatch(uint8_t* out, const uint8_t*
 }  // namespace
 
 PIXEL_LOOP_AVX512 static void RowAvx512(uint8_t* out, const uint8_t* s, const uint8_t* u, int n, BlendWeight kind,
-                                         int k) {
+                                        int k) {
   Dispatch<64>(out, s, u, n, kind, k);
 }
 PIXEL_LOOP_AVX2 static void RowAvx2(uint8_t* out, const uint8_t* s, const uint8_t* u, int n, BlendWeight kind, int k) {

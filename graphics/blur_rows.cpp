@@ -105,8 +105,7 @@ __attribute__((always_inline)) inline void StoreBytes(uint8_t* d, const typename
   } else if constexpr (kBytes == 32) {
     typedef uint8_t U8x32 __attribute__((vector_size(32)));
     const U8x32 bytes = (U8x32)v;
-    const typename Lanes<kBytes>::U8 out =
-        __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 16, 20, 24, 28);
+    const typename Lanes<kBytes>::U8 out = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 16, 20, 24, 28);
     std::memcpy(d, &out, sizeof out);
   } else {
     const typename Lanes<kBytes>::U8 out = __builtin_convertvector(v, typename Lanes<kBytes>::U8);

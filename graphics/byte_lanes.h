@@ -20,7 +20,8 @@ inline U16x8 Widen(U8x16 v) {
   return (U16x8)(kHalf == 0 ? _mm_unpacklo_epi8((__m128i)v, zero) : _mm_unpackhi_epi8((__m128i)v, zero));
 #else
   constexpr int b = 8 * kHalf;
-  return __builtin_convertvector(__builtin_shufflevector(v, v, b, b + 1, b + 2, b + 3, b + 4, b + 5, b + 6, b + 7), U16x8);
+  return __builtin_convertvector(__builtin_shufflevector(v, v, b, b + 1, b + 2, b + 3, b + 4, b + 5, b + 6, b + 7),
+                                 U16x8);
 #endif
 }
 

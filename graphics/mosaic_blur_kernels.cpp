@@ -6,10 +6,19 @@
 #include "graphics/blit.h"
 #include "graphics/blur_rows.h"
 #include "graphics/halves_kernels.h"
+#include "graphics/pixel_vectors.h"
 
 namespace {
 
 constexpr int kMaxBlurRadius = 320;
+
+// Each byte of a row added to its lane's sum, built for each vector width.
+__attribute__((always_inline)) inline void AddBytes(uint32_t* sums, const uint8_t* bytes, size_t n) {
+  for (size_t i = 0; i < n; ++i) sums[i] += bytes[i];
+}
+PIXEL_LOOP_AVX512 void AddBytesAvx512(uint32_t* sums, const uint8_t* bytes, size_t n) { AddBytes(sums, bytes, n); }
+PIXEL_LOOP_AVX2 void AddBytesAvx2(uint32_t* sums, const uint8_t* bytes, size_t n) { AddBytes(sums, bytes, n); }
+void AddBytesSse2(uint32_t* sums, const uint8_t* bytes, size_t n) { AddBytes(sums, bytes, n); }
 
 inline void PutMean(uint8_t* d, const uint32_t sum[3], uint32_t count) {
   d[0] = static_cast<uint8_t>(sum[0] / count);
@@ -28,13 +37,11 @@ void MosaicFx(CBuffer* destination, const CBuffer* source, float t) {
   // rows add up lane by lane; the alpha sums go unused), then the blocks.
   std::vector<uint32_t> columns(static_cast<size_t>(area.w) * 4);
   std::vector<uint8_t> band(static_cast<size_t>(area.w) * 4);
+  const auto addRow = LoopForPixelVectors(AddBytesSse2, AddBytesAvx2, AddBytesAvx512);
   for (int top = 0; top < area.h; top += n) {
     const int rows = std::min(n, area.h - top);
     std::fill(columns.begin(), columns.end(), 0u);
-    for (int y = top; y < top + rows; ++y) {
-      const uint8_t* s = source->Pixel(0, y);
-      for (size_t i = 0; i < columns.size(); ++i) columns[i] += s[i];
-    }
+    for (int y = top; y < top + rows; ++y) addRow(columns.data(), source->Pixel(0, y), columns.size());
     // One row of the band's block colours, then every row of the band from it.
     for (int left = 0; left < area.w; left += n) {
       const int cols = std::min(n, area.w - left);

@@ -3,6 +3,8 @@
 // destination carries sentinel bytes around it and the whole storage is
 // compared, so a write anywhere else fails; sources have their exact size, so
 // the address sanitizer fails any read past them.
+#include "graphics/blit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <string>
 
 #include "graphics/blend_row.h"
-#include "graphics/blit.h"
 #include "test_picture.h"
 #include "tests/graphics/vector_widths.h"
 
