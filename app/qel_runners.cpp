@@ -136,8 +136,6 @@ void CQelBase::SetMsgBoxMenuState(int leaving) {
   EnableItem(m_hWnd, IDM_QUIT, true);
 }
 
-void CQelBase::QuickSave() {}
-int CQelBase::QuickLoad() { return 0; }
 
 void CQelBase::SetMode01Var() {
   char text[32];

@@ -28,7 +28,6 @@
 #include "scenario/msg_system.h"
 #include "scenario/named_constants.h"
 #include "scenario/read_marks.h"
-#include "scenario/save_slots.h"
 #include "scenario/scene_calls_fill.h"
 #include "scenario/script_context.h"
 #include "scenario/script_file.h"

@@ -42,6 +42,25 @@ void Register(const std::string& name, bool hasMmxPath, BlitFn fn) {
   }
 }
 
+// Memcpy again, each iteration from the next of as many pictures as the
+// ComposeScene/16 benchmark has sprites: the copy streams from memory, as the
+// sprites of a composition do, where Memcpy's source stays in the cache.
+constexpr int kStreamSources = 16;
+
+void BM_MemcpyStream(benchmark::State& state) {
+  std::vector<std::vector<uint8_t>> sources;
+  for (int i = 0; i < kStreamSources; ++i) sources.emplace_back(kBytes, static_cast<uint8_t>(i));
+  std::vector<uint8_t> destination(kBytes);
+  size_t next = 0;
+  for (auto _ : state) {
+    std::memcpy(destination.data(), sources[next].data(), kBytes);
+    next = (next + 1) % sources.size();
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_MemcpyStream)->Name("Memcpy/stream");
+
 const bool kRegistered = [] {
   Register("Memcpy", false, [](Pictures& p) { std::memcpy(p.dst.buffer.m_pBits, p.src.buffer.m_pBits, kBytes); });
   Register("CopyBufferRect", false,

@@ -25,7 +25,7 @@ mkdir -p "$grp"
 "$imgpack" --abm32 "$art/keeper.png" "$grp/keeper.abm"
 "$imgpack" --abm32 "$art/visitor.png" "$grp/visitor.abm"
 "$imgpack" --kind3 "$art/lamp.frames" "$art/lamp.seq" "$grp/lamp.abm"
-for pic in frame pp fp namewnd1 btn bauto bskip qload_yn end_yn title_yn cfini_yn; do
+for pic in frame pp fp namewnd1 btn bauto bskip bqsave bqload qload_yn end_yn title_yn cfini_yn; do
   "$imgpack" --abm32 "$art/$pic.png" "$grp/$pic.abm"
 done
 "$(dirname "$imgpack")/moviepack" --size 768x432 --fps 25 --seconds 6 --toward 150,200 \

@@ -15,11 +15,5 @@ inline int PixelWeight(int alpha, int k) {
 // stays the under pixel's for a constant weight.
 void BlendRowPlain(uint8_t* pOut, const uint8_t* pSrc, const uint8_t* pUnder, int n, BlendWeight kind, int k);
 // MMX: all four bytes become u + (((s - u) * (a >> 1)) >> 7), saturated; on
-// the widest vectors the processor has.
+// the vectors of PixelVectorsInUse().
 void BlendRowMmx(uint8_t* pOut, const uint8_t* pSrc, const uint8_t* pUnder, int n, BlendWeight kind, int k);
-// The same on one width of vectors, for the tests; one the processor lacks
-// falls back to SSE2.
-enum class BlendVectors { kSse2, kAvx2 };
-bool HasBlendRows(BlendVectors v);
-void BlendRowMmxOn(BlendVectors v, uint8_t* pOut, const uint8_t* pSrc, const uint8_t* pUnder, int n, BlendWeight kind,
-                   int k);

@@ -1,12 +1,14 @@
 // The two-pixel "MMX" blend: every byte, alpha included, becomes
 // u + (((s - u) * (k >> 1)) >> 7) in 16-bit lanes, which is what players of the
 // original saw. Written once with the compiler's vector types and built for
-// SSE2 and AVX2: the results are identical, the widest available runs.
+// SSE2, AVX2 and AVX-512: the results are identical, the widest available runs.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "graphics/blend_row.h"
+#include "graphics/pixel_vectors.h"
 
 namespace {
 
@@ -17,11 +19,18 @@ inline void Pixel(uint8_t* out, const uint8_t* s, const uint8_t* u, int k) {
   for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>(std::clamp(u[c] + (((s[c] - u[c]) * half) >> 7), 0, 255));
 }
 
-// Each pixel's alpha byte, zero-extended into both of its 16-bit lanes.
-// (An out parameter: a vector result would change the calling convention.)
+// Each pixel's alpha byte, zero-extended into both of its 16-bit lanes: on
+// SSE2 by interleaving with zeros; where a byte shuffle exists, by copying
+// it into all four bytes (one shuffle) and shifting each 16-bit lane down.
+// (Out parameters: a vector result would change the calling convention.)
 template <class V, size_t... kIs>
 __attribute__((always_inline)) inline void SpreadAlpha(const V& v, V& out, std::index_sequence<kIs...>) {
-  out = __builtin_shufflevector(v, V{}, (kIs % 2 ? sizeof(V) : (kIs | 3))...);
+  if constexpr (sizeof(V) == 16) {
+    out = __builtin_shufflevector(v, V{}, (kIs % 2 ? sizeof(V) : (kIs | 3))...);
+  } else {
+    typedef uint16_t U16 __attribute__((vector_size(sizeof(V))));
+    out = (V)((U16)__builtin_shufflevector(v, v, (kIs | 3)...) >> 8);
+  }
 }
 
 template <int kBytes>
@@ -68,7 +77,22 @@ template <BlendWeight kKind, int kBytes>
 __attribute__((always_inline)) inline void Row(uint8_t* out, const uint8_t* s, const uint8_t* u, int n, int k) {
   constexpr int kPixels = kBytes / 4;
   int i = 0;
+  // Up to where the output meets a boundary of the widest vector: the
+  // screens start 16 bytes into a page, and a store across two cache lines
+  // costs twice.
+  if constexpr (kBytes > 16) {
+    const int ahead = static_cast<int>((kBytes - reinterpret_cast<uintptr_t>(out) % kBytes) % kBytes / 4);
+    const int head = ahead < n ? ahead : n;
+    for (; i < head % 4; ++i) Pixel<kKind>(out + 4 * i, s + 4 * i, u + 4 * i, k);
+    for (; i < head; i += 4) Block<kKind, 16>(out + 4 * i, s + 4 * i, u + 4 * i, k);
+  }
+  // Four blocks a step let the loads of one run ahead of the stores of the
+  // others (twice the rate where the source streams from memory).
+#pragma GCC unroll 4
   for (; i + kPixels <= n; i += kPixels) Block<kKind, kBytes>(out + 4 * i, s + 4 * i, u + 4 * i, k);
+  if constexpr (kBytes > 32) {
+    for (; i + 8 <= n; i += 8) Block<kKind, 32>(out + 4 * i, s + 4 * i, u + 4 * i, k);
+  }
   if constexpr (kBytes > 16) {
     for (; i + 4 <= n; i += 4) Block<kKind, 16>(out + 4 * i, s + 4 * i, u + 4 * i, k);
   }
@@ -87,50 +111,17 @@ __attribute__((always_inline)) inline void Dispatch(uint8_t* out, const uint8_t*
 
 }  // namespace
 
-#if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) static void RowAvx2(uint8_t* out, const uint8_t* s, const uint8_t* u, int n,
-                                                    BlendWeight kind, int k) {
+PIXEL_LOOP_AVX512 static void RowAvx512(uint8_t* out, const uint8_t* s, const uint8_t* u, int n, BlendWeight kind,
+                                        int k) {
+  Dispatch<64>(out, s, u, n, kind, k);
+}
+PIXEL_LOOP_AVX2 static void RowAvx2(uint8_t* out, const uint8_t* s, const uint8_t* u, int n, BlendWeight kind, int k) {
   Dispatch<32>(out, s, u, n, kind, k);
 }
-#endif
 static void RowSse2(uint8_t* out, const uint8_t* s, const uint8_t* u, int n, BlendWeight kind, int k) {
   Dispatch<16>(out, s, u, n, kind, k);
 }
 
-bool HasBlendRows(BlendVectors v) {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_cpu_init();  // may run from a static initialiser, before the library's own
-  switch (v) {
-    case BlendVectors::kSse2: return true;
-    case BlendVectors::kAvx2: return __builtin_cpu_supports("avx2");
-  }
-#endif
-  return v == BlendVectors::kSse2;
-}
-
-void BlendRowMmxOn(BlendVectors v, uint8_t* pOut, const uint8_t* pSrc, const uint8_t* pUnder, int n, BlendWeight kind,
-                   int k) {
-#if defined(__x86_64__) || defined(__i386__)
-  if (v == BlendVectors::kAvx2 && HasBlendRows(v)) return RowAvx2(pOut, pSrc, pUnder, n, kind, k);
-#endif
-  RowSse2(pOut, pSrc, pUnder, n, kind, k);
-}
-
-namespace {
-
-using RowFn = void (*)(uint8_t*, const uint8_t*, const uint8_t*, int, BlendWeight, int);
-
-RowFn BestRow() {
-#if defined(__x86_64__) || defined(__i386__)
-  if (HasBlendRows(BlendVectors::kAvx2)) return RowAvx2;
-#endif
-  return RowSse2;
-}
-
-}  // namespace
-
 void BlendRowMmx(uint8_t* pOut, const uint8_t* pSrc, const uint8_t* pUnder, int n, BlendWeight kind, int k) {
-  // Chosen on first use, so that blits from other static initialisers work too.
-  static const RowFn best = BestRow();
-  best(pOut, pSrc, pUnder, n, kind, k);
+  LoopForPixelVectors(RowSse2, RowAvx2, RowAvx512)(pOut, pSrc, pUnder, n, kind, k);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "graphics/pixel_colour.h"
+#include "graphics/scaled_rows.h"
+#include "graphics/shrink2x_row.h"
 
 namespace {
 
@@ -35,6 +37,10 @@ void ShrinkBoxes(const CBuffer* source, int sx, int sy, CBuffer* destination, in
   if (i0 >= i1) return;
   for (int j = j0; j < j1; ++j) {
     uint8_t* d = destination->Pixel(dx + i0, dy + j);
+    if (n == 2) {
+      Shrink2xRow(d, source->Pixel(sx + 2 * i0, sy + 2 * j), source->Pixel(sx + 2 * i0, sy + 2 * j + 1), i1 - i0);
+      continue;
+    }
     for (int i = i0; i < i1; ++i, d += 4) {
       int sum[3] = {};
       for (int y = 0; y < n; ++y) {
@@ -70,23 +76,23 @@ void ScaleBlit(CBuffer* destination, int dx, int dy, int dw, int dh, const CBuff
   dw = std::max(std::min(dw, destination->Width() - dx), 0);
   dh = std::max(std::min(dh, destination->Height() - dy), 0);
   if (dw == 0 || dh == 0) return;
-  const std::vector<int32_t> columns = ClampedIndexTable(dw, sw, sx, source->Width());
-  const std::vector<int32_t> rows = ClampedIndexTable(dh, sh, sy, source->Height());
   // Left of or above the destination is cut, the source cut in proportion.
   const int i0 = std::max(0, -dx);
+  if (i0 >= dw) return;
+  std::vector<int32_t> columns = ClampedIndexTable(dw, sw, sx, source->Width());
+  columns.erase(columns.begin(), columns.begin() + i0);
+  const ScaleSteps steps = MakeScaleSteps(std::move(columns), source->Width());
+  const std::vector<int32_t> rows = ClampedIndexTable(dh, sh, sy, source->Height());
   const uint8_t* previous = nullptr;
   for (int j = std::max(0, -dy); j < dh; ++j) {
-    const uint8_t* s = source->Pixel(0, rows[j]);
     uint8_t* d = destination->Pixel(dx + i0, dy + j);
-    if (blend != 0) {
-      for (int i = i0; i < dw; ++i, d += 4) BlendColour(d, s + columns[i] * 4);
-    } else if (previous && rows[j] == rows[j - 1]) {
+    if (blend == 0 && previous && rows[j] == rows[j - 1]) {
       // An enlarged row repeats the one above: its colours without the lookups.
       CopyColourRow(d, previous, dw - i0);
     } else {
-      for (int i = i0; i < dw; ++i, d += 4) CopyColour(d, s + columns[i] * 4);
+      ScaleRow(d, source->Pixel(0, rows[j]), steps, blend != 0);
     }
-    previous = destination->Pixel(dx + i0, dy + j);
+    previous = d;
   }
 }
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
 #include "graphics/pixel_colour.h"
 #include "graphics/scale_kernels.h"
+#include "graphics/turned_runs.h"
 
 namespace {
 
@@ -48,33 +51,24 @@ Turn TurnOf(float degrees) {
   return {static_cast<int>(128.0 * std::sin(radians)), static_cast<int>(128.0 * std::cos(radians))};
 }
 
-// The source pixels of one destination row turned by (s, c) / 128 about
-// (cx, cy): column i's shares c * u and s * u come from tables, the row's
-// s * v and c * v are given. Each entry is the pixel's index from the
-// source's first, or -1 outside the source. A pass of its own so that it
-// runs on vectors.
-void TurnedRow(const int32_t* cu, const int32_t* su, int n, int sv, int cv, int cx, int cy, const CBuffer* source,
-               int32_t* out) {
-  const int w = source->Width(), h = source->Height();
-  const int pitch = static_cast<int>(source->m_nStride / 4);
-  for (int i = 0; i < n; ++i) {
-    const int x = cx + ((cu[i] + sv) >> 7), y = cy + ((cv - su[i]) >> 7);
-    const bool inside =
-        static_cast<unsigned>(x) < static_cast<unsigned>(w) && static_cast<unsigned>(y) < static_cast<unsigned>(h);
-    out[i] = inside ? y * pitch + x : -1;
-  }
+// Calls draw(row, column, n) for runs of up to n pixels of a rows x columns
+// rectangle, tile by tile, so that the source pixels one tile turns onto lie
+// close together (a turned row crosses a source row every few pixels: walked
+// whole, each step would reach another cache line and page).
+template <class Draw>
+void ForTiles(int columns, int rows, Draw draw) {
+  constexpr int kTileColumns = 64, kTileRows = 16;
+  for (int top = 0; top < rows; top += kTileRows)
+    for (int left = 0; left < columns; left += kTileColumns)
+      for (int j = top; j < std::min(top + kTileRows, rows); ++j) draw(j, left, std::min(kTileColumns, columns - left));
 }
 
-// c * u and s * u of each u in the table.
-void TurnedColumns(const std::vector<int32_t>& u, const Turn& turn, std::vector<int32_t>* cu,
-                   std::vector<int32_t>* su) {
-  cu->resize(u.size());
-  su->resize(u.size());
-  for (size_t i = 0; i < u.size(); ++i) {
-    (*cu)[i] = u[i] * turn.c;
-    (*su)[i] = u[i] * turn.s;
-  }
-}
+// floor(v / 128) and the rest 0..127.
+struct Split {
+  int64_t whole;
+  int32_t rest;
+};
+Split SplitOf(int64_t v) { return {v >> 7, static_cast<int32_t>(v & 127)}; }
 
 }  // namespace
 
@@ -91,27 +85,32 @@ void RotateBlit(CBuffer* destination, int dx, int dy, const CBuffer* source, int
                 int blend) {
   if (!Usable(source, destination)) return;
   const Turn turn = TurnOf(angle);
-  // The window cut to the destination.
-  const int i0 = std::max(0, -dx), i1 = std::min(w, destination->Width() - dx);
-  const int j0 = std::max(0, -dy), j1 = std::min(h, destination->Height() - dy);
-  if (i0 >= i1) return;
-  std::vector<int32_t> u(i1 - i0), cu, su, at(i1 - i0);
-  for (int i = i0; i < i1; ++i) u[i - i0] = i - cx;
-  TurnedColumns(u, turn, &cu, &su);
-  const uint8_t* first = source->Pixel(0, 0);
-  for (int j = j0; j < j1; ++j) {
-    const int v = j - cy;
-    TurnedRow(cu.data(), su.data(), i1 - i0, turn.s * v, turn.c * v, cx, cy, source, at.data());
-    uint8_t* d = destination->Pixel(dx + i0, dy + j);
-    for (int i = 0; i < i1 - i0; ++i, d += 4) {
-      if (at[i] < 0) continue;
-      if (blend == 0) {
-        CopyColour(d, first + static_cast<ptrdiff_t>(at[i]) * 4);
-      } else {
-        BlendColour(d, first + static_cast<ptrdiff_t>(at[i]) * 4);
-      }
-    }
+  // The window cut to the destination, in 64 bits: positions may lie anywhere.
+  const int64_t i0 = std::max<int64_t>(0, -int64_t{dx}), i1 = std::min<int64_t>(w, int64_t{destination->Width()} - dx);
+  const int64_t j0 = std::max<int64_t>(0, -int64_t{dy}), j1 = std::min<int64_t>(h, int64_t{destination->Height()} - dy);
+  if (i0 >= i1 || j0 >= j1) return;
+  // Window pixel (i0 + k, j0 + m) reads x = floor((c k + s m + X) / 128) and
+  // y = floor((c m - s k + Y) / 128): the centre's terms gathered in X and Y,
+  // so that what varies stays small whatever the centre.
+  const int64_t c = turn.c, sn = turn.s;
+  const Split x = SplitOf(128 * int64_t{cx} + c * (i0 - cx) + sn * (j0 - cy));
+  const Split y = SplitOf(128 * int64_t{cy} + c * (j0 - cy) - sn * (i0 - cx));
+  // So far out that no step reaches the source.
+  constexpr int64_t kFar = int64_t{1} << 30;
+  if (std::abs(x.whole) > kFar || std::abs(y.whole) > kFar) return;
+  const int columns = static_cast<int>(i1 - i0), rows = static_cast<int>(j1 - j0);
+  std::vector<int32_t> xs(columns), ys(columns);
+  for (int k = 0; k < columns; ++k) {
+    xs[k] = turn.c * k + x.rest;
+    ys[k] = turn.s * k;
   }
+  const TurnedInk ink = blend == 0 ? TurnedInk::kCopy : TurnedInk::kBlend;
+  ForTiles(columns, rows, [&](int m, int left, int n) {
+    const TurnedRun run{
+        &xs[left], &ys[left], n, turn.s * m, turn.c * m + y.rest, static_cast<int>(x.whole), static_cast<int>(y.whole)};
+    DrawTurnedRun(destination->Pixel(static_cast<int>(dx + i0) + left, static_cast<int>(dy + j0) + m), run, source,
+                  ink);
+  });
 }
 
 void ZoomRotateCenter(CBuffer* destination, const CBuffer* source, float zoom, float angle) {
@@ -120,23 +119,26 @@ void ZoomRotateCenter(CBuffer* destination, const CBuffer* source, float zoom, f
   const Turn turn = TurnOf(angle);
   const int cx = source->Width() / 2, cy = source->Height() / 2;
   // Positions about the centre from the source rectangle's index tables.
-  std::vector<int32_t> u, v, cu, su;
+  std::vector<int32_t> u, v;
   MakeIndexTable(&u, std::max(r.destination.w, 0), r.source.w, r.source.x - cx);
   MakeIndexTable(&v, std::max(r.destination.h, 0), r.source.h, r.source.y - cy);
   const int i0 = std::max(0, -r.destination.x);
   const int i1 = std::min(r.destination.w, destination->Width() - r.destination.x);
   const int j0 = std::max(0, -r.destination.y);
   const int j1 = std::min(r.destination.h, destination->Height() - r.destination.y);
-  if (i0 >= i1) return;
-  u.erase(u.begin(), u.begin() + i0);
-  u.resize(i1 - i0);
-  TurnedColumns(u, turn, &cu, &su);
-  std::vector<int32_t> at(u.size());
-  const uint8_t* first = source->Pixel(0, 0);
-  for (int j = j0; j < j1; ++j) {
-    TurnedRow(cu.data(), su.data(), i1 - i0, v[j] * turn.s, v[j] * turn.c, cx, cy, source, at.data());
-    uint8_t* d = destination->Pixel(r.destination.x + i0, r.destination.y + j);
-    for (int i = 0; i < i1 - i0; ++i, d += 4)
-      PutColour(d, at[i] < 0 ? 0 : LoadPixel(first + static_cast<ptrdiff_t>(at[i]) * 4));
+  if (i0 >= i1 || j0 >= j1) return;
+  std::vector<int32_t> xs, ys;
+  for (int i = i0; i < i1; ++i) {
+    xs.push_back(u[i] * turn.c);
+    ys.push_back(u[i] * turn.s);
   }
+  ForTiles(i1 - i0, j1 - j0, [&](int m, int left, int n) {
+    const int j = j0 + m;
+    uint8_t* d = destination->Pixel(r.destination.x + i0 + left, r.destination.y + j);
+    // An enlarged row repeats the one above (drawn already, tiles go down
+    // band by band): its colours without the turning.
+    if (m > 0 && v[j] == v[j - 1]) return CopyColourRow(d, d - destination->m_nStride, n);
+    const TurnedRun run{&xs[left], &ys[left], n, v[j] * turn.s, v[j] * turn.c, cx, cy};
+    DrawTurnedRun(d, run, source, TurnedInk::kCopyOrBlack);
+  });
 }

@@ -208,12 +208,6 @@ void PushGsb(const GsbFrame& at) {
   VarListAppend("gsb", &frame->m_pList, VT_STRING, at.subLabel);
 }
 
-// The n-th element of a frame, or null when the frame is damaged.
-CVarNode* Element(CVarNode* frame, int n, uint8_t type) {
-  CVarNode* node = frame->m_pList;
-  for (; node && n > 0; --n) node = node->m_pNext;
-  return node && node->m_nType == type ? node : nullptr;
-}
 
 void Return() {
   CVarNode** stack = &g_ScriptRoot.m_pStack;
@@ -225,17 +219,17 @@ void Return() {
   }
   EndAllMacroCalls();
   if (std::strcmp(frame->m_szName, "jsb") == 0) {
-    CVarNode* line = Element(frame, 1, VT_INT);
+    CVarNode* line = FrameElement(frame, 1, VT_INT);
     const int32_t back = line ? VarInt(line) : g_ScriptRoot.m_nLine;
     PopFrame(stack, frame, false);
     GoToLine(&g_ScriptRoot, back);
     g_szSubLabel[0] = '\0';
     return;
   }
-  CVarNode* file = Element(frame, 0, VT_STRING);
-  CVarNode* section = Element(frame, 1, VT_STRING);
-  CVarNode* line = Element(frame, 2, VT_INT);
-  CVarNode* sub = Element(frame, 3, VT_STRING);
+  CVarNode* file = FrameElement(frame, 0, VT_STRING);
+  CVarNode* section = FrameElement(frame, 1, VT_STRING);
+  CVarNode* line = FrameElement(frame, 2, VT_INT);
+  CVarNode* sub = FrameElement(frame, 3, VT_STRING);
   GsbFrame at{};
   if (file && section && line && sub) {
     SjisCopy(at.file, sizeof at.file, VarText(file));
@@ -408,4 +402,11 @@ void RunDirective(CScriptContext* ctx, const char* line) {
     case D_ENDW: return RunLoopEnd(ctx, d, word);
     default: return;  // for, endf, do, untl, macro, endm and unknown words
   }
+}
+
+CVarNode* FrameElement(CVarNode* frame, int n, uint8_t type) {
+  if (frame->m_nType != VT_LIST) return nullptr;
+  CVarNode* node = frame->m_pList;
+  for (; node && n > 0; --n) node = node->m_pNext;
+  return node && node->m_nType == type ? node : nullptr;
 }

@@ -12,3 +12,7 @@ constexpr int kMaxCallDepth = 1000;
 
 // Runs the directive line `line` (starting with '^') of `ctx`.
 void RunDirective(CScriptContext* ctx, const char* line);
+
+// Element n of a "jsb" or "gsb" frame of the control stack, or null when
+// the frame is damaged.
+CVarNode* FrameElement(CVarNode* frame, int n, uint8_t type);

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "graphics/scene_compose.h"
+#include "graphics/virtual_screen.h"
+
 CGauge** g_ppGauge = nullptr;
 int g_nGaugeCount = 0;
 
@@ -33,4 +36,12 @@ void FreeGauges() {
 CGauge* GaugeAt(int index) {
   if (!g_ppGauge || index < 0 || index >= g_nGaugeCount) return nullptr;
   return g_ppGauge[index];
+}
+
+void DrawGaugeBar(const CGauge& g) {
+  if (g.m_nMax == 0 || !g_pVsSceneBits) return;
+  const int64_t length = int64_t{g.m_nValue} * g.m_nW / g.m_nMax;
+  if (length <= 0) return;
+  const RECT bar{g.m_nX, g.m_nY, static_cast<int32_t>(g.m_nX + length - 1), g.m_nY + g.m_nH + 1};
+  FillRectColor(&bar, g.m_nRed, g.m_nTint, g_pVsSceneBits, g_pVsSceneBits, g.m_nGreen, g.m_nBlue);
 }

@@ -22,3 +22,6 @@ int MakeGauges(int count);
 void FreeGauges();
 // The gauge at `index`, or null when the index is not one of the list's.
 CGauge* GaugeAt(int index);
+// The bar into the scene screen: value / maximum of the width, h + 2 rows
+// (as the games were made with); nothing for a maximum of 0.
+void DrawGaugeBar(const CGauge& g);

@@ -59,16 +59,6 @@ void RestoreGaugeArea(const CGauge& g) {
   CopyRectToScreen(&area, g_pVsFrontBits, g_pVsSceneBits);
 }
 
-// The bar into the scene screen: value / maximum of the width, h + 2 rows
-// (as the games were made with).
-void DrawBar(const CGauge& g) {
-  if (g.m_nMax == 0 || !g_pVsSceneBits) return;
-  const int64_t length = int64_t{g.m_nValue} * g.m_nW / g.m_nMax;
-  if (length <= 0) return;
-  const RECT bar{g.m_nX, g.m_nY, static_cast<int32_t>(g.m_nX + length - 1), g.m_nY + g.m_nH + 1};
-  FillRectColor(&bar, g.m_nRed, g.m_nTint, g_pVsSceneBits, g_pVsSceneBits, g.m_nGreen, g.m_nBlue);
-}
-
 }  // namespace
 
 void CmdGg() {
@@ -104,7 +94,7 @@ void CmdGgOn() {
   if (gauge->m_nDirection != kDirectionLeftToRight) return;
   RestoreGaugeArea(*gauge);
   if (time == 0)
-    DrawBar(*gauge);
+    DrawGaugeBar(*gauge);
   else if (gauge->m_nMax != 0)
     SetEffect(kEffectGauge, gauge->m_nX, gauge->m_nY, gauge->m_nW, gauge->m_nH, time);
   gauge->m_bShown = 1;

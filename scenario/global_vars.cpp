@@ -99,3 +99,7 @@ const char* GetGlobalVar(const char* name, int* value) {
   }
   return nullptr;
 }
+
+void ScanSaveSlots() {
+  if (!s_File.Unreadable()) LoadGlobalVars();
+}

@@ -29,3 +29,7 @@ inline bool IsSkipping() { return g_nSkipState == 4 || g_nSkipState == 8; }
 
 extern int g_nAutoChars;           // characters of the text line being shown
 extern uint32_t g_dwAutoDeadline;  // auto mode may advance a prompt after this time
+
+// The deadline for a text of `chars` characters: now plus the larger of the
+// player's minimum and the time by characters and base.
+void SetAutoDeadline(int64_t chars);

@@ -20,13 +20,14 @@ std::string SavedFilePath(const char* name) {
   return plat::ResolvePath(real + "/" + name);
 }
 
-SavedRead ReadSavedFile(const std::string& path, std::vector<uint8_t>* out) {
+SavedRead ReadSavedFile(const std::string& path, std::vector<uint8_t>* out, size_t maxSize) {
   out->clear();
   if (path.empty() || !plat::FileExists(path)) return SavedRead::kMissing;
   plat::File file;
   if (!file.Open(path, plat::File::Mode::Read)) return SavedRead::kFailed;
   const int64_t size = file.Size();
-  if (size < 0 || !file.LockRegion(0, static_cast<uint64_t>(size))) return SavedRead::kFailed;
+  if (size < 0 || static_cast<uint64_t>(size) > maxSize || !file.LockRegion(0, static_cast<uint64_t>(size)))
+    return SavedRead::kFailed;
   out->resize(static_cast<size_t>(size));
   const int64_t got = size ? file.ReadAt(0, out->data(), out->size()) : 0;
   file.UnlockRegion(0, static_cast<uint64_t>(size));
@@ -53,11 +54,16 @@ bool KeepUnreadableFile(const std::string& path) {
 }
 
 void WordWriter::Word(uint32_t value) {
-  for (int i = 0; i < 4; ++i) m_Image.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+  const size_t at = m_Image.size();
+  m_Image.resize(at + 4);
+  std::memcpy(m_Image.data() + at, bytes, 4);
 }
 
-void WordWriter::Padded(const char* text) {
-  const size_t length = std::strlen(text);
+void WordWriter::Padded(const char* text) { Padded(text, std::strlen(text)); }
+
+void WordWriter::Padded(const char* text, size_t length) {
   Bytes(reinterpret_cast<const uint8_t*>(text), length, (length + 4) / 4);
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Full path of `name` in the save folder; the folder is made when missing.
@@ -15,7 +16,8 @@ enum class SavedRead {
   kFailed,   // it exists but could not be locked or read
   kRead,
 };
-SavedRead ReadSavedFile(const std::string& path, std::vector<uint8_t>* out);
+// A file larger than `maxSize` counts as one that could not be read.
+SavedRead ReadSavedFile(const std::string& path, std::vector<uint8_t>* out, size_t maxSize = SIZE_MAX);
 
 // False when the file could not be written; the old file then stays whole.
 bool WriteSavedFile(const std::string& path, const std::vector<uint8_t>& image);
@@ -32,9 +34,12 @@ class WordWriter {
   void Word(uint32_t value);
   // NUL-terminated, zero-padded to whole words.
   void Padded(const char* text);
+  void Padded(const char* text, size_t length);
   // Raw bytes, zero-padded to `words` words.
   void Bytes(const uint8_t* bytes, size_t count, size_t words);
+  void Reserve(size_t bytes) { m_Image.reserve(bytes); }
   const std::vector<uint8_t>& Image() const { return m_Image; }
+  std::vector<uint8_t> Take() { return std::move(m_Image); }
 
  private:
   std::vector<uint8_t> m_Image;
@@ -91,6 +96,8 @@ class SavedListFile {
   void Save(const std::vector<uint8_t>& image);
   // A missing file is created holding `empty`. True when *list was replaced.
   bool Load(CVarNode** list, const std::vector<uint8_t>& empty, Parser parse);
+  // The last load found the file but could not use it.
+  bool Unreadable() const { return m_bUnreadable; }
 
  private:
   const char* m_pName;

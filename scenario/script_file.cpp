@@ -126,13 +126,42 @@ void FreeLines() {
   s_LineIndex.clear();
 }
 
-// Numbers the logical lines of `text` into the line list, its index and the
+void Refuse(ScriptImage* image, const char8_t* format, const char* name) {
+  image->refusals.push_back({format, name});
+}
+
+// The macro whose definition line the reader has just read: a new name
+// becomes a macro of the image with its body; the same macro from the same
+// file again is passed over silently. A keyword or a name in use by another
+// file is refused, and then *read does not move: the body is read as lines
+// of the file.
+void ReadMacro(const char* name, const char** read, const char* file, CVarNode* const* vars, ScriptImage* image) {
+  char macro[kVarNameSize];
+  if (name[0] == '$') {
+    CVarNode* var = vars ? VarListFind(vars, name + 1) : nullptr;
+    if (!var || var->m_nType != VT_STRING) return Refuse(image, u8"マクロ名 %s は使用できません。", name);
+    SjisCopy(macro, sizeof macro, VarText(var));
+  } else {
+    SjisCopy(macro, sizeof macro, name);
+  }
+  if (FindKeyword(macro, g_aCommandNames) >= 0)
+    return Refuse(image, u8"マクロ名にキーワード %s は使用できません。", macro);
+  if (VarListFind(&image->pMacros, macro)) return ReadMacroBody(read, nullptr);
+  if (VarListFind(&g_pMacroList, macro)) {
+    CVarNode* origin = VarListFind(&s_pMacroOrigin, macro);
+    if (origin && SameNameNoCase(VarText(origin), file)) return ReadMacroBody(read, nullptr);
+    return Refuse(image, u8"マクロ名 %s は既に使用されています。", macro);
+  }
+  CVarNode* node = VarListAppend(macro, &image->pMacros, VT_LIST, nullptr);
+  if (node) ReadMacroBody(read, &node->m_pList);
+}
+
+// Numbers the logical lines of `text` into the image's line list, index and
 // label list. The end of the text stands for a missing "::END".
-void ReadLines(const char* text, const char* file) {
-  FreeLines();
-  VarListFree(&g_pLabelList);
-  VarListFree(&g_pSubLabelList);
-  s_LineIndex.push_back(nullptr);
+void ReadLines(const char* text, const char* file, CVarNode* const* vars, ScriptImage* image) {
+  image->Free();
+  SjisCopy(image->szFile, sizeof image->szFile, file);
+  image->lineIndex.push_back(nullptr);
   CVarNode* lineTail = nullptr;
   CVarNode* labelTail = nullptr;
   char number[16];
@@ -146,57 +175,60 @@ void ReadLines(const char* text, const char* file) {
     if (std::strncmp(s_szLine, "^macro", 6) == 0) {
       char name[kVarNameSize];
       MacroNameOf(s_szLine, name, sizeof name);
-      DefineMacro(name, &p, file);
+      ReadMacro(name, &p, file, vars, image);
       --n;  // definitions take no line number
       continue;
     }
     std::snprintf(number, sizeof number, "%d", n);
-    CVarNode* node = AppendAt(&g_pLineList, &lineTail, number, VT_STRING, s_szLine);
+    CVarNode* node = AppendAt(&image->pLines, &lineTail, number, VT_STRING, s_szLine);
     if (!node) return;
-    s_LineIndex.push_back(node);
+    image->lineIndex.push_back(node);
     if (IsSectionLabel(s_szLine)) {
       SjisCopy(label, sizeof label, s_szLine + 2);
-      AppendAt(&g_pLabelList, &labelTail, label, VT_INT, &n);
+      AppendAt(&image->pLabels, &labelTail, label, VT_INT, &n);
     }
     if (std::strcmp(s_szLine, "::END") == 0) return;
   }
 }
 
+void ReadFallback(const char* file, ScriptImage* image) {
+  std::strcpy(g_pPackedBuf, kFallbackScript);
+  ReadLines(g_pPackedBuf, file, nullptr, image);
+}
+
+// The refusals are shown and the new macros defined, as the file was read.
+void DefineImageMacros(ScriptImage* image) {
+  for (const ScriptImage::Refusal& refusal : image->refusals)
+    ShowScriptErrorF(kCaptionMacro, refusal.format, refusal.name.c_str());
+  image->refusals.clear();
+  for (CVarNode* staged = image->pMacros; staged; staged = staged->m_pNext) {
+    CVarNode* node = VarListAppend(staged->m_szName, &g_pMacroList, VT_LIST, nullptr);
+    if (!node) continue;
+    VarListAppend(staged->m_szName, &s_pMacroOrigin, VT_STRING, image->szFile);
+    node->m_pList = staged->m_pList;
+    staged->m_pList = nullptr;
+  }
+  VarListFree(&image->pMacros);
+}
+
 }  // namespace
+
+ScriptImage::~ScriptImage() { Free(); }
+
+void ScriptImage::Free() {
+  VarListFree(&pLines);
+  VarListFree(&pLabels);
+  VarListFree(&pMacros);
+  lineIndex.clear();
+  refusals.clear();
+}
+
+CVarNode* ScriptImage::Line(int n) const {
+  return n > 0 && size_t(n) < lineIndex.size() ? lineIndex[size_t(n)] : nullptr;
+}
 
 CVarNode* FileLine(int n) {
   return n > 0 && size_t(n) < s_LineIndex.size() ? s_LineIndex[size_t(n)] : nullptr;
-}
-
-void DefineMacro(const char* name, const char** read, const char* file) {
-  char macro[kVarNameSize];
-  if (name[0] == '$') {
-    CVarNode* var = FindRootVar(name + 1);
-    if (!var || var->m_nType != VT_STRING) {
-      ShowScriptErrorF(kCaptionMacro, u8"マクロ名 %s は使用できません。", name);
-      return;
-    }
-    SjisCopy(macro, sizeof macro, VarText(var));
-  } else {
-    SjisCopy(macro, sizeof macro, name);
-  }
-  if (FindKeyword(macro, g_aCommandNames) >= 0) {
-    ShowScriptErrorF(kCaptionMacro, u8"マクロ名にキーワード %s は使用できません。", macro);
-    return;
-  }
-  if (VarListFind(&g_pMacroList, macro)) {
-    CVarNode* origin = VarListFind(&s_pMacroOrigin, macro);
-    if (origin && SameNameNoCase(VarText(origin), file)) {
-      ReadMacroBody(read, nullptr);
-      return;
-    }
-    ShowScriptErrorF(kCaptionMacro, u8"マクロ名 %s は既に使用されています。", macro);
-    return;
-  }
-  CVarNode* node = VarListAppend(macro, &g_pMacroList, VT_LIST, nullptr);
-  if (!node) return;
-  VarListAppend(macro, &s_pMacroOrigin, VT_STRING, file);
-  ReadMacroBody(read, &node->m_pList);
 }
 
 CVarNode* FindLabel(CVarNode* const* labels, const char* name) {
@@ -221,35 +253,56 @@ void BuildSubLabelList(CVarNode* labelNode, int labelLine) {
   }
 }
 
-int LoadScript(const char* name, const char* label) {
+bool ReadScriptImage(const char* name, CVarNode* const* vars, ScriptImage* image) {
   // Never read past the NUL that ends the text, so it need not start cleared.
+  if (!g_pPackedBuf) g_pPackedBuf = static_cast<char*>(std::malloc(kScriptTextSize + 1));
+  char file[kScriptNameMax + 1];
+  SjisCopy(file, sizeof file, name ? name : "");
+  if (!g_pPackedBuf || !ReadScriptText(file)) return false;
+  ReadLines(g_pPackedBuf, file, vars, image);
+  return true;
+}
+
+void UseScriptImage(ScriptImage* image, const char* label) {
+  DefineImageMacros(image);
+  FreeLines();
+  VarListFree(&g_pLabelList);
+  g_pLineList = image->pLines;
+  g_pLabelList = image->pLabels;
+  s_LineIndex.swap(image->lineIndex);
+  image->pLines = image->pLabels = nullptr;
+  image->lineIndex.clear();
+  CVarNode* target = FindLabel(&g_pLabelList, label);
+  const int line = target ? VarInt(target) : 0;
+  CVarNode* node = FileLine(line);
+  g_ScriptRoot.m_nLine = line;
+  g_ScriptRoot.m_pLineNode = node;
+  BuildSubLabelList(node, line);
+}
+
+int LoadScript(const char* name, const char* label) {
   if (!g_pPackedBuf) g_pPackedBuf = static_cast<char*>(std::malloc(kScriptTextSize + 1));
   if (!g_pPackedBuf) return 0;
   char file[kScriptNameMax + 1];
   SjisCopy(file, sizeof file, name ? name : "");
   const char* wanted = label ? label : "START";
 
+  ScriptImage image;
   int result = 1;
-  if (!ReadScriptText(file)) {
+  if (!ReadScriptImage(file, &g_ScriptRoot.m_pVars, &image)) {
     ShowScriptErrorF(kCaptionError, u8"「 %s 」スクリプトファイルは存在しません。", file);
-    std::strcpy(g_pPackedBuf, kFallbackScript);
+    ReadFallback(file, &image);
     result = 0;
   }
-  ReadLines(g_pPackedBuf, file);
-  CVarNode* target = FindLabel(&g_pLabelList, wanted);
-  if (!target) {
+  if (!FindLabel(&image.pLabels, wanted)) {
+    DefineImageMacros(&image);
     ShowScriptErrorF(kCaptionError, u8"「 %s 」ラベルは存在しません。\n「 %s 」ファイルを無効化します。",
                      wanted, file);
-    std::strcpy(g_pPackedBuf, kFallbackScript);
-    ReadLines(g_pPackedBuf, file);
-    target = VarListFind(&g_pLabelList, "START");
+    ReadFallback(file, &image);
+    wanted = "START";
     result = 0;
   }
-  int line = target ? VarInt(target) : 0;
-  CVarNode* node = FileLine(line);
-  g_ScriptRoot.m_nLine = line;
-  g_ScriptRoot.m_pLineNode = node;
-  BuildSubLabelList(node, line);
+  UseScriptImage(&image, wanted);
   return result;
 }
 

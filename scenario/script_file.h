@@ -4,6 +4,8 @@
 // label.
 #pragma once
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "scenario/var_list.h"
 
@@ -31,12 +33,39 @@ extern CVarNode* g_pMacroList;
 // author and a stand-in script that only returns is loaded: then 0, else 1.
 int LoadScript(const char* name, const char* label = nullptr);
 
-// Records the macro whose definition line the loader has just read from
-// `file`; *read is left after the macro's "^endm" line. A keyword or a name in
-// use by another file is refused (shown), and then *read does not move: the
-// body is read as lines of the file. The same macro from the same file again
-// is passed over silently.
-void DefineMacro(const char* name, const char** read, const char* file);
+// A script read and numbered apart from the one in use: a caller can see
+// whether it holds what it needs before anything of the running script
+// changes. The macros it would define and the macro names it cannot use wait
+// in the image until it is put in place.
+struct ScriptImage {
+  struct Refusal {
+    const char8_t* format;  // one %s: the name
+    std::string name;
+  };
+  ScriptImage() = default;
+  ScriptImage(const ScriptImage&) = delete;
+  ScriptImage& operator=(const ScriptImage&) = delete;
+  ~ScriptImage();
+  void Free();
+  // Line `n`, or null when the script has none.
+  CVarNode* Line(int n) const;
+
+  char szFile[kScriptNameMax + 1] = {};
+  CVarNode* pLines = nullptr;
+  CVarNode* pLabels = nullptr;
+  std::vector<CVarNode*> lineIndex;
+  CVarNode* pMacros = nullptr;  // '*' nodes: macros new to the run, their lines "1", "2", ...
+  std::vector<Refusal> refusals;
+};
+
+// Reads the script `name` (cut to 15 characters) into *image; a macro named
+// by a string variable ("$name") takes its name from `vars`. False, with
+// nothing shown, when the script is missing or damaged.
+bool ReadScriptImage(const char* name, CVarNode* const* vars, ScriptImage* image);
+// Puts the image in place of the loaded script, the refused macro names
+// shown and the new macros defined first, and places the root context on
+// `label`, which the image holds. The image is left empty.
+void UseScriptImage(ScriptImage* image, const char* label);
 
 // The label `name` of `labels` (g_pLabelList or g_pSubLabelList), looked up
 // cut to its field as the list stores it; null when missing.

@@ -13,42 +13,46 @@ namespace {
 
 bool IsEscape(char c) { return c == '\\' || c == '@'; }
 
-const char* RootText(const char* name) {
-  CVarNode* var = FindRootVar(name);
+struct Expansion {
+  std::string text;
+  bool named = false;  // a speaker name was met; the last one counts
+  std::string speaker;
+};
+
+// The string variable named after an escape's letter, at p.
+const char* VariableText(const char** p, CVarNode* const* vars) {
+  char name[kTokenBufSize];
+  FetchToken(p, name);
+  CVarNode* var = VarListFind(vars, name);
   return var && var->m_nType == VT_STRING ? VarText(var) : "";
 }
 
-// The string variable named after an escape's letter, at p.
-const char* VariableText(const char** p) {
-  char name[kTokenBufSize];
-  FetchToken(p, name);
-  return RootText(name);
-}
-
 // From after '[' to after ']' (or the end of the line).
-const char* TakeSpeakerName(const char* p) {
+const char* TakeSpeakerName(const char* p, CVarNode* const* vars, Expansion* out) {
   std::string name;
   while (*p && *p != ']') {
     if (*p == '\\') {
       if (p[1] == '\0') break;
       p += 2;
-      name += VariableText(&p);
+      name += VariableText(&p, vars);
       continue;
     }
     const size_t n = SjisCharLen(p);
     name.append(p, n);
     p += n;
   }
-  SjisCopy(g_szSpeaker, sizeof g_szSpeaker, name.c_str());
+  out->named = true;
+  out->speaker = std::move(name);
   return *p == ']' ? p + 1 : p;
 }
 
-std::string ExpandMessage(const char* p) {
-  std::string out;
-  if (!IsSjisLeadByte(*p) && *p != '[' && !IsEscape(*p)) return out;
+Expansion ExpandMessage(const char* p, CVarNode* const* vars) {
+  Expansion expansion;
+  std::string& out = expansion.text;
+  if (!IsSjisLeadByte(*p) && *p != '[' && !IsEscape(*p)) return expansion;
   while (*p) {
     if (*p == '[') {
-      p = TakeSpeakerName(p + 1);
+      p = TakeSpeakerName(p + 1, vars, &expansion);
       continue;
     }
     if (!IsEscape(*p)) {
@@ -71,21 +75,24 @@ std::string ExpandMessage(const char* p) {
       p += 2;
     } else if (e == 's' || e == 'S') {
       p += 2;
-      out += VariableText(&p);
+      out += VariableText(&p, vars);
     } else {
       break;  // no message goes on past an escape it does not know
     }
   }
-  return out;
+  // Room is kept for the "\f" a page end adds.
+  out.resize(SjisFitLength(out.c_str(), out.size(), kTextBufSize - 3));
+  return expansion;
 }
 
 }  // namespace
 
+std::string ExpandedMessage(const char* line, CVarNode* const* vars) { return ExpandMessage(line, vars).text; }
+
 void ExpandTextLine(const char* line) {
-  const std::string text = ExpandMessage(line);
-  // Room is kept for the "\f" a page end adds.
-  const size_t n = SjisFitLength(text.c_str(), text.size(), kTextBufSize - 3);
-  std::memcpy(g_pTextBuf, text.data(), n);
-  g_pTextBuf[n] = '\0';
+  const Expansion expansion = ExpandMessage(line, &g_ScriptRoot.m_pVars);
+  if (expansion.named) SjisCopy(g_szSpeaker, sizeof g_szSpeaker, expansion.speaker.c_str());
+  std::memcpy(g_pTextBuf, expansion.text.data(), expansion.text.size());
+  g_pTextBuf[expansion.text.size()] = '\0';
   g_ScriptRoot.m_pRead = g_pTextBuf;
 }

@@ -1,8 +1,6 @@
 // Text lines (a message for the typewriter) and empty lines.
-#include <algorithm>
 #include <cstring>
 
-#include "frame/app_frame.h"
 #include "scenario/core_state.h"
 #include "graphics/effect_queue.h"
 #include "scenario/backlog.h"
@@ -180,9 +178,7 @@ void RunTextLine(CScriptContext* ctx, const char* line) {
   g_nPending = PND_MSG;
 
   g_nAutoChars = count;
-  const int64_t byChars = int64_t(g_nAutoMsPerChar) * count + int64_t(g_nAutoBaseSec) * 1000;
-  const int64_t wait = std::max<int64_t>(int64_t(g_nAutoMinSec) * 1000, byChars);
-  g_dwAutoDeadline = AppFrame().Now() + static_cast<uint32_t>(wait);
+  SetAutoDeadline(count);
 
   CCoreState* core = CoreState();
   if (g_nTextMode == 0 && core) {

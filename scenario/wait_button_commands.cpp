@@ -23,8 +23,6 @@ namespace {
 
 constexpr int32_t kEvery = -1;
 constexpr int8_t kLastCel = 2;
-// More buttons than any screen can hold is a script's mistake, not a table.
-constexpr int32_t kMaxButtons = 4096;
 
 bool IsInt(int n) { return g_anArgType[n] == '%'; }
 bool IsText(int n) { return g_anArgType[n] == '$'; }
@@ -72,19 +70,6 @@ CButton* NewButton() {
   if (b->m_pPalette && b->m_pPixels) return b;
   FreeButton(b);
   return nullptr;
-}
-
-void MakeButtonTable(int32_t count) {
-  FreeButtonTable();
-  if (count <= 0 || count > kMaxButtons) return;
-  auto** table = static_cast<CButton**>(std::calloc(static_cast<size_t>(count), sizeof(CButton*)));
-  if (!table) return;
-  g_ppButton = table;
-  for (int i = 0; i < count; ++i) {
-    table[i] = NewButton();
-    if (!table[i]) break;
-    g_nButtonCount = i + 1;
-  }
 }
 
 // A zeroed pixel block of a x b x 4 bytes and a fresh palette; sizes beyond
@@ -137,6 +122,19 @@ const char* TextOr(int n, const char8_t* message) {
 
 }  // namespace
 
+void MakeWaitButtonTable(int32_t count) {
+  FreeButtonTable();
+  if (count <= 0 || count > kMaxWaitButtons) return;
+  auto** table = static_cast<CButton**>(std::calloc(static_cast<size_t>(count), sizeof(CButton*)));
+  if (!table) return;
+  g_ppButton = table;
+  for (int i = 0; i < count; ++i) {
+    table[i] = NewButton();
+    if (!table[i]) break;
+    g_nButtonCount = i + 1;
+  }
+}
+
 void FreeButtonTable() {
   for (int i = 0; g_ppButton && i < g_nButtonCount; ++i) FreeButton(g_ppButton[i]);
   std::free(g_ppButton);
@@ -154,7 +152,7 @@ void CmdBtn() {
         button->m_nY = static_cast<int16_t>(b);
       });
       break;
-    default: MakeButtonTable(index); break;
+    default: MakeWaitButtonTable(index); break;
   }
 }
 

@@ -17,6 +17,9 @@ class CSaveMode : public IProgMode {
   void CreateEdits(HWND window);
   // mode 0 save, 1 load.
   int Execute(const ModeContext& ctx, int mode);
+  // The front screen's picture as the thumbnail of the quick slot, saved
+  // there with no screen and no comment: SaveGame's result.
+  int QuickSave(HWND window, const ScreenDesc& front);
 };
 
 class CConfigMode : public IProgMode {

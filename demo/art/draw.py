@@ -237,7 +237,8 @@ def window_pictures():
 
 def button_pictures():
     """Buttons of three cels stacked top to bottom (normal, hover, pressed):
-    the menu's wait button, and the window's auto and skip buttons."""
+    the menu's wait button, the window's auto and skip buttons, and its quick
+    save (an arrow down onto a bar) and quick load (an arrow up from a bar)."""
     looks = [((200, 214, 240, 210), (30, 40, 80, 220)),
              ((240, 230, 180, 230), (60, 70, 130, 230)),
              ((255, 250, 220, 240), (90, 60, 40, 240))]
@@ -257,6 +258,19 @@ def button_pictures():
             for m in range(marks):
                 x0 = 8 + m * 7 - (marks - 1) * 3
                 c.polygon([(x0, top + 8), (x0 + 8, top + 14), (x0, top + 20)], rim)
+        c.save(name + ".png")
+    for name, down in (("bqsave", True), ("bqload", False)):
+        c = Canvas(size, size * 3)
+        for k, (rim, body) in enumerate(looks):
+            top = k * size
+            rounded(c, 0, top, size - 1, top + size - 1, 7, rim)
+            rounded(c, 2, top + 2, size - 3, top + size - 3, 5, body)
+            if down:
+                c.polygon([(9, top + 7), (19, top + 7), (14, top + 15)], rim)
+                c.polygon([(8, top + 18), (20, top + 18), (20, top + 21), (8, top + 21)], rim)
+            else:
+                c.polygon([(8, top + 7), (20, top + 7), (20, top + 10), (8, top + 10)], rim)
+                c.polygon([(9, top + 21), (19, top + 21), (14, top + 13)], rim)
         c.save(name + ".png")
 
 

@@ -283,7 +283,7 @@ TEST_F(TitleReturnSoundTest, TheMusicStopsAndSoDoesTheEffectTheScriptWaitsFor) {
 }
 
 // Kept music survives the return; the title return's sound rules keep it.
-TEST_F(TitleReturnSoundTest, DISABLED_KeptMusicPlaysOn) {
+TEST_F(TitleReturnSoundTest, KeptMusicPlaysOn) {
   ASSERT_EQ(Play("bgm", "m01", 0), 1);
   g_bBgmKeep = 1;
   Platform().ExpectBox(IDOK);

@@ -3,6 +3,8 @@
 // destination carries sentinel bytes around it and the whole storage is
 // compared, so a write anywhere else fails; sources have their exact size, so
 // the address sanitizer fails any read past them.
+#include "graphics/blit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +13,8 @@
 #include <string>
 
 #include "graphics/blend_row.h"
-#include "graphics/blit.h"
 #include "test_picture.h"
+#include "tests/graphics/vector_widths.h"
 
 namespace {
 
@@ -226,25 +228,30 @@ TEST(BlitTest, EveryVectorWidthMatchesTheTwoPixelArithmetic) {
   constexpr Weighting kWeightings[] = {{BlendWeight::kSourceAlpha, 0}, {BlendWeight::kConstant, 0},
                                        {BlendWeight::kConstant, 129}, {BlendWeight::kConstant, 255},
                                        {BlendWeight::kOpacity, 1},    {BlendWeight::kOpacity, 254}};
-  for (BlendVectors v : {BlendVectors::kSse2, BlendVectors::kAvx2}) {
-    if (!HasBlendRows(v)) continue;
+  OnEveryVectorWidth([&] {
     for (const Weighting& wt : kWeightings) {
-      for (int n = 1; n <= 41; ++n) {
-        SCOPED_TRACE(testing::Message() << "vectors " << int(v) << " kind " << int(wt.kind) << " k " << wt.k << " n " << n);
-        TestPicture s(n, 1, 7 * n), u(n, 1, 11 * n), out(n, 1, 13 * n);
-        std::vector<uint8_t> want = out.Store();
-        for (int i = 0; i < n; ++i) {
-          const uint8_t* sp = s.Px(i, 0);
-          const int k = wt.kind == BlendWeight::kConstant ? wt.k
-                        : wt.kind == BlendWeight::kSourceAlpha ? sp[3]
-                                                               : (sp[3] * wt.k) >> 8;
-          for (int c = 0; c < 4; ++c) want[i * 4 + c] = Mmx(sp[c], u.Px(i, 0)[c], k);
+      for (int n = 1; n <= 70; ++n) {
+        // Rows starting at every pixel of a vector's width, for the steps up
+        // to the first whole vector.
+        for (int first : {0, 1, 5, 13}) {
+          SCOPED_TRACE(testing::Message()
+                       << "kind " << int(wt.kind) << " k " << wt.k << " n " << n << " from " << first);
+          const int w = first + n;
+          TestPicture s(w, 1, 7 * n), u(w, 1, 11 * n), out(w, 1, 13 * n + first);
+          std::vector<uint8_t> want = out.Store();
+          for (int i = first; i < w; ++i) {
+            const uint8_t* sp = s.Px(i, 0);
+            const int k = wt.kind == BlendWeight::kConstant      ? wt.k
+                          : wt.kind == BlendWeight::kSourceAlpha ? sp[3]
+                                                                 : (sp[3] * wt.k) >> 8;
+            for (int c = 0; c < 4; ++c) want[i * 4 + c] = Mmx(sp[c], u.Px(i, 0)[c], k);
+          }
+          BlendRowMmx(out.Px(first, 0), s.Px(first, 0), u.Px(first, 0), n, wt.kind, wt.k);
+          ASSERT_EQ(out.Store(), want);
         }
-        BlendRowMmxOn(v, out.Px(0, 0), s.Px(0, 0), u.Px(0, 0), n, wt.kind, wt.k);
-        ASSERT_EQ(out.Store(), want);
       }
     }
-  }
+  });
 }
 
 TEST(BlitTest, MissingOrForeignPicturesDrawNothing) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -152,3 +154,33 @@ TEST(RotateBlitTest, TurnsTheWindowAboutItsCentre) {
 }
 
 }  // namespace
+
+// A centre from a script may lie anywhere: unturned, the window still shows
+// the source as it is; turned, so far a centre leaves it untouched; a window
+// at the ends of the int range draws nothing. None of it overflows.
+TEST(RotateBlitTest, FarCentresAndWindowsTurnWithoutOverflow) {
+  constexpr int kFar = 1 << 30;
+  TestPicture src(16, 12, 12);
+  {
+    TestPicture dst(30, 20, 13, 64);
+    std::vector<uint8_t> want = dst.Store();
+    for (int j = 0; j < 12; ++j)
+      for (int i = 0; i < 16; ++i)
+        std::copy(src.Px(i, j), src.Px(i, j) + 3, want.begin() + 64 + ((j + 2) * 30 + i + 3) * 4);
+    RotateBlit(dst.Buf(), 3, 2, src.Buf(), 16, 12, kFar, -kFar, 0.0f, 0);
+    EXPECT_EQ(dst.Store(), want);
+  }
+  struct Case {
+    int dx, dy, w, h, cx, cy;
+    float angle;
+  } cases[] = {{0, 0, 30, 20, kFar, kFar, 30.0f},
+               {0, 0, 30, 20, INT_MIN, INT_MAX, -144.0f},
+               {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 8, 6, 45.0f},
+               {INT_MAX, 0, INT_MAX, 20, 8, 6, 45.0f}};
+  for (const Case& c : cases) {
+    TestPicture dst(30, 20, 14, 64);
+    const std::vector<uint8_t> before = dst.Store();
+    RotateBlit(dst.Buf(), c.dx, c.dy, src.Buf(), c.w, c.h, c.cx, c.cy, c.angle, 1);
+    EXPECT_EQ(dst.Store(), before) << c.dx << " " << c.cx;
+  }
+}
