@@ -11,10 +11,10 @@
 #include "app/qel_base.h"
 #include "frame/sjis_text.h"
 #include "frame/window.h"
-#include "graphics/d3d_presenter.h"
-#include "graphics/direct_draw.h"
-#include "graphics/draw_rect.h"
-#include "graphics/screen_mode.h"
+#include "graphics/screen/d3d_presenter.h"
+#include "graphics/screen/direct_draw.h"
+#include "graphics/screen/draw_rect.h"
+#include "graphics/screen/screen_mode.h"
 #include "platform/platform.h"
 
 CAppBase g_App;

@@ -16,7 +16,7 @@
 class CQelBase;
 
 // The speakers' table sizes for the settings screen. The current voice's
-// mouth timing is the sound layer's (graphics/voice_sync.h).
+// mouth timing is the sound layer's (graphics/scene/voice_sync.h).
 struct CCharaCheck {
   int m_nGroupBase = 20;
   int m_nGroupRows = 19;

@@ -3,15 +3,15 @@
 // that waits in a loop of its own (the step is aborted).
 #include "app/qel_base.h"
 #include "frame/sjis_text.h"
-#include "graphics/colour_filters.h"
+#include "graphics/picture/colour_filters.h"
 #include "platform/platform.h"
-#include "scenario/backlog_list.h"
+#include "scenario/backlog/backlog_list.h"
 #include "scenario/core_calls.h"
-#include "scenario/message_input_parts.h"
-#include "scenario/pending.h"
-#include "scenario/sprite_table.h"
-#include "scenario/title_return.h"
-#include "scenario/wait_buttons.h"
+#include "scenario/message/message_input_parts.h"
+#include "scenario/message/pending.h"
+#include "scenario/scene/sprite_table.h"
+#include "scenario/message/title_return.h"
+#include "scenario/message/wait_buttons.h"
 #include "sound/avi_play.h"
 
 namespace {

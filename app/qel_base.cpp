@@ -11,12 +11,12 @@
 #include "frame/key_manager.h"
 #include "frame/sjis_text.h"
 #include "frame/window.h"
-#include "graphics/buffer.h"
+#include "graphics/picture/buffer.h"
 #include "platform/file.h"
 #include "platform/large_pages.h"
 #include "platform/platform.h"
 #include "platform/system.h"
-#include "scenario/settings.h"
+#include "scenario/saved/settings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "frame/arc.h"
 #include "frame/file_path.h"
 #include "frame/win_hook.h"
-#include "graphics/blend_tables.h"
+#include "graphics/picture/blend_tables.h"
 #include "platform/large_pages.h"
 #include "platform/wintypes.h"
 #include "scenario/core_state.h"

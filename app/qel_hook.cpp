@@ -7,11 +7,11 @@
 #include "frame/key_manager.h"
 #include "frame/menu.h"
 #include "frame/sjis_text.h"
-#include "graphics/window_present.h"
+#include "graphics/screen/window_present.h"
 #include "platform/platform.h"
 #include "scenario/core_calls.h"
-#include "scenario/window_title.h"
-#include "scenario/sound_play.h"
+#include "scenario/commands/window_title.h"
+#include "scenario/sound/play_by_kind.h"
 #include "sound/sound.h"
 
 

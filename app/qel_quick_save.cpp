@@ -1,7 +1,7 @@
 // The quick save and the quick load: the quick slot, with no screen.
 #include "app/qel_base.h"
-#include "graphics/virtual_screen.h"
-#include "scenario/save_slots.h"
+#include "graphics/screen/virtual_screen.h"
+#include "scenario/saved/save_slots.h"
 
 void CQelBase::QuickSave() {
   if (m_bSaveEnabled != 1 || !g_pVsFront) return;

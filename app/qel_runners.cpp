@@ -8,11 +8,11 @@
 #include "app/qel_base.h"
 #include "frame/menu.h"
 #include "frame/win_hook_list.h"
-#include "graphics/buffer.h"
-#include "graphics/virtual_screen.h"
+#include "graphics/picture/buffer.h"
+#include "graphics/screen/virtual_screen.h"
 #include "platform/platform.h"
 #include "scenario/core_calls.h"
-#include "scenario/variable_commands.h"
+#include "scenario/script/variable_commands.h"
 #include "sound/avi_play.h"
 
 namespace {

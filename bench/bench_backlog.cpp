@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/sjis.h"
-#include "scenario/backlog.h"
-#include "scenario/backlog_list.h"
-#include "scenario/message_window.h"
-#include "scenario/settings.h"
+#include "scenario/backlog/backlog.h"
+#include "scenario/backlog/backlog_list.h"
+#include "scenario/window/message_window.h"
+#include "scenario/saved/settings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/bench_random_picture.h"
-#include "graphics/blit.h"
+#include "graphics/picture/blit.h"
 
 namespace {
 

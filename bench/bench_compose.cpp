@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/app_base.h"
-#include "graphics/scene_compose.h"
-#include "graphics/sprite.h"
-#include "graphics/virtual_screen.h"
+#include "graphics/scene/scene_compose.h"
+#include "graphics/scene/sprite.h"
+#include "graphics/screen/virtual_screen.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {

@@ -11,14 +11,14 @@
 #include "app/app_base.h"
 #include "app/qel_base.h"
 #include "bench/bench_game_folder.h"
-#include "graphics/screen_mode.h"
+#include "graphics/screen/screen_mode.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
-#include "scenario/interpreter.h"
-#include "scenario/msg_system.h"
-#include "scenario/pending.h"
-#include "scenario/script_context.h"
-#include "scenario/var_list.h"
+#include "scenario/script/interpreter.h"
+#include "scenario/message/msg_system.h"
+#include "scenario/message/pending.h"
+#include "scenario/script/script_context.h"
+#include "scenario/script/var_list.h"
 
 namespace {
 

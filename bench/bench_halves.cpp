@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bench/bench_random_picture.h"
-#include "graphics/halves_kernels.h"
-#include "graphics/raster_wave.h"
+#include "graphics/effects/halves_kernels.h"
+#include "graphics/effects/raster_wave.h"
 
 namespace {
 

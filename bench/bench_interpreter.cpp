@@ -9,11 +9,11 @@
 #include "scenario/core_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
-#include "scenario/interpreter.h"
-#include "scenario/read_marks.h"
-#include "scenario/script_context.h"
-#include "scenario/script_file.h"
-#include "scenario/script_position.h"
+#include "scenario/script/interpreter.h"
+#include "scenario/saved/read_marks.h"
+#include "scenario/script/script_context.h"
+#include "scenario/script/script_file.h"
+#include "scenario/script/script_position.h"
 
 namespace {
 

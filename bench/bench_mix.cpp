@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/audio_mixer.h"
-#include "platform/event.h"
+#include "platform/event_hub.h"
 
 namespace {
 

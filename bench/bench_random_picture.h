@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-#include "graphics/buffer.h"
+#include "graphics/picture/buffer.h"
 
 namespace bench_pictures {
 

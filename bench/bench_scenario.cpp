@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "scenario/expr.h"
-#include "scenario/script_context.h"
+#include "scenario/script/expr.h"
+#include "scenario/script/script_context.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "bench/bench_game_folder.h"
 #include "bench/bench_picture.h"
-#include "graphics/huffman.h"
+#include "graphics/image/huffman.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
-#include "scenario/script_file.h"
+#include "scenario/script/script_file.h"
 #include "tests/support/huff_encoder.h"
 
 namespace {

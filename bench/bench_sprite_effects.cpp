@@ -10,11 +10,11 @@
 #include <random>
 
 #include "app/app_base.h"
-#include "graphics/effect_queue.h"
-#include "graphics/frame_effects.h"
-#include "graphics/sprite.h"
-#include "graphics/sprite_effect_steps.h"
-#include "graphics/virtual_screen.h"
+#include "graphics/effects/effect_queue.h"
+#include "graphics/effects/frame_effects.h"
+#include "graphics/scene/sprite.h"
+#include "graphics/effects/sprite_effect_steps.h"
+#include "graphics/screen/virtual_screen.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/app_base.h"
-#include "graphics/anti_font.h"
-#include "graphics/gdi_text.h"
+#include "graphics/text/anti_font.h"
+#include "graphics/text/gdi_text.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "graphics/effect_queue.h"
-#include "graphics/virtual_screen.h"
+#include "graphics/effects/effect_queue.h"
+#include "graphics/screen/virtual_screen.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sjis.h"
-#include "scenario/message_window.h"
-#include "scenario/pending.h"
-#include "scenario/read_marks.h"
-#include "scenario/script_context.h"
-#include "scenario/settings.h"
-#include "scenario/text_buffer.h"
-#include "scenario/typewriter.h"
+#include "scenario/window/message_window.h"
+#include "scenario/message/pending.h"
+#include "scenario/saved/read_marks.h"
+#include "scenario/script/script_context.h"
+#include "scenario/saved/settings.h"
+#include "scenario/text/text_buffer.h"
+#include "scenario/text/typewriter.h"
 
 namespace {
 

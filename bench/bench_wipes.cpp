@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench/bench_random_picture.h"
-#include "graphics/buffer.h"
-#include "graphics/wipe_kernels.h"
+#include "graphics/picture/buffer.h"
+#include "graphics/effects/wipe_kernels.h"
 
 namespace {
 

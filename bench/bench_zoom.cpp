@@ -9,9 +9,9 @@
 #include <string>
 
 #include "bench/bench_random_picture.h"
-#include "graphics/buffer.h"
-#include "graphics/scale_kernels.h"
-#include "graphics/zoom_kernels.h"
+#include "graphics/picture/buffer.h"
+#include "graphics/picture/scale_kernels.h"
+#include "graphics/effects/zoom_kernels.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "graphics/bitmap_loaders.h"
-#include "graphics/frame_image.h"
-#include "graphics/image_file.h"
+#include "graphics/image/bitmap_loaders.h"
+#include "graphics/image/frame_image.h"
+#include "graphics/image/image_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/huffman.h"
+#include "graphics/image/huffman.h"
 #include "tests/support/huff_encoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

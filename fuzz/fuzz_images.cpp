@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/abm_decode.h"
-#include "graphics/buffer.h"
-#include "graphics/image_decode.h"
-#include "graphics/image_file.h"
-#include "graphics/image_load.h"
+#include "graphics/image/abm_decode.h"
+#include "graphics/picture/buffer.h"
+#include "graphics/image/image_decode.h"
+#include "graphics/image/image_file.h"
+#include "graphics/image/image_load.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "fuzz/fuzz_game_dir.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
-#include "scenario/save_slot_check.h"
-#include "scenario/save_slot_codec.h"
-#include "scenario/script_file.h"
+#include "scenario/saved/save_slot_check.h"
+#include "scenario/saved/save_slot_codec.h"
+#include "scenario/script/script_file.h"
 
 namespace {
 

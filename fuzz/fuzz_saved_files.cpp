@@ -12,10 +12,10 @@
 #include "fuzz/fuzz_game_dir.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
-#include "scenario/global_vars.h"
-#include "scenario/read_marks.h"
-#include "scenario/script_context.h"
-#include "scenario/system_data.h"
+#include "scenario/saved/global_vars.h"
+#include "scenario/saved/read_marks.h"
+#include "scenario/script/script_context.h"
+#include "scenario/saved/system_data.h"
 
 namespace {
 

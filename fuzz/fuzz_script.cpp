@@ -12,9 +12,9 @@
 #include "fuzz/fuzz_game_dir.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
-#include "scenario/script_context.h"
-#include "scenario/script_file.h"
-#include "scenario/text_mode.h"
+#include "scenario/script/script_context.h"
+#include "scenario/script/script_file.h"
+#include "scenario/message/text_mode.h"
 
 namespace {
 

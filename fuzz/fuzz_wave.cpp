@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input_file.h"
-#include "graphics/voice_sync.h"
+#include "graphics/scene/voice_sync.h"
 #include "sound/pcm_source.h"
 #include "sound/stream_records.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "graphics/scene_state.h"
+#include "graphics/scene/scene_state.h"
 #include "platform/wintypes.h"
 
 struct NameWindowRecord;

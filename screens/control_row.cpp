@@ -1,6 +1,6 @@
 #include "screens/control_row.h"
 
-#include "graphics/blit.h"
+#include "graphics/picture/blit.h"
 
 bool HitControl(const ControlRow& row, int x, int y) {
   return x >= row.x && int64_t{x} <= int64_t{row.x} + row.w && y >= row.y && int64_t{y} <= int64_t{row.y} + row.h;

@@ -4,7 +4,7 @@
 // 1. Decide or cancel leaves it.
 #pragma once
 
-#include "graphics/buffer.h"
+#include "graphics/picture/buffer.h"
 #include "screens/control_row.h"
 #include "screens/mode_font.h"
 #include "screens/prog_mode.h"

@@ -4,7 +4,7 @@
 // on, and its fades ignore the effects setting.
 #pragma once
 
-#include "graphics/buffer.h"
+#include "graphics/picture/buffer.h"
 #include "screens/mode_font.h"
 #include "screens/prog_mode.h"
 

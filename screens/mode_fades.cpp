@@ -4,9 +4,9 @@
 
 #include "frame/app_frame.h"
 #include "frame/key_manager.h"
-#include "graphics/blit.h"
-#include "graphics/buffer.h"
-#include "scenario/settings.h"
+#include "graphics/picture/blit.h"
+#include "graphics/picture/buffer.h"
+#include "scenario/saved/settings.h"
 #include "screens/prog_mode.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "screens/mode_font.h"
 
 #include "frame/sjis_text.h"
-#include "graphics/anti_font.h"
-#include "graphics/face_name.h"
-#include "graphics/gdi_text.h"
+#include "graphics/text/anti_font.h"
+#include "graphics/text/face_name.h"
+#include "graphics/text/gdi_text.h"
 
 LOGFONTA RendererFontWith(const char8_t* face, int height) {
   LOGFONTA font = g_AntiFont.LogFont();

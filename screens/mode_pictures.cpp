@@ -4,12 +4,12 @@
 #include <string>
 
 #include "frame/sjis_text.h"
-#include "graphics/bitmap_loaders.h"
-#include "graphics/blit.h"
-#include "graphics/buffer.h"
-#include "graphics/grp_file.h"
-#include "graphics/image_file.h"
-#include "graphics/rle_picture.h"
+#include "graphics/image/bitmap_loaders.h"
+#include "graphics/picture/blit.h"
+#include "graphics/picture/buffer.h"
+#include "graphics/image/grp_file.h"
+#include "graphics/image/image_file.h"
+#include "graphics/image/rle_picture.h"
 #include "platform/platform.h"
 #include "screens/prog_mode.h"
 

@@ -1,7 +1,7 @@
 #include "screens/mode_voice.h"
 
-#include "scenario/sjis_text.h"
-#include "scenario/sound_play.h"
+#include "scenario/script/sjis_chars.h"
+#include "scenario/sound/play_by_kind.h"
 #include "sound/sound.h"
 
 int PlayScreenVoice(const char* name) {

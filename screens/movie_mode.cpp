@@ -5,11 +5,11 @@
 
 #include "frame/key_manager.h"
 #include "graphics/app_graphics.h"
-#include "graphics/direct_draw.h"
-#include "graphics/int_range.h"
-#include "graphics/virtual_screen.h"
-#include "graphics/window_present.h"
-#include "scenario/settings.h"
+#include "graphics/screen/direct_draw.h"
+#include "graphics/picture/int_range.h"
+#include "graphics/screen/virtual_screen.h"
+#include "graphics/screen/window_present.h"
+#include "scenario/saved/settings.h"
 #include "screens/mode_pictures.h"
 #include "screens/mode_voice.h"
 

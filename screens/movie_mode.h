@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "graphics/buffer.h"
+#include "graphics/picture/buffer.h"
 #include "screens/movie_pause.h"
 #include "screens/prog_mode.h"
 #include "sound/direct_show.h"

@@ -5,9 +5,9 @@
 
 #include "frame/app_frame.h"
 #include "frame/key_manager.h"
-#include "graphics/blit.h"
-#include "graphics/screen_coords.h"
-#include "graphics/virtual_screen.h"
+#include "graphics/picture/blit.h"
+#include "graphics/screen/screen_coords.h"
+#include "graphics/screen/virtual_screen.h"
 #include "platform/random.h"
 #include "scenario/core_calls.h"
 #include "screens/mode_fades.h"

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "graphics/buffer.h"
+#include "graphics/picture/buffer.h"
 #include "screens/control_row.h"
 #include "screens/mode_font.h"
 #include "screens/prog_mode.h"

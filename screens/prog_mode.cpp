@@ -2,13 +2,13 @@
 
 #include "frame/key_manager.h"
 #include "frame/win_hook_list.h"
-#include "graphics/screen_coords.h"
-#include "graphics/virtual_screen.h"
-#include "graphics/window_present.h"
+#include "graphics/screen/screen_coords.h"
+#include "graphics/screen/virtual_screen.h"
+#include "graphics/screen/window_present.h"
 #include "platform/platform.h"
 #include "scenario/core_state.h"
-#include "scenario/sound_fade.h"
-#include "scenario/track_cursor.h"
+#include "scenario/sound/sound_fade.h"
+#include "scenario/message/track_cursor.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <cstdlib>
 
 #include "frame/sjis_text.h"
-#include "graphics/buffer.h"
-#include "graphics/scale_kernels.h"
+#include "graphics/picture/buffer.h"
+#include "graphics/picture/scale_kernels.h"
 #include "platform/platform.h"
-#include "scenario/save_slots.h"
+#include "scenario/saved/save_slots.h"
 #include "screens/mode_screens.h"
 
 namespace {

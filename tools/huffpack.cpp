@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../tests/support/huff_encoder.h"
-#include "graphics/huffman.h"
+#include "graphics/image/huffman.h"
 #include "platform/file.h"
 
 int main(int argc, char** argv) {

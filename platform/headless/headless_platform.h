@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/event.h"
+#include "platform/event_hub.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/wake_tracker.h"
 #include "platform/platform.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/event.h"
+#include "platform/event_hub.h"
 
 namespace plat {
 

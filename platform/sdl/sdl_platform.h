@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/event.h"
+#include "platform/event_hub.h"
 #include "platform/platform.h"
 #include "platform/press_latch.h"
 #include "platform/sdl/menu_bar.h"

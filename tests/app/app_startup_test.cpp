@@ -10,13 +10,13 @@
 #include "frame/key_manager.h"
 #include "frame/menu.h"
 #include "app/qel_base.h"
-#include "graphics/screen_mode.h"
+#include "graphics/screen/screen_mode.h"
 #include "frame/sjis_text.h"
 #include "frame/window.h"
 #include "tests/app/app_test_fixture.h"
-#include "graphics/image_buffer.h"
-#include "graphics/virtual_screen.h"
-#include "scenario/named_constants.h"
+#include "graphics/image/image_buffer.h"
+#include "graphics/screen/virtual_screen.h"
+#include "scenario/script/named_constants.h"
 
 namespace {
 

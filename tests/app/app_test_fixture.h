@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/app_base.h"
-#include "graphics/screen_mode.h"
+#include "graphics/screen/screen_mode.h"
 #include "tests/support/headless_fixture.h"
 
 class AppTest : public HeadlessTest {

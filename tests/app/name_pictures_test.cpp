@@ -4,8 +4,8 @@
 
 #include "app/app_base.h"
 #include "app/qel_base.h"
-#include "graphics/bitmap_loaders.h"
-#include "graphics/virtual_screen.h"
+#include "graphics/image/bitmap_loaders.h"
+#include "graphics/screen/virtual_screen.h"
 #include "scenario/core_state.h"
 #include "tests/app/app_test_fixture.h"
 #include "tools/imgwrite/image_writer.h"

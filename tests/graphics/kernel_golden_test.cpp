@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "graphics/halves_kernels.h"
-#include "graphics/scale_kernels.h"
-#include "graphics/wipe_kernels.h"
-#include "graphics/zoom_kernels.h"
+#include "graphics/effects/halves_kernels.h"
+#include "graphics/picture/scale_kernels.h"
+#include "graphics/effects/wipe_kernels.h"
+#include "graphics/effects/zoom_kernels.h"
 #include "platform/random.h"
 #include "tests/graphics/test_picture.h"
 #include "tests/graphics/vector_widths.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/app_base.h"
-#include "graphics/alpha_table.h"
-#include "graphics/scene_calls.h"
-#include "graphics/scene_state.h"
-#include "graphics/sprite.h"
-#include "graphics/virtual_screen.h"
+#include "graphics/picture/alpha_table.h"
+#include "graphics/scene/scene_calls.h"
+#include "graphics/scene/scene_state.h"
+#include "graphics/scene/sprite.h"
+#include "graphics/screen/virtual_screen.h"
 #include "tests/support/headless_fixture.h"
 
 namespace sprite_test {

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "graphics/buffer.h"
+#include "graphics/picture/buffer.h"
 
 class TestPicture {
  public:

@@ -3,7 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "graphics/pixel_vectors.h"
+#include "graphics/picture/pixel_vectors.h"
 
 template <class F>
 void OnEveryVectorWidth(F check) {

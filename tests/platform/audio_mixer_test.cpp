@@ -11,7 +11,7 @@
 
 #include "platform/audio_gain.h"
 #include "platform/audio_mixer.h"
-#include "platform/event.h"
+#include "platform/event_hub.h"
 #include "platform/thread.h"
 
 namespace {

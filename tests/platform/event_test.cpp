@@ -3,7 +3,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/event.h"
+#include "platform/event_hub.h"
 #include "platform/thread.h"
 #include "tests/support/headless_fixture.h"
 

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "frame/key_manager.h"
-#include "graphics/effect_queue.h"
-#include "graphics/sprite.h"
-#include "scenario/backlog_list.h"
-#include "scenario/backlog_page.h"
-#include "scenario/choice.h"
-#include "scenario/message_input.h"
-#include "scenario/wait_buttons.h"
+#include "graphics/effects/effect_queue.h"
+#include "graphics/scene/sprite.h"
+#include "scenario/backlog/backlog_list.h"
+#include "scenario/backlog/backlog_page.h"
+#include "scenario/message/choice.h"
+#include "scenario/message/message_input.h"
+#include "scenario/message/wait_buttons.h"
 #include "tests/scenario/window_draw_fixture.h"
 
 class MessageInputTest : public WindowDrawTest {

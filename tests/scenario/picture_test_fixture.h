@@ -10,16 +10,16 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/colour_filters.h"
-#include "graphics/scene_compose.h"
-#include "graphics/virtual_screen.h"
-#include "scenario/command_table.h"
+#include "graphics/picture/colour_filters.h"
+#include "graphics/scene/scene_compose.h"
+#include "graphics/screen/virtual_screen.h"
+#include "scenario/commands/command_table.h"
 #include "scenario/core_calls.h"
-#include "scenario/engine_records.h"
-#include "scenario/gauge.h"
-#include "scenario/global_vars.h"
-#include "scenario/named_constants.h"
-#include "scenario/sprite_table.h"
+#include "scenario/scene/engine_records.h"
+#include "scenario/scene/gauge.h"
+#include "scenario/saved/global_vars.h"
+#include "scenario/script/named_constants.h"
+#include "scenario/scene/sprite_table.h"
 #include "tests/support/script_harness.h"
 #include "tools/imgwrite/image_writer.h"
 

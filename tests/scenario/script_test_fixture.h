@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/sjis.h"
-#include "scenario/named_constants.h"
-#include "scenario/script_context.h"
+#include "scenario/script/named_constants.h"
+#include "scenario/script/script_context.h"
 #include "tests/support/headless_fixture.h"
 
 class ScriptTest : public HeadlessTest {

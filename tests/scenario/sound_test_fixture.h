@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "frame/arc.h"
-#include "scenario/command_table.h"
-#include "scenario/message_window.h"
-#include "scenario/settings.h"
-#include "scenario/sound_calls_fill.h"
-#include "scenario/sound_fade.h"
-#include "scenario/sound_play.h"
+#include "scenario/commands/command_table.h"
+#include "scenario/window/message_window.h"
+#include "scenario/saved/settings.h"
+#include "scenario/sound/sound_calls_fill.h"
+#include "scenario/sound/sound_fade.h"
+#include "scenario/sound/play_by_kind.h"
 #include "sound/sound.h"
 #include "sound/sound_calls.h"
 #include "tests/support/aos_writer.h"

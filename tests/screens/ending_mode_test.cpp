@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "scenario/global_vars.h"
+#include "scenario/saved/global_vars.h"
 #include "screens/ending_mode.h"
 #include "tests/screens/screen_fixture.h"
 

@@ -9,7 +9,7 @@
 
 #include "frame/menu.h"
 #include "platform/file.h"
-#include "scenario/sound_play.h"
+#include "scenario/sound/play_by_kind.h"
 #include "sound/sound.h"
 #include "tests/screens/screen_fixture.h"
 

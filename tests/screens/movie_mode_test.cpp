@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/window_present.h"
+#include "graphics/screen/window_present.h"
 #include "platform/sjis.h"
 #include "screens/movie_mode.h"
 #include "sound/sound.h"

@@ -8,8 +8,8 @@
 
 #include "frame/win_hook_list.h"
 #include "frame/window.h"
-#include "graphics/anti_font.h"
-#include "graphics/buffer.h"
+#include "graphics/text/anti_font.h"
+#include "graphics/picture/buffer.h"
 #include "screens/mode_pictures.h"
 #include "screens/prog_mode.h"
 #include "tests/screens/screen_fixture.h"

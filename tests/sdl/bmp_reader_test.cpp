@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "graphics/image_decode.h"
+#include "graphics/image/image_decode.h"
 #include "tools/imgwrite/image_writer.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "graphics/d3d_presenter.h"
+#include "graphics/screen/d3d_presenter.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {

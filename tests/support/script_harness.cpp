@@ -2,20 +2,20 @@
 
 #include <cstring>
 
-#include "graphics/effect_queue.h"
+#include "graphics/effects/effect_queue.h"
 #include "platform/sjis.h"
-#include "scenario/choice.h"
-#include "scenario/interpreter.h"
-#include "scenario/macro_call.h"
-#include "scenario/named_constants.h"
-#include "scenario/pending.h"
-#include "scenario/read_marks.h"
-#include "scenario/scene_calls_fill.h"
-#include "scenario/script_context.h"
-#include "scenario/script_file.h"
-#include "scenario/script_position.h"
-#include "scenario/sjis_text.h"
-#include "scenario/text_mode.h"
+#include "scenario/message/choice.h"
+#include "scenario/script/interpreter.h"
+#include "scenario/script/macro_call.h"
+#include "scenario/script/named_constants.h"
+#include "scenario/message/pending.h"
+#include "scenario/saved/read_marks.h"
+#include "scenario/scene/scene_calls_fill.h"
+#include "scenario/script/script_context.h"
+#include "scenario/script/script_file.h"
+#include "scenario/script/script_position.h"
+#include "scenario/script/sjis_chars.h"
+#include "scenario/message/text_mode.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "scenario/core_state.h"
-#include "scenario/message_window.h"
-#include "scenario/var_list.h"
+#include "scenario/window/message_window.h"
+#include "scenario/script/var_list.h"
 #include "tests/support/headless_fixture.h"
 
 struct ScriptTrace {

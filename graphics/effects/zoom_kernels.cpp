@@ -1,0 +1,144 @@
+#include "graphics/effects/zoom_kernels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <numbers>
+#include <vector>
+
+#include "graphics/picture/pixel_colour.h"
+#include "graphics/picture/scale_kernels.h"
+#include "graphics/effects/turned_runs.h"
+
+namespace {
+
+struct ZoomRects {
+  ZoomRect source, destination;
+};
+
+// A w x h rectangle about the centre of a picture, halves in integers.
+ZoomRect Centred(const CBuffer* picture, int w, int h) {
+  return {picture->Width() / 2 - w / 2, picture->Height() / 2 - h / 2, w, h};
+}
+
+ZoomRect Whole(const CBuffer* picture) { return {0, 0, picture->Width(), picture->Height()}; }
+
+// Enlarging takes the centre of the source over the whole destination,
+// shrinking the whole source into the centre of the destination.
+ZoomRects RectsFor(const CBuffer* source, const CBuffer* destination, float factor) {
+  if (factor > 1.0f) {
+    const int w = static_cast<int>(static_cast<float>(source->Width()) / factor);
+    const int h = static_cast<int>(static_cast<float>(source->Height()) / factor);
+    return {Centred(source, w, h), Whole(destination)};
+  }
+  if (factor == 1.0f) return {Whole(source), Whole(destination)};
+  const int w = static_cast<int>(static_cast<float>(destination->Width()) * factor);
+  const int h = static_cast<int>(static_cast<float>(destination->Height()) * factor);
+  return {Whole(source), Centred(destination, w, h)};
+}
+
+bool Usable(const CBuffer* source, const CBuffer* destination) {
+  return source && destination && !source->IsEmpty() && !destination->IsEmpty();
+}
+
+// trunc(128 sin) and trunc(128 cos) of an angle in degrees.
+struct Turn {
+  int s, c;
+};
+Turn TurnOf(float degrees) {
+  const double radians = static_cast<double>(degrees) * (2.0 * std::numbers::pi / 360.0);
+  return {static_cast<int>(128.0 * std::sin(radians)), static_cast<int>(128.0 * std::cos(radians))};
+}
+
+// Calls draw(row, column, n) for runs of up to n pixels of a rows x columns
+// rectangle, tile by tile, so that the source pixels one tile turns onto lie
+// close together (a turned row crosses a source row every few pixels: walked
+// whole, each step would reach another cache line and page).
+template <class Draw>
+void ForTiles(int columns, int rows, Draw draw) {
+  constexpr int kTileColumns = 64, kTileRows = 16;
+  for (int top = 0; top < rows; top += kTileRows)
+    for (int left = 0; left < columns; left += kTileColumns)
+      for (int j = top; j < std::min(top + kTileRows, rows); ++j) draw(j, left, std::min(kTileColumns, columns - left));
+}
+
+// floor(v / 128) and the rest 0..127.
+struct Split {
+  int64_t whole;
+  int32_t rest;
+};
+Split SplitOf(int64_t v) { return {v >> 7, static_cast<int32_t>(v & 127)}; }
+
+}  // namespace
+
+void ZoomCenter(const CBuffer* source, CBuffer* destination, float factor, ZoomRect* out, int apply) {
+  if (!Usable(source, destination)) return;
+  const ZoomRects r = RectsFor(source, destination, factor);
+  if (factor < 1.0f && out) *out = r.destination;
+  if (factor == 0.0f || apply != 1) return;
+  ScaleBlitSelect(destination, r.destination.x, r.destination.y, r.destination.w, r.destination.h, source, r.source.x,
+                  r.source.y, r.source.w, r.source.h, 0);
+}
+
+void RotateBlit(CBuffer* destination, int dx, int dy, const CBuffer* source, int w, int h, int cx, int cy, float angle,
+                int blend) {
+  if (!Usable(source, destination)) return;
+  const Turn turn = TurnOf(angle);
+  // The window cut to the destination, in 64 bits: positions may lie anywhere.
+  const int64_t i0 = std::max<int64_t>(0, -int64_t{dx}), i1 = std::min<int64_t>(w, int64_t{destination->Width()} - dx);
+  const int64_t j0 = std::max<int64_t>(0, -int64_t{dy}), j1 = std::min<int64_t>(h, int64_t{destination->Height()} - dy);
+  if (i0 >= i1 || j0 >= j1) return;
+  // Window pixel (i0 + k, j0 + m) reads x = floor((c k + s m + X) / 128) and
+  // y = floor((c m - s k + Y) / 128): the centre's terms gathered in X and Y,
+  // so that what varies stays small whatever the centre.
+  const int64_t c = turn.c, sn = turn.s;
+  const Split x = SplitOf(128 * int64_t{cx} + c * (i0 - cx) + sn * (j0 - cy));
+  const Split y = SplitOf(128 * int64_t{cy} + c * (j0 - cy) - sn * (i0 - cx));
+  // So far out that no step reaches the source.
+  constexpr int64_t kFar = int64_t{1} << 30;
+  if (std::abs(x.whole) > kFar || std::abs(y.whole) > kFar) return;
+  const int columns = static_cast<int>(i1 - i0), rows = static_cast<int>(j1 - j0);
+  std::vector<int32_t> xs(columns), ys(columns);
+  for (int k = 0; k < columns; ++k) {
+    xs[k] = turn.c * k + x.rest;
+    ys[k] = turn.s * k;
+  }
+  const TurnedInk ink = blend == 0 ? TurnedInk::kCopy : TurnedInk::kBlend;
+  ForTiles(columns, rows, [&](int m, int left, int n) {
+    const TurnedRun run{
+        &xs[left], &ys[left], n, turn.s * m, turn.c * m + y.rest, static_cast<int>(x.whole), static_cast<int>(y.whole)};
+    DrawTurnedRun(destination->Pixel(static_cast<int>(dx + i0) + left, static_cast<int>(dy + j0) + m), run, source,
+                  ink);
+  });
+}
+
+void ZoomRotateCenter(CBuffer* destination, const CBuffer* source, float zoom, float angle) {
+  if (!Usable(source, destination) || zoom == 0.0f) return;
+  const ZoomRects r = RectsFor(source, destination, zoom);
+  const Turn turn = TurnOf(angle);
+  const int cx = source->Width() / 2, cy = source->Height() / 2;
+  // Positions about the centre from the source rectangle's index tables.
+  std::vector<int32_t> u, v;
+  MakeIndexTable(&u, std::max(r.destination.w, 0), r.source.w, r.source.x - cx);
+  MakeIndexTable(&v, std::max(r.destination.h, 0), r.source.h, r.source.y - cy);
+  const int i0 = std::max(0, -r.destination.x);
+  const int i1 = std::min(r.destination.w, destination->Width() - r.destination.x);
+  const int j0 = std::max(0, -r.destination.y);
+  const int j1 = std::min(r.destination.h, destination->Height() - r.destination.y);
+  if (i0 >= i1 || j0 >= j1) return;
+  std::vector<int32_t> xs, ys;
+  for (int i = i0; i < i1; ++i) {
+    xs.push_back(u[i] * turn.c);
+    ys.push_back(u[i] * turn.s);
+  }
+  ForTiles(i1 - i0, j1 - j0, [&](int m, int left, int n) {
+    const int j = j0 + m;
+    uint8_t* d = destination->Pixel(r.destination.x + i0 + left, r.destination.y + j);
+    // An enlarged row repeats the one above (drawn already, tiles go down
+    // band by band): its colours without the turning.
+    if (m > 0 && v[j] == v[j - 1]) return CopyColourRow(d, d - destination->m_nStride, n);
+    const TurnedRun run{&xs[left], &ys[left], n, v[j] * turn.s, v[j] * turn.c, cx, cy};
+    DrawTurnedRun(d, run, source, TurnedInk::kCopyOrBlack);
+  });
+}

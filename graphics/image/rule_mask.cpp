@@ -1,0 +1,3 @@
+#include "graphics/image/rule_mask.h"
+
+CSprite** g_ppRuleMask = nullptr;

@@ -1,3 +1,0 @@
-#include "graphics/image_buffer.h"
-
-uint8_t* g_pImageBuf = nullptr;

@@ -1,6 +1,0 @@
-// The overlay layers the core owns and draws over the scene on each pass:
-// falling particles and the filter picture.
-#pragma once
-
-#include "graphics/fall_layer.h"
-#include "graphics/filter_layer.h"

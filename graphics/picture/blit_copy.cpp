@@ -1,0 +1,31 @@
+// Copies and fills: whole rows at a time.
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/picture/blit.h"
+#include "graphics/picture/blit_clip.h"
+
+void CopyBufferRect(CBuffer* pDst, int dx, int dy, int w, int h, const CBuffer* pSrc, int sx, int sy) {
+  BlitRect r{dx, dy, w, h, sx, sy};
+  if (!ClipBlit(ClipEdges::kRightBottom, r, pDst, 1, pSrc)) return;
+  // A picture copied onto itself further down walks its rows upward, so that
+  // no row is read after it was overwritten.
+  const bool upward = pDst->m_pBits == pSrc->m_pBits && r.dy > r.sy;
+  for (int i = 0; i < r.h; ++i) {
+    const int y = upward ? r.h - 1 - i : i;
+    std::memmove(pDst->Pixel(r.dx, r.dy + y), pSrc->Pixel(r.sx, r.sy + y), static_cast<size_t>(r.w) * 4);
+  }
+}
+
+void FillRectBuf(CBuffer* pDst, int dx, int dy, int w, int h, COLORREF color) {
+  BlitRect r{dx, dy, w, h};
+  if (!ClipBlit(ClipEdges::kRightBottom, r, pDst)) return;
+  const uint8_t pixel[4] = {GetBValue(color), GetGValue(color), GetRValue(color), 0};
+  // The first row doubles itself, then serves as the source of the others:
+  // whole-row copies instead of a store per pixel.
+  uint8_t* first = pDst->Pixel(r.dx, r.dy);
+  const size_t rowBytes = static_cast<size_t>(r.w) * 4;
+  std::memcpy(first, pixel, 4);
+  for (size_t done = 4; done < rowBytes; done *= 2) std::memcpy(first + done, first, std::min(done, rowBytes - done));
+  for (int y = 1; y < r.h; ++y) std::memcpy(pDst->Pixel(r.dx, r.dy + y), first, rowBytes);
+}

@@ -1,3 +1,0 @@
-#include "graphics/rule_mask.h"
-
-CSprite** g_ppRuleMask = nullptr;

@@ -1,0 +1,3 @@
+#include "graphics/scene/scene_calls.h"
+
+CSceneCalls g_SceneCalls;

@@ -1,3 +1,0 @@
-#include "graphics/scene_calls.h"
-
-CSceneCalls g_SceneCalls;

@@ -1,0 +1,136 @@
+#include "platform/event_hub.h"
+
+#include <chrono>
+
+namespace plat {
+
+struct EventHub::Shared {
+  std::mutex mutex;
+  std::condition_variable cv;
+  WaitClock* clock = nullptr;  // null once the hub is gone: waits then end at once
+  int waiters = 0;
+};
+
+namespace {
+
+class SteadyClock final : public WaitClock {
+ public:
+  uint32_t Now() override {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  }
+  void WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+               uint32_t ms) override {
+    if (ms == kInfinite) {
+      cv.wait(lock);
+    } else {
+      cv.wait_for(lock, std::chrono::milliseconds(ms));
+    }
+  }
+};
+
+class HubEvent final : public IEvent {
+ public:
+  HubEvent(std::shared_ptr<EventHub::Shared> shared, bool manualReset, bool initialState)
+      : m_pShared(std::move(shared)), m_bManual(manualReset), m_bSignalled(initialState) {}
+
+  void Set() override {
+    {
+      std::lock_guard<std::mutex> lock(m_pShared->mutex);
+      m_bSignalled = true;
+    }
+    // Every waiter looks; an auto-reset event is taken by the first under the lock.
+    m_pShared->cv.notify_all();
+  }
+  void Reset() override {
+    std::lock_guard<std::mutex> lock(m_pShared->mutex);
+    m_bSignalled = false;
+  }
+  bool Wait(uint32_t timeoutMs) override {
+    IEvent* self = this;
+    return WaitEvents(*m_pShared, &self, 1, timeoutMs) == 0;
+  }
+
+  // Shared mutex held.
+  bool TakeSignal() {
+    if (!m_bSignalled) return false;
+    if (!m_bManual) m_bSignalled = false;
+    return true;
+  }
+  const EventHub::Shared* Owner() const { return m_pShared.get(); }
+
+  static int WaitEvents(EventHub::Shared& shared, IEvent* const* events, int count,
+                        uint32_t timeoutMs);
+
+ private:
+  std::shared_ptr<EventHub::Shared> m_pShared;
+  const bool m_bManual;
+  bool m_bSignalled;
+};
+
+int HubEvent::WaitEvents(EventHub::Shared& shared, IEvent* const* events, int count,
+                         uint32_t timeoutMs) {
+  if (events == nullptr || count <= 0) return kWaitTimeout;
+  std::unique_lock<std::mutex> lock(shared.mutex);
+  const uint32_t start = shared.clock != nullptr ? shared.clock->Now() : 0;
+  ++shared.waiters;
+  struct Leave {
+    int& n;
+    ~Leave() { --n; }
+  } leave{shared.waiters};
+  for (;;) {
+    for (int i = 0; i < count; ++i) {
+      auto* ev = dynamic_cast<HubEvent*>(events[i]);
+      if (ev != nullptr && ev->Owner() == &shared && ev->TakeSignal()) return i;
+    }
+    if (timeoutMs == 0 || shared.clock == nullptr) return kWaitTimeout;
+    uint32_t left = kInfinite;
+    if (timeoutMs != kInfinite) {
+      const uint32_t elapsed = shared.clock->Now() - start;
+      if (elapsed >= timeoutMs) return kWaitTimeout;
+      left = timeoutMs - elapsed;
+    }
+    shared.clock->WaitFor(shared.cv, lock, left);
+  }
+}
+
+}  // namespace
+
+WaitClock& SteadyWaitClock() {
+  static SteadyClock clock;
+  return clock;
+}
+
+EventHub::EventHub(WaitClock& clock) : m_pShared(std::make_shared<Shared>()) {
+  m_pShared->clock = &clock;
+}
+
+EventHub::~EventHub() {
+  {
+    std::lock_guard<std::mutex> lock(m_pShared->mutex);
+    m_pShared->clock = nullptr;
+  }
+  m_pShared->cv.notify_all();
+}
+
+std::unique_ptr<IEvent> EventHub::CreateEvent(bool manualReset, bool initialState) {
+  return std::make_unique<HubEvent>(m_pShared, manualReset, initialState);
+}
+
+int EventHub::WaitAny(IEvent* const* events, int count, uint32_t timeoutMs) {
+  return HubEvent::WaitEvents(*m_pShared, events, count, timeoutMs);
+}
+
+int EventHub::Waiters() const {
+  std::lock_guard<std::mutex> lock(m_pShared->mutex);
+  return m_pShared->waiters;
+}
+
+void EventHub::ClockMoved() {
+  // Taking the lock orders this after any waiter's check of the clock.
+  { std::lock_guard<std::mutex> lock(m_pShared->mutex); }
+  m_pShared->cv.notify_all();
+}
+
+}  // namespace plat

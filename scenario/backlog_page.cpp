@@ -1,4 +1,0 @@
-#include "scenario/backlog_page.h"
-
-CVarNode* g_pBacklogPage = nullptr;
-int g_nBacklogHoverLine = -1;

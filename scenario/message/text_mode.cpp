@@ -1,0 +1,3 @@
+#include "scenario/message/text_mode.h"
+
+int g_nTextMode = 0;

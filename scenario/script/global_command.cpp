@@ -1,0 +1,120 @@
+// The `global` command: reads or writes a global variable, leaving the old
+// value in the result register.
+#include <cstring>
+#include <string>
+
+#include "frame/sjis_text.h"
+#include "scenario/script/command_text.h"
+#include "scenario/saved/global_vars.h"
+#include "scenario/script/script_error.h"
+#include "scenario/script/var_value.h"
+#include "scenario/script/variable_commands.h"
+
+namespace {
+
+// A value of one of the three types; `decide` is the integer that chooses
+// between reading (-1) and writing. A text never sets it, so it counts as 0.
+struct GlobalValue {
+  uint8_t type = 0;
+  uint32_t bits = 0;
+  std::string text;
+  int32_t decide = 0;
+  const void* Address() const { return type == VT_STRING ? static_cast<const void*>(text.c_str()) : &bits; }
+};
+
+// A root variable of the given type named after the sign, or null after the message.
+CVarNode* ArgumentVariable(const char** p, uint8_t type) {
+  ++*p;
+  char name[kTokenBufSize];
+  FetchToken(p, name);
+  CVarNode* var = FindRootVar(name);
+  if (var && var->m_nType == type) return var;
+  ShowScriptError(SjisText(u8"globalコマンドの引数変数が存在しません。"), kCaptionDebug);
+  return nullptr;
+}
+
+void ReadValue(const char** p, GlobalValue* v) {
+  SkipBlanks(p);
+  if (v->type == VT_STRING) {
+    if (**p == '"') {
+      char text[kTokenBufSize];
+      ++*p;
+      FetchString(p, text);
+      v->text = text;
+    } else if (**p == '$') {
+      if (CVarNode* var = ArgumentVariable(p, VT_STRING)) v->text = VarText(var);
+    }
+    return;
+  }
+  // A float takes a literal's integer digits, or an int variable's bits.
+  int32_t number = 0;
+  if (**p == '%') {
+    if (CVarNode* var = ArgumentVariable(p, VT_INT)) number = VarInt(var);
+    std::memcpy(&v->bits, &number, 4);
+  } else {
+    number = ReadIntLiteral(p);
+    const float real = static_cast<float>(number);
+    if (v->type == VT_FLOAT)
+      std::memcpy(&v->bits, &real, 4);
+    else
+      std::memcpy(&v->bits, &number, 4);
+  }
+  v->decide = number;
+}
+
+// The global's value as the sign reads it: numbers share their four bytes, a
+// text read as a number gives its first four bytes, a number read as a text
+// the four bytes of its cell.
+void ReadAs(CVarNode* global, uint8_t type) {
+  uint8_t cell[5] = {};
+  if (global->m_nType == VT_STRING)
+    std::strncpy(reinterpret_cast<char*>(cell), VarText(global), 4);
+  else if (global->m_nType == VT_INT || global->m_nType == VT_FLOAT)
+    std::memcpy(cell, global->m_pValue, 4);
+  if (type == global->m_nType)
+    SetResult(type, VarValue(global));
+  else
+    SetResult(type, cell);
+}
+
+}  // namespace
+
+void SetGlobalVar(const char* p) {
+  SkipBlanks(&p);
+  const char sign = *p;
+  const bool typed = sign == VT_INT || sign == VT_STRING || sign == VT_FLOAT;
+  if (typed) ++p;
+  char name[kTokenBufSize];
+  FetchToken(&p, name);
+  if (*p != ')' && *p != ',') return;
+  const bool hasValue = *p++ == ',';
+  if (!typed) {
+    ShowScriptErrorF(kCaptionDebug, u8"グローバル変数%sの宣言に型識別子がありません。", name);
+    return;
+  }
+  GlobalValue value;
+  value.type = static_cast<uint8_t>(sign);
+  if (hasValue) ReadValue(&p, &value);
+  CVarNode* global = VarListFind(&g_pGlobalVarList, name);
+  if (value.decide == -1) {
+    if (global)
+      ReadAs(global, value.type);
+    else
+      SetResultInt(-1);
+    return;
+  }
+  if (global) {
+    SetResult(global->m_nType, VarValue(global));
+    SetVarValue(global, value.type, value.Address());
+  } else {
+    VarListAppend(name, &g_pGlobalVarList, value.type, value.Address());
+    SetResultInt(-1);
+  }
+  SaveGlobalVars();
+}
+
+void VarCmdGlobal() {
+  const char* p = CommandText();
+  SkipBlanks(&p);
+  if (*p == '(') SetGlobalVar(p + 1);
+}

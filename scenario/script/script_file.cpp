@@ -1,0 +1,318 @@
+#include "scenario/script/script_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/arc.h"
+#include "graphics/image/huffman.h"
+#include "platform/file.h"
+#include "platform/system.h"
+#include "scenario/commands/command_table.h"
+#include "scenario/script/script_context.h"
+#include "scenario/script/script_error.h"
+#include "scenario/script/script_line.h"
+#include "scenario/script/sjis_chars.h"
+#include "scenario/script/token_reader.h"
+
+char* g_pPackedBuf = nullptr;
+CVarNode* g_pLineList = nullptr;
+CVarNode* g_pLabelList = nullptr;
+CVarNode* g_pSubLabelList = nullptr;
+CVarNode* g_pMacroList = nullptr;
+// Searched on every line: found through an index, not by walking.
+static const bool s_bIndexed = VarListKeepIndex(&g_pMacroList);
+
+namespace {
+
+// Stands in for a script that cannot be used: it only returns.
+constexpr char kFallbackScript[] = "::START\r\n^ret\r\n::END\r\n";
+
+constexpr char8_t kCaptionError[] = u8"エラー";
+constexpr char8_t kCaptionMacro[] = u8"マクロ名設定エラー";
+
+// '$' nodes named by macro, holding the file that defined it: a reload of that
+// file passes over its macros instead of numbering their bodies as lines.
+CVarNode* s_pMacroOrigin = nullptr;
+
+// s_LineIndex[n] is line n of g_pLineList ([0] is unused): jumps across a
+// long file need not walk it. Whatever frees or replaces the list resets it.
+std::vector<CVarNode*> s_LineIndex;
+
+// The logical-line buffer shared by the loader and the macro reader.
+char s_szLine[kScriptLineSize];
+
+// Appends at *tail (the list's head variable while it is empty), so that a
+// long script loads in linear time.
+CVarNode* AppendAt(CVarNode** head, CVarNode** tail, const char* name, uint8_t type,
+                   const void* value) {
+  CVarNode* node = VarListAppend(name, *tail ? tail : head, type, value);
+  if (node) *tail = node;
+  return node;
+}
+
+bool IsSectionLabel(const char* line) { return line[0] == ':' && line[1] == ':'; }
+
+
+size_t ReadUpTo(plat::File* file, void* buf, size_t max) {
+  size_t got = 0;
+  while (got < max) {
+    int64_t n = file->Read(static_cast<char*>(buf) + got, max - got);
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  return got;
+}
+
+bool Unpack(const std::vector<uint8_t>& packed) {
+  int64_t size = HuffDecode(packed.data(), packed.size(), g_pPackedBuf, kScriptTextSize);
+  if (size < 0) return false;
+  g_pPackedBuf[size] = '\0';
+  return true;
+}
+
+// Puts the text of the script into g_pPackedBuf: the plain file, else the
+// packed file, else the archive member. False when it is missing or damaged.
+bool ReadScriptText(const char* name) {
+  if (!*name || !plat::IsContainedName(name)) return false;
+  const std::string dir = plat::ProgramFolder();
+  plat::File file;
+  if (file.Open(plat::ResolvePath(dir + "txt/" + name + ".TXT"), plat::File::Mode::Read)) {
+    g_pPackedBuf[ReadUpTo(&file, g_pPackedBuf, kScriptTextSize)] = '\0';
+    return true;
+  }
+  std::vector<uint8_t> packed;
+  if (file.Open(plat::ResolvePath(dir + "SCR/" + name + ".scr"), plat::File::Mode::Read)) {
+    packed.resize(size_t(std::clamp<int64_t>(file.Size(), 0, int64_t(kScriptTextSize))));
+    packed.resize(ReadUpTo(&file, packed.data(), packed.size()));
+    return Unpack(packed);
+  }
+  if (!g_pScrArc) return false;
+  const std::string member = std::string(name) + ".SCR";
+  int size = g_pScrArc->GetSize(member.c_str());
+  if (size < 0) return false;
+  if (size_t(size) > kScriptTextSize) return false;
+  packed.resize(size_t(size));
+  return g_pScrArc->ReadMember(member.c_str(), packed.data()) == size && Unpack(packed);
+}
+
+// From the ninth character of "^macro("NAME")" up to the first ')' or '"'.
+void MacroNameOf(const char* line, char* out, size_t outSize) {
+  const char* start = line + std::min<size_t>(8, std::strlen(line));
+  SjisCopyN(out, outSize, start, std::strcspn(start, ")\""));
+}
+
+// Reads a macro's lines up to and including "^endm" (or the end of the text)
+// into `body`, or passes over them when `body` is null.
+void ReadMacroBody(const char** read, CVarNode** body) {
+  CVarNode* tail = nullptr;
+  char number[16];
+  for (int n = 1; **read; ++n) {
+    ReadScriptLine(s_szLine, sizeof s_szLine, read);
+    if (body) {
+      std::snprintf(number, sizeof number, "%d", n);
+      AppendAt(body, &tail, number, VT_STRING, s_szLine);
+    }
+    if (std::strncmp(s_szLine, "^endm", 5) == 0) break;
+  }
+}
+
+// The line list and its index go together.
+void FreeLines() {
+  VarListFree(&g_pLineList);
+  s_LineIndex.clear();
+}
+
+void Refuse(ScriptImage* image, const char8_t* format, const char* name) {
+  image->refusals.push_back({format, name});
+}
+
+// The macro whose definition line the reader has just read: a new name
+// becomes a macro of the image with its body; the same macro from the same
+// file again is passed over silently. A keyword or a name in use by another
+// file is refused, and then *read does not move: the body is read as lines
+// of the file.
+void ReadMacro(const char* name, const char** read, const char* file, CVarNode* const* vars, ScriptImage* image) {
+  char macro[kVarNameSize];
+  if (name[0] == '$') {
+    CVarNode* var = vars ? VarListFind(vars, name + 1) : nullptr;
+    if (!var || var->m_nType != VT_STRING) return Refuse(image, u8"マクロ名 %s は使用できません。", name);
+    SjisCopy(macro, sizeof macro, VarText(var));
+  } else {
+    SjisCopy(macro, sizeof macro, name);
+  }
+  if (FindKeyword(macro, g_aCommandNames) >= 0)
+    return Refuse(image, u8"マクロ名にキーワード %s は使用できません。", macro);
+  if (VarListFind(&image->pMacros, macro)) return ReadMacroBody(read, nullptr);
+  if (VarListFind(&g_pMacroList, macro)) {
+    CVarNode* origin = VarListFind(&s_pMacroOrigin, macro);
+    if (origin && SameNameNoCase(VarText(origin), file)) return ReadMacroBody(read, nullptr);
+    return Refuse(image, u8"マクロ名 %s は既に使用されています。", macro);
+  }
+  CVarNode* node = VarListAppend(macro, &image->pMacros, VT_LIST, nullptr);
+  if (node) ReadMacroBody(read, &node->m_pList);
+}
+
+// Numbers the logical lines of `text` into the image's line list, index and
+// label list. The end of the text stands for a missing "::END".
+void ReadLines(const char* text, const char* file, CVarNode* const* vars, ScriptImage* image) {
+  image->Free();
+  SjisCopy(image->szFile, sizeof image->szFile, file);
+  image->lineIndex.push_back(nullptr);
+  CVarNode* lineTail = nullptr;
+  CVarNode* labelTail = nullptr;
+  char number[16];
+  char label[kLabelNameMax + 1];
+  const char* p = text;
+  for (int n = 1;; ++n) {
+    if (*p)
+      ReadScriptLine(s_szLine, sizeof s_szLine, &p);
+    else
+      std::strcpy(s_szLine, "::END");
+    if (std::strncmp(s_szLine, "^macro", 6) == 0) {
+      char name[kVarNameSize];
+      MacroNameOf(s_szLine, name, sizeof name);
+      ReadMacro(name, &p, file, vars, image);
+      --n;  // definitions take no line number
+      continue;
+    }
+    std::snprintf(number, sizeof number, "%d", n);
+    CVarNode* node = AppendAt(&image->pLines, &lineTail, number, VT_STRING, s_szLine);
+    if (!node) return;
+    image->lineIndex.push_back(node);
+    if (IsSectionLabel(s_szLine)) {
+      SjisCopy(label, sizeof label, s_szLine + 2);
+      AppendAt(&image->pLabels, &labelTail, label, VT_INT, &n);
+    }
+    if (std::strcmp(s_szLine, "::END") == 0) return;
+  }
+}
+
+void ReadFallback(const char* file, ScriptImage* image) {
+  std::strcpy(g_pPackedBuf, kFallbackScript);
+  ReadLines(g_pPackedBuf, file, nullptr, image);
+}
+
+// The refusals are shown and the new macros defined, as the file was read.
+void DefineImageMacros(ScriptImage* image) {
+  for (const ScriptImage::Refusal& refusal : image->refusals)
+    ShowScriptErrorF(kCaptionMacro, refusal.format, refusal.name.c_str());
+  image->refusals.clear();
+  for (CVarNode* staged = image->pMacros; staged; staged = staged->m_pNext) {
+    CVarNode* node = VarListAppend(staged->m_szName, &g_pMacroList, VT_LIST, nullptr);
+    if (!node) continue;
+    VarListAppend(staged->m_szName, &s_pMacroOrigin, VT_STRING, image->szFile);
+    node->m_pList = staged->m_pList;
+    staged->m_pList = nullptr;
+  }
+  VarListFree(&image->pMacros);
+}
+
+}  // namespace
+
+ScriptImage::~ScriptImage() { Free(); }
+
+void ScriptImage::Free() {
+  VarListFree(&pLines);
+  VarListFree(&pLabels);
+  VarListFree(&pMacros);
+  lineIndex.clear();
+  refusals.clear();
+}
+
+CVarNode* ScriptImage::Line(int n) const {
+  return n > 0 && size_t(n) < lineIndex.size() ? lineIndex[size_t(n)] : nullptr;
+}
+
+CVarNode* FileLine(int n) {
+  return n > 0 && size_t(n) < s_LineIndex.size() ? s_LineIndex[size_t(n)] : nullptr;
+}
+
+CVarNode* FindLabel(CVarNode* const* labels, const char* name) {
+  char cut[kLabelNameMax + 1];
+  SjisCopy(cut, sizeof cut, name);
+  return VarListFind(labels, cut);
+}
+
+void BuildSubLabelList(CVarNode* labelNode, int labelLine) {
+  VarListFree(&g_pSubLabelList);
+  CVarNode* tail = nullptr;
+  char name[kLabelNameMax + 1];
+  int n = labelLine + 1;
+  for (CVarNode* node = labelNode ? labelNode->m_pNext : nullptr; node && n < kSubLabelLineLimit;
+       node = node->m_pNext, ++n) {
+    const char* text = VarText(node);
+    if (IsSectionLabel(text)) break;
+    if (text[0] == ':') {
+      SjisCopy(name, sizeof name, text + 1);
+      AppendAt(&g_pSubLabelList, &tail, name, VT_INT, &n);
+    }
+  }
+}
+
+bool ReadScriptImage(const char* name, CVarNode* const* vars, ScriptImage* image) {
+  // Never read past the NUL that ends the text, so it need not start cleared.
+  if (!g_pPackedBuf) g_pPackedBuf = static_cast<char*>(std::malloc(kScriptTextSize + 1));
+  char file[kScriptNameMax + 1];
+  SjisCopy(file, sizeof file, name ? name : "");
+  if (!g_pPackedBuf || !ReadScriptText(file)) return false;
+  ReadLines(g_pPackedBuf, file, vars, image);
+  return true;
+}
+
+void UseScriptImage(ScriptImage* image, const char* label) {
+  DefineImageMacros(image);
+  FreeLines();
+  VarListFree(&g_pLabelList);
+  g_pLineList = image->pLines;
+  g_pLabelList = image->pLabels;
+  s_LineIndex.swap(image->lineIndex);
+  image->pLines = image->pLabels = nullptr;
+  image->lineIndex.clear();
+  CVarNode* target = FindLabel(&g_pLabelList, label);
+  const int line = target ? VarInt(target) : 0;
+  CVarNode* node = FileLine(line);
+  g_ScriptRoot.m_nLine = line;
+  g_ScriptRoot.m_pLineNode = node;
+  BuildSubLabelList(node, line);
+}
+
+int LoadScript(const char* name, const char* label) {
+  if (!g_pPackedBuf) g_pPackedBuf = static_cast<char*>(std::malloc(kScriptTextSize + 1));
+  if (!g_pPackedBuf) return 0;
+  char file[kScriptNameMax + 1];
+  SjisCopy(file, sizeof file, name ? name : "");
+  const char* wanted = label ? label : "START";
+
+  ScriptImage image;
+  int result = 1;
+  if (!ReadScriptImage(file, &g_ScriptRoot.m_pVars, &image)) {
+    ShowScriptErrorF(kCaptionError, u8"「 %s 」スクリプトファイルは存在しません。", file);
+    ReadFallback(file, &image);
+    result = 0;
+  }
+  if (!FindLabel(&image.pLabels, wanted)) {
+    DefineImageMacros(&image);
+    ShowScriptErrorF(kCaptionError, u8"「 %s 」ラベルは存在しません。\n「 %s 」ファイルを無効化します。",
+                     wanted, file);
+    ReadFallback(file, &image);
+    wanted = "START";
+    result = 0;
+  }
+  UseScriptImage(&image, wanted);
+  return result;
+}
+
+void FreeScriptData() {
+  FreeLines();
+  s_LineIndex.shrink_to_fit();
+  VarListFree(&g_pLabelList);
+  VarListFree(&g_pSubLabelList);
+  VarListFree(&g_pMacroList);
+  VarListFree(&s_pMacroOrigin);
+  std::free(g_pPackedBuf);
+  g_pPackedBuf = nullptr;
+}

@@ -1,0 +1,79 @@
+// Script files: finding a script (loose plain text in "txt", loose packed text
+// in "SCR", then the archive "SCR.AOS"), numbering its logical lines,
+// recording its section labels and macros, and placing the root context on a
+// label.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "scenario/script/var_list.h"
+
+constexpr size_t kScriptTextSize = 4 * 1024 * 1024;  // the most text a script holds
+constexpr size_t kScriptNameMax = 15;                // the file field holds 15 characters
+constexpr size_t kLabelNameMax = 31;                 // section and sub-label fields hold 31
+constexpr int kSubLabelLineLimit = 65536;
+
+// The text of the script loaded last, NUL-terminated (kScriptTextSize + 1 bytes).
+extern char* g_pPackedBuf;
+// '$' nodes "1", "2", ...: the logical lines of the script loaded last.
+extern CVarNode* g_pLineList;
+// Line `n` of g_pLineList, found in constant time; null when there is none.
+CVarNode* FileLine(int n);
+// '%' nodes: each section label of the file with its line number ("END" too).
+extern CVarNode* g_pLabelList;
+// '%' nodes: the sub labels of the section entered last.
+extern CVarNode* g_pSubLabelList;
+// '*' nodes: every macro defined since start-up, its lines "1", "2", ...
+extern CVarNode* g_pMacroList;
+
+// Loads the script `name` (no extension; cut to 15 characters) and places the
+// root context on `label` (null: "START") so that its next step runs the line
+// after it. A missing or damaged script, or a missing label, is shown to the
+// author and a stand-in script that only returns is loaded: then 0, else 1.
+int LoadScript(const char* name, const char* label = nullptr);
+
+// A script read and numbered apart from the one in use: a caller can see
+// whether it holds what it needs before anything of the running script
+// changes. The macros it would define and the macro names it cannot use wait
+// in the image until it is put in place.
+struct ScriptImage {
+  struct Refusal {
+    const char8_t* format;  // one %s: the name
+    std::string name;
+  };
+  ScriptImage() = default;
+  ScriptImage(const ScriptImage&) = delete;
+  ScriptImage& operator=(const ScriptImage&) = delete;
+  ~ScriptImage();
+  void Free();
+  // Line `n`, or null when the script has none.
+  CVarNode* Line(int n) const;
+
+  char szFile[kScriptNameMax + 1] = {};
+  CVarNode* pLines = nullptr;
+  CVarNode* pLabels = nullptr;
+  std::vector<CVarNode*> lineIndex;
+  CVarNode* pMacros = nullptr;  // '*' nodes: macros new to the run, their lines "1", "2", ...
+  std::vector<Refusal> refusals;
+};
+
+// Reads the script `name` (cut to 15 characters) into *image; a macro named
+// by a string variable ("$name") takes its name from `vars`. False, with
+// nothing shown, when the script is missing or damaged.
+bool ReadScriptImage(const char* name, CVarNode* const* vars, ScriptImage* image);
+// Puts the image in place of the loaded script, the refused macro names
+// shown and the new macros defined first, and places the root context on
+// `label`, which the image holds. The image is left empty.
+void UseScriptImage(ScriptImage* image, const char* label);
+
+// The label `name` of `labels` (g_pLabelList or g_pSubLabelList), looked up
+// cut to its field as the list stores it; null when missing.
+CVarNode* FindLabel(CVarNode* const* labels, const char* name);
+
+// Rebuilds g_pSubLabelList from the lines after `labelNode` (the line
+// `labelLine`), up to the next section label.
+void BuildSubLabelList(CVarNode* labelNode, int labelLine);
+
+// Frees the lines, labels, macros and the text buffer (engine shutdown).
+void FreeScriptData();

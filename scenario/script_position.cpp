@@ -1,4 +1,0 @@
-#include "scenario/script_position.h"
-
-char g_szSection[kSectionSize];
-char g_szSubLabel[kSectionSize];

@@ -1,9 +1,0 @@
-#include "scenario/text_buffer.h"
-
-namespace {
-
-char s_TextBuf[kTextBufSize];
-
-}  // namespace
-
-char* const g_pTextBuf = s_TextBuf;

@@ -1,4 +1,0 @@
-#include "scenario/text_colours.h"
-
-COLORREF g_crText = 0;
-COLORREF g_crShadow = 0;

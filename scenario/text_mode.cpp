@@ -1,3 +1,0 @@
-#include "scenario/text_mode.h"
-
-int g_nTextMode = 0;

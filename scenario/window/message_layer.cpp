@@ -1,0 +1,59 @@
+#include "scenario/window/message_layer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "scenario/window/message_draw.h"
+#include "scenario/window/message_window.h"
+#include "scenario/message/msg_system.h"
+#include "scenario/message/pending.h"
+#include "scenario/script/script_context.h"
+#include "scenario/saved/settings.h"
+#include "scenario/script/sjis_chars.h"
+
+namespace {
+
+constexpr int kTextSpeedWholePage = 3;
+constexpr int kScreenScene = 1;  // a source selector of the window drawing
+
+// The typewriter stands before a two-byte character, an escape or an icon:
+// text of the line is left to type.
+bool TypingInsideLine() {
+  const char* p = g_ScriptRoot.m_pRead;
+  return p && (IsSjisLeadByte(*p) || *p == '\\' || *p == '@');
+}
+
+// Nothing shown since the last page, nor typed of the current line.
+bool PageEmpty() { return g_pLogLine[0] == '\0' && g_ScriptRoot.m_pTextStart == g_ScriptRoot.m_pRead; }
+
+}  // namespace
+
+void RestoreMessageLayer() {
+  if (g_nPending == PND_BACKLOG) {
+    DrawBacklogView();
+    return;
+  }
+  CMsgWindow* window = CurrentMsgWindow();
+  if (!window || window->m_nShown != 1) return;
+  if (!TypingInsideLine()) {
+    DrawMessagePage(nullptr, 0);
+    return;
+  }
+  if (g_nTextSpeed == kTextSpeedWholePage && PageEmpty()) {
+    ResetTextPosition(window);
+    ShowMessageWindow(window, kScreenScene, 0);
+    if (!IsSkipping()) MsgContinueText();
+    return;
+  }
+  // The page so far: the log line and what the typewriter has typed of the
+  // current line.
+  static char s_Page[kLogLineSize];
+  const char* start = g_ScriptRoot.m_pTextStart ? g_ScriptRoot.m_pTextStart : g_ScriptRoot.m_pRead;
+  const size_t logLen = std::strlen(g_pLogLine);
+  size_t typed = g_ScriptRoot.m_pRead > start ? static_cast<size_t>(g_ScriptRoot.m_pRead - start) : 0;
+  typed = std::min(typed, sizeof s_Page - 1 - logLen);
+  std::memcpy(s_Page, g_pLogLine, logLen);
+  std::memcpy(s_Page + logLen, start, typed);
+  s_Page[logLen + typed] = '\0';
+  DrawMessagePage(s_Page, 0);
+}

@@ -1,0 +1,357 @@
+// Saving and loading a game in the running engine: a full state comes back
+// field by field, what a load takes from the running game, a page ended at
+// a line prompt, no current window, a damaged slot that changes nothing, the
+// question before a load, failed writes, a load from a macro call, and a
+// save killed half-way.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "graphics/effects/effect_queue.h"
+#include "graphics/effects/frame_effects.h"
+#include "graphics/scene/scene_state.h"
+#include "platform/file.h"
+#include "scenario/backlog/backlog_list.h"
+#include "scenario/script/interpreter.h"
+#include "scenario/message/msg_system.h"
+#include "scenario/message/pending.h"
+#include "scenario/saved/save_slot_capture.h"
+#include "scenario/saved/save_slot_codec.h"
+#include "scenario/saved/save_slots.h"
+#include "scenario/saved/saved_file.h"
+#include "scenario/script/script_context.h"
+#include "scenario/script/script_file.h"
+#include "scenario/script/script_position.h"
+#include "scenario/saved/settings.h"
+#include "scenario/text/text_buffer.h"
+#include "tests/scenario/picture_test_fixture.h"
+#include "tests/support/full_game_state.h"
+
+namespace {
+
+constexpr int kSlot = 4;
+constexpr int kTextLine = kFullStateLine;
+
+class SaveSlotTest : public PictureTest {
+ protected:
+  void SetUp() override {
+    PictureTest::SetUp();
+    MakeScreens();
+    ClearEffectQueue();
+    for (const char* name : kFullStatePictures) WritePicture(name, 64, 96);
+    WriteScript("story", std::string_view(kFullStateScript));
+    g_nWindowOpacity = 200;
+  }
+  void TearDown() override {
+    ClearEffectQueue();
+    FreeFullGameState();
+    VarListFree(&g_pBacklogList);
+    g_nBacklogLines = 0;
+    g_szSaveComment[0] = '\0';
+    g_pfnFrameProc = MsgSystemReset;
+    g_nWindowOpacity = 0;
+    PictureTest::TearDown();
+  }
+
+  static SaveSlotRecord Snapshot() {
+    SaveSlotRecord r;
+    CaptureSlotRecord(&r);
+    return r;
+  }
+
+  void MakeFullState() {
+    Load("story");
+    ASSERT_TRUE(MakeFullGameState());
+  }
+
+  // Whatever a load must replace, changed.
+  void ChangeState() {
+    Restart();
+    Load("story", "START");
+    MakeSpriteTable(2);
+    MakeWaitButtonTable(0);
+    MakeGauges(1);
+    std::strcpy(g_szCaption, "other");
+    std::strcpy(g_szBgmName, "day");
+    g_nChoiceCount = 0;
+    SceneState()->m_Fall.m_nState = CFall::kOff;
+    g_dwFillColor = 0;
+  }
+
+  // The cross-fade after a load to its end.
+  void FinishFade() {
+    ASSERT_EQ(g_EffectQueue[0].nCode, 80);
+    Platform().Advance(600);
+    RunFrameEffects();
+    ASSERT_NE(g_EffectQueue[0].nCode, 80);
+  }
+
+  std::vector<uint8_t> SlotImage() const { return ReadFile("save/" + SlotFileName(kSlot, false)); }
+};
+
+TEST_F(SaveSlotTest, AFullStateComesBackFieldByField) {
+  MakeFullState();
+  const SaveSlotRecord saved = Snapshot();
+  const std::vector<uint8_t> thumbnail = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  ASSERT_EQ(SaveGame(kSlot, thumbnail.data(), 2, 2), 1);
+  EXPECT_EQ(ReadFile("save/file05c.dat"), thumbnail);
+  EXPECT_FALSE(ReadFile("save/global.dat").empty());
+  EXPECT_FALSE(ReadFile("save/readal.dat").empty());
+
+  ChangeState();
+  ASSERT_EQ(LoadGame(kSlot, 0), 1);
+  EXPECT_EQ(g_nPending, PND_EFFECT);
+  FinishFade();
+  const SaveSlotRecord loaded = Snapshot();
+  EXPECT_EQ(loaded.vars, saved.vars);
+  EXPECT_EQ(loaded.stack, saved.stack);
+  EXPECT_EQ(loaded.consts, saved.consts);
+  EXPECT_EQ(loaded.windows, saved.windows);
+  EXPECT_EQ(loaded.sprites, saved.sprites);
+  EXPECT_EQ(loaded.buttons, saved.buttons);
+  EXPECT_EQ(loaded.gauges, saved.gauges);
+  EXPECT_EQ(loaded.overlays, saved.overlays);
+  EXPECT_EQ(loaded, saved);
+  EXPECT_EQ(BuildSlotImage(loaded), BuildSlotImage(saved));
+  EXPECT_EQ(g_ScriptRoot.m_pLineNode, FileLine(kTextLine));
+  EXPECT_EQ(g_pfnFrameProc, MsgFrameTick);
+  EXPECT_STREQ(g_szSection, "START");
+  ASSERT_NE(g_pBacklogList, nullptr);
+  EXPECT_STREQ(VarText(g_pBacklogList), g_pLogLine) << "the backlog holds the page again";
+}
+
+// The windows take the player's opacity, not the saved one; saving and
+// loading come back on only in text mode 0; music saved in loop mode loops.
+TEST_F(SaveSlotTest, WhatALoadTakesFromTheRunningGame) {
+  MakeFullState();
+  g_nTextMode = 0;
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  EXPECT_TRUE(ReadFile("save/file05c.dat").empty());
+  g_nWindowOpacity = 90;
+  m_Core.m_bSaveEnabled = m_Core.m_bLoadEnabled = 0;
+  g_nBgmMode = 1;
+  ASSERT_EQ(LoadGame(kSlot, 0), 1);
+  EXPECT_EQ(g_ppMsgWnd[0]->m_nOpacity, 90);
+  EXPECT_EQ(m_Core.m_bSaveEnabled, 1);
+  EXPECT_EQ(m_Core.m_bLoadEnabled, 1);
+  EXPECT_EQ(g_nBgmMode, 2);
+  EXPECT_STREQ(g_szBgmName, "night");
+}
+
+// A text that ended at its line prompt has gone to the log line with its
+// line break: after a load the typewriter stands at the end of that page, so
+// nothing of it is typed or drawn twice.
+TEST_F(SaveSlotTest, ATextEndedAtALinePromptIsNotTypedAgain) {
+  MakeFullState();
+  const std::string text = Sjis(u8"テキストです。");
+  std::strcpy(g_pTextBuf, text.c_str());
+  std::strcpy(g_pLogLine, (text + "\\n").c_str());
+  g_ScriptRoot.m_pRead = g_pTextBuf + text.size();
+  g_nPending = PND_PROMPT;
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  ASSERT_EQ(LoadGame(kSlot, 0), 1);
+  EXPECT_STREQ(g_pTextBuf, g_pLogLine);
+  EXPECT_EQ(g_ScriptRoot.m_pRead, g_pTextBuf + std::strlen(g_pTextBuf));
+  EXPECT_EQ(g_ScriptRoot.m_pTextStart, g_pTextBuf);
+  FinishFade();
+  EXPECT_EQ(g_nPending, PND_PROMPT);
+}
+
+// A game saved without a current window fades in and draws no page.
+TEST_F(SaveSlotTest, ALoadWithoutACurrentWindowDrawsNoPage) {
+  MakeFullState();
+  g_nCurMsgWnd = -1;
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  g_nCurMsgWnd = 1;
+  ASSERT_EQ(LoadGame(kSlot, 0), 1);
+  EXPECT_EQ(g_nCurMsgWnd, -1);
+  FinishFade();
+  EXPECT_EQ(g_nPending, PND_FPROMPT);
+}
+
+// Every damage a slot file can have gives its message and leaves the game as
+// it was, down to the script's lines.
+TEST_F(SaveSlotTest, ADamagedSlotChangesNothing) {
+  MakeFullState();
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  const std::vector<uint8_t> good = SlotImage();
+  SaveSlotRecord record;
+  ASSERT_EQ(ParseSlotImage(good, &record), SlotParse::kParsed);
+  const auto tagAt = [&](const char* tag) {
+    for (size_t i = 0; i + 4 <= good.size(); i += 4)
+      if (std::memcmp(&good[i], tag, std::strlen(tag)) == 0 && good[i + std::strlen(tag)] == 0 &&
+          (std::strlen(tag) == 3 || good[i + 3] == 0))
+        return i;
+    return size_t{0};
+  };
+  const auto cut = [&](size_t size) { return std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(size)); };
+  const auto with = [&](auto change) {
+    SaveSlotRecord r = record;
+    change(r);
+    return BuildSlotImage(r);
+  };
+  const std::string damaged = "ロードに失敗しました。", gone = "ロードできませんでした。";
+  struct Case {
+    std::string what;
+    std::vector<uint8_t> file;
+    std::string text, caption;
+  };
+  std::vector<Case> cases = {
+      {"in the header", cut(120), damaged, "エラー"},
+      {"not in use", with([](SaveSlotRecord&) {}), "データがセーブされていません。", "警告"},
+      {"a caption without its end", good, damaged, "エラー"},
+      {"more choices than the table", with([](SaveSlotRecord& r) { r.choices.resize(16); }), damaged, "エラー"},
+      {"a current window beyond the windows", with([](SaveSlotRecord& r) { r.curMsgWnd = 4; }), damaged, "エラー"},
+      {"a read offset beyond the text", with([](SaveSlotRecord& r) { r.readOffset = 4000; }), damaged, "エラー"},
+      {"a negative read offset", with([](SaveSlotRecord& r) { r.readOffset = -1; }), damaged, "エラー"},
+      {"a line the script lacks", with([](SaveSlotRecord& r) { r.line = 999; }), gone, "ロード"},
+      {"a section the script lacks", with([](SaveSlotRecord& r) { r.section = "GONE"; }), gone, "ロード"},
+      {"a script that is gone", with([](SaveSlotRecord& r) { r.file = "GONE"; }), gone, "ロード"},
+  };
+  cases[1].file[0] = 0;
+  std::fill(cases[2].file.begin() + 16, cases[2].file.begin() + 80, 'a');
+  for (const char* tag : {"STK", "VAR", "DEF", "SEL", "WND", "SPR", "BUF", "BTN", "ANM"}) {
+    const size_t at = tagAt(tag);
+    ASSERT_NE(at, 0u) << tag;
+    cases.push_back({std::string("cut after ") + tag, cut(at + 4), damaged, "エラー"});
+    cases.push_back({std::string("cut before ") + tag, cut(at - 4), damaged, "エラー"});
+  }
+  std::vector<uint8_t> countBeyond = good;
+  const size_t sel = tagAt("SEL") + 4;
+  countBeyond[sel] = 15;  // more choices than the file holds
+  cases.push_back({"a choice count beyond the end", countBeyond, damaged, "エラー"});
+
+  const SaveSlotRecord before = Snapshot();
+  CVarNode* const lines = g_pLineList;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("save/" + SlotFileName(kSlot, false), c.file);
+    const size_t boxes = Platform().Boxes().size();
+    ExpectBoxes(1);
+    EXPECT_EQ(LoadGame(kSlot, 0), 0);
+    const auto shown = Platform().Boxes();
+    ASSERT_EQ(shown.size(), boxes + 1);
+    EXPECT_EQ(shown.back().text, Sjis(std::u8string_view(reinterpret_cast<const char8_t*>(c.text.data()), c.text.size())));
+    EXPECT_EQ(shown.back().caption,
+              Sjis(std::u8string_view(reinterpret_cast<const char8_t*>(c.caption.data()), c.caption.size())));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(g_pLineList, lines);
+    EXPECT_EQ(g_EffectQueue[0].nCode, 0);
+  }
+  // A missing slot says nothing.
+  EXPECT_EQ(LoadGame(kSlot + 1, 0), 0);
+  WriteFile("save/" + SlotFileName(kSlot, false), good);
+  EXPECT_EQ(LoadGame(kSlot, 0), 1);
+}
+
+// The question comes first: the game's own box, else the system one; only
+// yes loads.
+TEST_F(SaveSlotTest, ALoadWithConfirmationAsksFirst) {
+  MakeFullState();
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  static int s_nAnswer = 0;
+  static int s_nKind = -1;
+  g_CoreCalls.RunMsgBox = [](int kind) {
+    s_nKind = kind;
+    return s_nAnswer;
+  };
+  std::strcpy(g_szCaption, "changed");
+  s_nAnswer = 2;
+  EXPECT_EQ(LoadGame(kSlot, 1), 0);
+  EXPECT_EQ(s_nKind, MSGBOX_QUICKLOAD);
+  EXPECT_STREQ(g_szCaption, "changed");
+  s_nAnswer = -1;
+  Platform().ExpectBox(IDCANCEL);
+  EXPECT_EQ(LoadGame(kSlot, 1), 0);
+  const auto box = Platform().Boxes().back();
+  EXPECT_EQ(box.text, Sjis(u8"ロードします。よろしいですか？"));
+  EXPECT_EQ(box.caption, Sjis(u8"確認"));
+  EXPECT_EQ(box.type, static_cast<uint32_t>(MB_OKCANCEL));
+  EXPECT_STREQ(g_szCaption, "changed");
+  Platform().ExpectBox(IDOK);
+  EXPECT_EQ(LoadGame(kSlot, 1), 1);
+  EXPECT_STREQ(g_szCaption, Sjis(u8"一日目").c_str());
+  s_nAnswer = 1;
+  EXPECT_EQ(LoadGame(kSlot, 1), 1);
+}
+
+// A slot or thumbnail that cannot be written gives the message and 0, and
+// the saved lists are not written after it.
+TEST_F(SaveSlotTest, AFailedWriteIsReported) {
+  MakeFullState();
+  const uint8_t pixels[4] = {};
+  ASSERT_TRUE(plat::MakeDir(PathOf("save")));
+  for (bool thumbnail : {false, true}) {
+    SCOPED_TRACE(thumbnail);
+    ASSERT_TRUE(plat::MakeDir(PathOf("save/" + SlotFileName(kSlot, thumbnail))));  // the name is taken
+    plat::RemoveFile(PathOf("save/global.dat"));
+    ExpectBoxes(1);
+    EXPECT_EQ(SaveGame(kSlot, pixels, 1, 1), 0);
+    EXPECT_EQ(Platform().Boxes().back().text, Sjis(u8"セーブに失敗しました。"));
+    EXPECT_EQ(Platform().Boxes().back().caption, Sjis(u8"確認"));
+    EXPECT_TRUE(ReadFile("save/global.dat").empty());
+    std::filesystem::remove(PathOf("save/" + SlotFileName(kSlot, thumbnail)));
+  }
+}
+
+// A load from inside a command of a macro's body replaces the script under
+// it: the call ends and nothing of the old lines is read again.
+TEST_F(SaveSlotTest, ALoadFromAMacroCallEndsTheCall) {
+  MakeFullState();
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  WriteScript("caller", "::START\n^macro(\"QL\")\nfloat(8)\nnever\n^endm\nQL\n::END\n");
+  Load("caller");
+  g_CoreCalls.QuickLoad = [] { return LoadGame(kSlot, 0); };
+  m_Core.m_bAbortStep = 0;
+  const ScriptTrace t = Run(3);
+  EXPECT_EQ(t.macroDepth, 0);
+  EXPECT_EQ(t.file, "story");
+  EXPECT_EQ(t.line, kTextLine);
+  EXPECT_EQ(t.pending, PND_EFFECT);
+  EXPECT_EQ(m_Core.m_bAbortStep, 1) << "the pass stops stepping";
+  EXPECT_EQ(DeepestContext(), &g_ScriptRoot);
+}
+
+// A save killed at any moment leaves the old slot or the new one, whole.
+TEST_F(SaveSlotTest, ASaveKilledHalfWayLeavesAWholeSlot) {
+  MakeFullState();
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  const std::vector<uint8_t> first = SlotImage();
+  DefText("grown", std::string(3000, 'x').c_str());
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  const std::vector<uint8_t> second = SlotImage();
+  ASSERT_NE(first, second);
+  for (int round = 0; round < 6; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) {
+        // The slot shrinks and grows in turn.
+        if (CVarNode* grown = FindRootVar("grown"))
+          VarListRemove(&grown);
+        else
+          DefText("grown", std::string(3000, 'x').c_str());
+        SaveGame(kSlot, nullptr, 0, 0);
+      }
+    }
+    usleep(2000 + 3000 * round);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::vector<uint8_t> image;
+    ASSERT_EQ(ReadSavedFile(SavedFilePath(SlotFileName(kSlot, false).c_str()), &image), SavedRead::kRead);
+    SaveSlotRecord r;
+    ASSERT_EQ(ParseSlotImage(image, &r), SlotParse::kParsed) << "round " << round;
+    EXPECT_TRUE(image == first || image == second) << "round " << round;
+  }
+  EXPECT_EQ(LoadGame(kSlot, 0), 1);
+}
+
+}  // namespace
