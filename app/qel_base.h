@@ -128,7 +128,6 @@ class CQelBase : public IWinHook, public CCoreState {
   char m_szSetupIniPath[kCorePathSize] = {};
 
   int m_bWinNT = 1;
-  int m_bMsgBoxRunning = 0;
   int m_nMode01 = 0;
 
   // On a large-page boundary, so that nearly all of its 16 MiB is written

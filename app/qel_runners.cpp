@@ -1,7 +1,6 @@
 // The modal screen runners, the yes/no box and the start-up screens. The
-// save, load, gallery, music, scene, settings and movie screens are not
-// built yet: their runners run the pattern around a screen that answers at
-// once that it did not run.
+// gallery, scene and music screens are not built yet: their runners run the
+// pattern around a screen that answers at once that it did not run.
 #include <cstdio>
 
 #include "app/core_calls_fill.h"
@@ -9,6 +8,7 @@
 #include "frame/menu.h"
 #include "frame/win_hook_list.h"
 #include "graphics/picture/buffer.h"
+#include "graphics/screen/screen_mode.h"
 #include "graphics/screen/virtual_screen.h"
 #include "platform/platform.h"
 #include "scenario/core_calls.h"
@@ -100,6 +100,7 @@ void CQelBase::RunEndMode() {
 
 // Kept settings only: a screen that could not start kept nothing.
 int CQelBase::RunConfigMode() {
+  m_ConfigMode.m_pMoviePlayer = &m_MovieMode.Player();
   return RunScreen(m_ConfigMode, true, [this](const ModeContext& ctx) { return m_ConfigMode.Execute(ctx); }) > 0;
 }
 
@@ -111,12 +112,15 @@ int CQelBase::RunMsgBox(int kind) {
   if (m_bMsgBoxRunning) return 2;
   m_bMsgBoxRunning = 1;
   SetMsgBoxMenuState(0);
+  // The question comes above an open comment box, which keeps its text.
+  m_SaveMode.HideEditForQuestion();
   ScreenDesc pictures[3];
   DescribePictures(pictures, false);
   const ModeContext ctx{m_pHookList, m_hWnd, m_pKeyManager, pictures, 1};
   m_MsgMode.m_pBlendTable = &m_AlphaTables.m_AlphaMulTable[0][0];
   const int answer = m_MsgMode.Execute(ctx, kind, &m_MovieMode);
   UnhookScreen(m_MsgMode);
+  m_SaveMode.ShowEditAfterQuestion();
   SetMsgBoxMenuState(1);
   m_bMsgBoxRunning = 0;
   return answer;
@@ -161,6 +165,9 @@ void FillCoreCalls(CQelBase* core) {
   c.SetMode01Var = [] { s_pCore->SetMode01Var(); };
   c.AviPlay = [](const char* path) { return AviPlay(path); };
   c.AviStop = [] { return AviStop(); };
+  SetSaveCommentBoxSwitch([](int index) {
+    if (s_pCore) s_pCore->m_SaveMode.SwitchEdit(index);
+  });
   c.WriteExportFile = [](const char* fileName, const void* data, size_t size) {
     return s_pCore->WriteExportFile(fileName, data, size);
   };
@@ -170,4 +177,5 @@ void ForgetCoreCalls(CQelBase* core) {
   if (s_pCore != core) return;
   s_pCore = nullptr;
   g_CoreCalls = CCoreCalls{};
+  SetSaveCommentBoxSwitch(nullptr);
 }

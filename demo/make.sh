@@ -22,10 +22,14 @@ mkdir -p "$grp"
 "$imgpack" --abm32 --dat "$art/title.png" "$grp/title.dat"
 "$imgpack" --bmp24 "$art/ld_logo.png" "$grp/ld_logo.bmp"
 "$imgpack" --bmp24 "$art/endm_bk.png" "$grp/endm_bk.bmp"
+for pic in save_bk load_bk cfm_bk0 cfm_bk1; do
+  "$imgpack" --bmp24 "$art/$pic.png" "$grp/$pic.bmp"
+done
 "$imgpack" --abm32 "$art/keeper.png" "$grp/keeper.abm"
 "$imgpack" --abm32 "$art/visitor.png" "$grp/visitor.abm"
 "$imgpack" --kind3 "$art/lamp.frames" "$art/lamp.seq" "$grp/lamp.abm"
-for pic in frame pp fp namewnd1 btn bauto bskip bqsave bqload qload_yn end_yn title_yn cfini_yn; do
+for pic in frame pp fp namewnd1 btn bauto bskip bqsave bqload bsave bload bconfig qload_yn end_yn title_yn cfini_yn \
+    save_cp load_cp save_yn load_yn cfm_cp; do
   "$imgpack" --abm32 "$art/$pic.png" "$grp/$pic.abm"
 done
 "$(dirname "$imgpack")/moviepack" --size 768x432 --fps 25 --seconds 6 --toward 150,200 \

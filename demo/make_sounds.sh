@@ -5,8 +5,9 @@
 # ambience, 22.05 kHz stereo), SE/bell.ogg (a bell, 22.05 kHz stereo),
 # CV/aa0001.ogg (a short vowel for the keeper, 44.1 kHz mono), the
 # screens' clips, said as effects (22.05 kHz stereo): the logo's six chimes
-# and, for each of the six speakers, the quick-load and back-to-title
-# questions (rising) and the farewell after quitting (falling); and the
+# and, for each of the six speakers, the quick-load (also the load screen's),
+# back-to-title and save questions (rising), the farewell after quitting and
+# the word after a save (falling); and the
 # sound of the movie, movie/beam.wav (six seconds of the sea under a slow
 # chord, 44.1 kHz stereo), which make.sh packs into the movie and removes.
 set -euo pipefail
@@ -80,11 +81,15 @@ pitches=(150 170 190 210 235 260)
 quick_load=(3430 3501 3024 1812 1004 0719)
 farewell=(3426 3497 3020 1808 1000 0715)
 back_to_title=(3427 3498 3021 1809 1001 0716)
+save_question=(3428 3499 3022 1810 1002 0717)
+saved=(3429 3500 3023 1811 1003 0718)
 for i in "${!speakers[@]}"; do
   p="${pitches[$i]}" s="${speakers[$i]}"
   line "$here/SE/$s${quick_load[$i]}.ogg" "$p" "$((p * 4 / 3))" 0.9
   line "$here/SE/$s${farewell[$i]}.ogg" "$((p * 5 / 4))" "$((p * 3 / 4))" 1.2
   line "$here/SE/$s${back_to_title[$i]}.ogg" "$((p * 9 / 10))" "$((p * 3 / 2))" 0.8
+  line "$here/SE/$s${save_question[$i]}.ogg" "$p" "$((p * 5 / 4))" 0.8
+  line "$here/SE/$s${saved[$i]}.ogg" "$((p * 5 / 4))" "$p" 0.6
 done
 
 # The movie's sound: the sea, and a chord that swells as the beam sweeps.

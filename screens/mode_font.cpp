@@ -6,9 +6,13 @@
 #include "graphics/text/gdi_text.h"
 
 LOGFONTA RendererFontWith(const char8_t* face, int height) {
+  return RendererFontWithSjis(SjisText(face).c_str(), height);
+}
+
+LOGFONTA RendererFontWithSjis(const char* face, int height) {
   LOGFONTA font = g_AntiFont.LogFont();
   font.lfHeight = height;
-  CopyFaceName(font.lfFaceName, sizeof font.lfFaceName, SjisText(face).c_str());
+  CopyFaceName(font.lfFaceName, sizeof font.lfFaceName, face);
   return font;
 }
 

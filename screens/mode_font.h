@@ -5,6 +5,8 @@
 
 // The renderer's font as it is now, with another face (UTF-8) and height.
 LOGFONTA RendererFontWith(const char8_t* face, int height);
+// The same with a Shift-JIS face, as the installed-font list names them.
+LOGFONTA RendererFontWithSjis(const char* face, int height);
 
 class CModeFont {
  public:

@@ -1,8 +1,5 @@
 #include "screens/mode_screens.h"
 
-void CSaveMode::CreateEdits(HWND) {}
-int CSaveMode::Execute(const ModeContext&, int) { return kModeNotRun; }
-int CConfigMode::Execute(const ModeContext&) { return kModeNotRun; }
 int CCGMode::Execute(const ModeContext&) { return kModeNotRun; }
 int CHMode::Execute(const ModeContext&) { return kModeNotRun; }
 int CBGMMode::Execute(const ModeContext&) { return kModeNotRun; }

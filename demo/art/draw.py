@@ -371,6 +371,131 @@ def ending_background():
     c.save("endm_bk.png")
 
 
+def panel(c, w, h, top, bottom):
+    for y in range(h):
+        col = mix(top, bottom, y / h)
+        c.px[y * w * 4:(y + 1) * w * 4] = bytes(col + (255,)) * w
+
+
+LOOKS = [((200, 214, 240, 230), (30, 40, 80, 235), (235, 238, 250)),
+         ((250, 236, 180, 240), (70, 80, 140, 240), (255, 250, 230)),
+         ((255, 250, 220, 250), (110, 80, 50, 245), (255, 255, 255))]
+
+
+def labelled(c, x, y, w, h, r, look, label, size):
+    rim, body, ink = look
+    rounded(c, x, y, x + w - 1, y + h - 1, r, rim)
+    rounded(c, x + 2, y + 2, x + w - 3, y + h - 3, max(r - 2, 1), body)
+    if label:
+        c.text(x + w / 2, y + h / 2, label, size, ink, centre=True)
+
+
+def save_pictures():
+    """The save and load screens: a background with the thumbnail's frame,
+    the parts (slot rows, page buttons, back, the newest mark) and the
+    dialog with room for the comment box in the save screen."""
+    for mode, title, question in (("save", "セーブ", "ここにセーブしますか？"), ("load", "ロード", "このデータをロードしますか？")):
+        c = Canvas(1024, 600, (0, 0, 0, 255))
+        panel(c, 1024, 600, (18, 26, 58), (40, 52, 96))
+        c.text(40, 24, title, 36, (246, 242, 226))
+        rounded(c, 7, 85, 530, 396, 8, (200, 214, 240, 255))
+        rounded(c, 13, 91, 524, 390, 4, (10, 14, 30, 255))
+        if mode == "load":
+            c.text(63, 424, "クイックセーブ", 20, (246, 242, 226))
+        c.save(mode + "_bk.png")
+        c = Canvas(600, 264)
+        rows = [(236, 240, 250, 235), (255, 246, 210, 245), (255, 230, 180, 250)]
+        for k, body in enumerate(rows):
+            rounded(c, 0, k * 48, 415, k * 48 + 46, 10, (120, 130, 170, 240))
+            rounded(c, 2, k * 48 + 2, 413, k * 48 + 44, 8, body)
+        for k, look in enumerate(LOOKS):
+            for p in range(10):
+                labelled(c, 40 * p, 144 + 40 * k, 38, 38, 8, look, str(p + 1), 18)
+            labelled(c, 416, 40 * k, 184, 38, 12, look, "戻る", 22)
+        labelled(c, 416, 120, 48, 24, 6, ((255, 120, 90, 255), (200, 40, 40, 255), (255, 255, 255)), "NEW", 14)
+        c.save(mode + "_cp.png")
+        c = Canvas(352, 360)
+        rounded(c, 0, 0, 351, 191, 20, (200, 214, 240, 230))
+        rounded(c, 3, 3, 348, 188, 17, (14, 20, 48, 235))
+        c.text(176, 40, question, 22, (246, 242, 226), centre=True)
+        if mode == "save":
+            rounded(c, 54, 76, 297, 103, 4, (246, 242, 226, 255))
+        for k, look in enumerate(LOOKS):
+            for b, label in enumerate(("はい", "いいえ")):
+                labelled(c, 152 * b + 4, 192 + 56 * k + 4, 144, 48, 14, look, label, 24)
+        c.save(mode + "_yn.png")
+
+
+def config_pictures():
+    """The settings screen: its two page backgrounds with the labels and the
+    slider tracks, and its parts (tabs, reset, face arrows, back, knob,
+    switch, radio button)."""
+    ink = (246, 242, 226)
+    pages = (
+        [("画面", 81), ("画面効果", 133), ("なめらかカーソル", 185), ("文字の速さ", 274), ("オートの速さ", 337),
+         ("フォント", 402), ("スキップ", 450), ("クリックで声を止める", 502)],
+        [("音楽", 88), ("音声", 133), ("効果音", 178), ("音声の絞り", 246), ("音声の種類", 291)],
+    )
+    marks = (
+        [(290, 81, "窓"), (435, 81, "全画面"), (594, 81, "等倍"), (381, 133, "あり"), (545, 133, "なし"),
+         (381, 185, "あり"), (545, 185, "なし"), (281, 274, "遅い"), (403, 274, ""), (525, 274, ""),
+         (647, 274, "速い"), (381, 450, "既読"), (545, 450, "全部"), (381, 502, "止める"), (545, 502, "続ける")],
+        [(532, 246, "あり"), (690, 246, "なし")],
+    )
+    tracks = ([(311, 337, 324)], [(402, 88, 304), (402, 133, 304), (402, 178, 304)] +
+              [(x, y, 224) for x in (181, 656) for y in (357, 402, 447, 492)])
+    speakers = [("灯台守", 60, 357), ("旅人", 60, 402), ("船乗り", 60, 447), ("娘", 60, 492),
+                ("老人", 535, 357), ("子ども", 535, 402), ("医者", 535, 447), ("ほか", 535, 492)]
+    for page in range(2):
+        c = Canvas(1024, 600, (0, 0, 0, 255))
+        panel(c, 1024, 600, (20, 30, 62), (44, 56, 100))
+        for label, y in pages[page]:
+            c.text(40, y + 8, label, 20, ink)
+        for x, y, label in marks[page]:
+            if label:
+                c.text(x, y + 10, label, 16, ink)
+        for x, y, track in tracks[page]:
+            rounded(c, x, y + 17, x + track + 15, y + 22, 2, (150, 160, 200, 255))
+        if page == 1:
+            for label, x, y in speakers:
+                c.text(x, y + 8, label, 18, ink)
+        if page == 0:
+            rounded(c, 311, 402, 650, 441, 6, (236, 240, 250, 255))
+        c.save("cfm_bk%d.png" % page)
+    c = Canvas(256, 376)
+    for k, look in enumerate(LOOKS):
+        labelled(c, 0, 40 * k, 128, 38, 12, look, "画面と文字", 18)
+        labelled(c, 128, 40 * k, 128, 38, 12, look, "音", 18)
+        labelled(c, 0, 120 + 32 * k, 176, 30, 10, look, "初期化", 18)
+        labelled(c, 176, 120 + 32 * k, 30, 30, 8, look, "<", 18)
+        labelled(c, 208, 120 + 32 * k, 30, 30, 8, look, ">", 18)
+        labelled(c, 0, 216 + 40 * k, 184, 38, 12, look, "戻る", 22)
+        labelled(c, 184, 216 + 40 * k, 16, 40, 4, look, "", 0)
+        c.circle(16 + 32 * k, 356, 12, look[0])
+        c.circle(16 + 32 * k, 356, 9, look[1])
+    c.circle(80, 356, 5, (255, 250, 220, 255))
+    for k, (look, label) in enumerate(((LOOKS[0], "ON"), (LOOKS[1], "ON"), (LOOKS[2], "OFF"))):
+        labelled(c, 200, 216 + 32 * k, 56, 30, 10, look, label, 16)
+    c.save("cfm_cp.png")
+
+
+def window_menu_buttons():
+    """The window's buttons for the save screen (a floppy-like square), the
+    load screen (an open box) and the settings (a cog)."""
+    size = 28
+    looks = [((200, 214, 240, 210), (30, 40, 80, 220)),
+             ((240, 230, 180, 230), (60, 70, 130, 230)),
+             ((255, 250, 220, 240), (90, 60, 40, 240))]
+    for name, letter in (("bsave", "S"), ("bload", "L"), ("bconfig", "C")):
+        c = Canvas(size, size * 3)
+        for k, (rim, body) in enumerate(looks):
+            top = k * size
+            rounded(c, 0, top, size - 1, top + size - 1, 7, rim)
+            rounded(c, 2, top + 2, size - 3, top + size - 3, 5, body)
+            c.text(14, top + 14, letter, 18, rim[:3], centre=True)
+        c.save(name + ".png")
+
+
 if __name__ == "__main__":
     background()
     person("keeper", (238, 204, 176), (70, 60, 56), (40, 60, 90), (210, 200, 180), -6)
@@ -382,3 +507,6 @@ if __name__ == "__main__":
     title_picture()
     yes_no_pictures()
     ending_background()
+    save_pictures()
+    config_pictures()
+    window_menu_buttons()

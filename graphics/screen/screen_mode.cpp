@@ -228,4 +228,12 @@ int ScreenModeFromEnvironment() {
   return v[0] - '0';
 }
 
-void SwitchSaveCommentBox(int index) {}
+namespace {
+void (*s_pfnSelectCommentBox)(int) = nullptr;
+}  // namespace
+
+void SetSaveCommentBoxSwitch(void (*select)(int index)) { s_pfnSelectCommentBox = select; }
+
+void SwitchSaveCommentBox(int index) {
+  if (s_pfnSelectCommentBox) s_pfnSelectCommentBox(index);
+}

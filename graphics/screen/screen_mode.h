@@ -42,6 +42,7 @@ void EnterStartupScreenMode(HWND hwnd);
 // The screen mode the environment asks for (QEL_SCREEN_MODE = 0, 1 or 2), else 0.
 int ScreenModeFromEnvironment();
 
-// Selects the save screen's comment box for a mode (0 in mode 1, 1 otherwise).
-// The save screen does not exist yet: nothing to select.
+// Selects the save screen's comment box for a mode (0 in mode 1, 1 otherwise)
+// through what the top of the program registers (nothing when none is).
 void SwitchSaveCommentBox(int index);
+void SetSaveCommentBoxSwitch(void (*select)(int index));

@@ -24,25 +24,8 @@ int g_bAutoNoWait;
 int g_nWindowOpacity;
 int g_nFontWidth;
 
-ConfigRecord FactoryConfig() {
-  ConfigRecord c{};
-  // "ＭＳ ゴシック" in Shift-JIS.
-  std::memcpy(c.szFontFace, "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E", 13);
-  c.bMusicOn = c.bVoiceOn = c.bSoundOn = 1;
-  c.bSkipReadOnly = 1;
-  c.nBgmLevel = 55;
-  c.nSeLevel = 35;
-  for (int32_t& on : c.abSpeakerVoice) on = 1;
-  c.nTextSpeed = 3;
-  c.nAutoMsPerChar = 50;
-  c.nAutoBaseSec = 1;
-  c.bFadeOn = 1;
-  c.bVoiceDucking = 1;
-  c.nVoiceKinds = 3;
-  return c;
-}
-
-ConfigRecord g_DefaultConfig = FactoryConfig();
+// Filled by the settings screen when the core is made.
+ConfigRecord g_DefaultConfig{};
 
 namespace {
 

@@ -59,9 +59,9 @@ struct ConfigRecord {
 };
 static_assert(sizeof(ConfigRecord) == 1132, "ConfigRecord layout");
 
-// The factory values; the settings screen copies them back on a reset.
+// The factory values, written by the settings screen's constructor (the
+// core holds one from its start); a reset copies them back.
 extern ConfigRecord g_DefaultConfig;
-ConfigRecord FactoryConfig();
 
 // The live settings from a record (what it holds; the rest is left alone).
 void ApplyConfig(const ConfigRecord& config);

@@ -8,6 +8,7 @@
 #include "platform/file.h"
 #include "scenario/saved/settings.h"
 #include "scenario/saved/system_data.h"
+#include "screens/config_mode.h"
 #include "tests/scenario/saved_words.h"
 #include "tests/scenario/script_test_fixture.h"
 
@@ -15,6 +16,8 @@ namespace {
 
 class SystemDataTest : public ScriptTest {
  protected:
+  CConfigMode m_Screen;  // writes the factory values, as the core's does
+
   std::vector<uint8_t> SavedFile() { return ReadFile("save/system.dat"); }
 
   // Distinct values in every field, so that a field in the wrong word shows.
@@ -88,22 +91,6 @@ TEST_F(SystemDataTest, FreshInstallWritesTheFactoryFile) {
   EXPECT_EQ(g_nFontWidth, 20);
   EXPECT_EQ(g_nWindowOpacity, 70);
   EXPECT_EQ(g_abSpeakerVoice[127], 1);
-}
-
-TEST_F(SystemDataTest, FactoryRecordHoldsTheFactoryValues) {
-  const ConfigRecord& c = g_DefaultConfig;
-  EXPECT_EQ(std::string(c.szFontFace), Sjis(u8"ＭＳ ゴシック"));
-  const int32_t values[] = {c.nScreenMode, c.bMusicOn, c.bVoiceOn, c.bSoundOn, c.bEffectsOff,
-                            c.bSkipReadOnly, c.nBgmLevel, c.nVoiceLevel, c.nSeLevel, c.nTextSpeed,
-                            c.nAutoMsPerChar, c.nAutoBaseSec, c.nAutoMinSec, c.nReserved,
-                            c.bSmoothCursor, c.bFadeOn, c.bVoiceDucking, c.bStopVoiceOnClick,
-                            c.nVoiceKinds};
-  const int32_t factory[] = {0, 1, 1, 1, 0, 1, 55, 0, 35, 3, 50, 1, 0, 0, 0, 1, 1, 0, 3};
-  EXPECT_TRUE(std::equal(std::begin(values), std::end(values), std::begin(factory)));
-  for (int i = 0; i < kSpeakerCount; ++i) {
-    EXPECT_EQ(c.anSpeakerLevel[i], 0);
-    EXPECT_EQ(c.abSpeakerVoice[i], 1);
-  }
 }
 
 // Face lengths of 12, 13 and 16 bytes take 4, 4 and 5 words; the later fields move with them.

@@ -1,0 +1,93 @@
+#include "screens/save_slot_texts.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <tuple>
+#include <vector>
+
+#include "graphics/picture/buffer.h"
+#include "platform/file.h"
+#include "scenario/saved/save_slot_record.h"
+#include "scenario/saved/save_slots.h"
+#include "scenario/saved/saved_file.h"
+#include "scenario/script/sjis_chars.h"
+
+namespace {
+
+constexpr size_t kCaptionAt = 16;
+constexpr size_t kCommentAt = kCaptionAt + kSlotCaptionField;
+constexpr size_t kHeaderSize = kCommentAt + kSlotCommentField;
+
+std::string PathOf(int index, bool thumbnail) { return SavedFilePath(SlotFileName(index, thumbnail).c_str()); }
+
+// A text up to its terminator within its field, never half a character.
+std::string FieldText(const uint8_t* field, size_t size) {
+  const char* text = reinterpret_cast<const char*>(field);
+  const void* end = std::memchr(text, 0, size);
+  const size_t stored = end ? static_cast<size_t>(static_cast<const char*>(end) - text) : size;
+  return std::string(text, SjisFitLength(text, stored, size - 1));
+}
+
+auto Key(const plat::LocalTime& t) { return std::tie(t.year, t.month, t.day, t.hour, t.minute, t.second); }
+
+}  // namespace
+
+SlotText ReadSlotText(int index) {
+  char label[8];
+  if (index == kQuickSlot)
+    std::snprintf(label, sizeof label, "QSave:");
+  else
+    std::snprintf(label, sizeof label, "No.%02d", (index + 1) % 100);
+  SlotText out;
+  const std::string path = plat::ResolvePath(PathOf(index, false));
+  plat::File file;
+  plat::LocalTime t{};
+  if (path.empty() || !file.Open(path, plat::File::Mode::Read)) {
+    out.line = std::string(label) + " ----/--/-- --:--";
+    return out;
+  }
+  out.used = true;
+  uint8_t header[kHeaderSize];
+  if (file.ReadAt(0, header, sizeof header) == static_cast<int64_t>(sizeof header)) {
+    out.caption = FieldText(header + kCaptionAt, kSlotCaptionField);
+    out.comment = FieldText(header + kCommentAt, kSlotCommentField);
+  }
+  char line[64];
+  if (plat::LastWriteTime(path, &t))
+    std::snprintf(line, sizeof line, "%s %04d/%02d/%02d %02d:%02d", label, t.year, t.month, t.day, t.hour, t.minute);
+  else
+    std::snprintf(line, sizeof line, "%s ----/--/-- --:--", label);
+  out.line = line;
+  return out;
+}
+
+int FindNewestSlot() {
+  int newest = -1;
+  plat::LocalTime best{};
+  for (int i = 0; i < kQuickSlot; ++i) {
+    const std::string path = plat::ResolvePath(PathOf(i, false));
+    plat::LocalTime t{};
+    if (path.empty() || !plat::FileExists(path) || !plat::LastWriteTime(path, &t)) continue;
+    if (newest < 0 || Key(t) > Key(best)) {
+      newest = i;
+      best = t;
+    }
+  }
+  return newest;
+}
+
+bool ReadThumbnail(int index, CBuffer* capture) {
+  const std::string path = plat::ResolvePath(PathOf(index, true));
+  const size_t rowBytes = static_cast<size_t>(capture->Width()) * 4;
+  const size_t size = rowBytes * static_cast<size_t>(capture->Height());
+  plat::File file;
+  if (path.empty() || capture->IsEmpty() || !file.Open(path, plat::File::Mode::Read) ||
+      file.Size() != static_cast<int64_t>(size))
+    return false;
+  std::vector<uint8_t> pixels(size);
+  if (file.ReadAt(0, pixels.data(), size) != static_cast<int64_t>(size)) return false;
+  for (int y = 0; y < capture->Height(); ++y)
+    std::memcpy(capture->Pixel(0, y), pixels.data() + rowBytes * static_cast<size_t>(y), rowBytes);
+  return true;
+}

@@ -1,0 +1,169 @@
+// The settings screen: each change reaching the live settings and the
+// channels at once, the reversed sliders' arithmetic, the reset question,
+// the face taken only when the screen is left, and the factory values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "graphics/text/font_list.h"
+#include "scenario/saved/settings.h"
+#include "screens/config_mode.h"
+#include "sound/sound.h"
+#include "sound/sound_levels.h"
+#include "tests/screens/screen_fixture.h"
+
+namespace {
+
+constexpr POINT kTab1{597, 34}, kReset{138, 577}, kNextFace{677, 418}, kTextSpeed0{257, 294};
+constexpr POINT kYes{428, 354}, kNo{596, 354};
+constexpr int kMusicY = 108;
+
+class ConfigTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    for (const char* name : {"grp/cfm_bk0.bmp", "grp/cfm_bk1.bmp"})
+      WriteFile(name, imgw::WriteBmp24(Solid(1024, 600, Bgr{230, 240, 250}), false));
+    WriteFile("grp/cfm_cp.abm", imgw::WriteAbm32(Solid(256, 376, Bgr{40, 80, 160})));
+    WriteFile("grp/cfini_yn.abm", imgw::WriteAbm32(Solid(352, 360, Bgr{200, 160, 40})));
+    ApplyConfig(g_DefaultConfig);
+    g_bSoundOn = 0;
+  }
+  void TearDown() override {
+    ApplyConfig(g_DefaultConfig);
+    ScreenTest::TearDown();
+  }
+  // The screen run with the scripted input, left with cancel at `leaveAt`
+  // (after the start).
+  int Run(uint32_t leaveAt) {
+    KeyAt(Platform().Now() + leaveAt, kDikSpace);
+    return m_pCore->RunConfigMode();
+  }
+  // A press at `from`, dragged to `to` and held there until `release`.
+  void DragAt(uint32_t at, POINT from, POINT to, uint32_t release) {
+    Platform().At(at, [this, from] { MoveTo(from.x, from.y); });
+    Platform().At(at + 20, [this] { Platform().SetMouseButton(0, true); });
+    Platform().At(at + 60, [this, to] { MoveTo(to.x, to.y); });
+    Platform().At(at + release, [this] { Platform().SetMouseButton(0, false); });
+  }
+  static int ChannelLevel(int channel) { return g_Sound.m_aChannel[channel].m_nLevel; }
+};
+
+TEST_F(ConfigTest, TheFactoryRecordIsWrittenByTheScreen) {
+  const ConfigRecord& c = g_DefaultConfig;
+  EXPECT_EQ(std::string(c.szFontFace), Sjis(u8"ＭＳ ゴシック"));
+  const int32_t values[] = {c.nScreenMode, c.bMusicOn, c.bVoiceOn, c.bSoundOn, c.bEffectsOff,
+                            c.bSkipReadOnly, c.nBgmLevel, c.nVoiceLevel, c.nSeLevel, c.nTextSpeed,
+                            c.nAutoMsPerChar, c.nAutoBaseSec, c.nAutoMinSec, c.nReserved,
+                            c.bSmoothCursor, c.bFadeOn, c.bVoiceDucking, c.bStopVoiceOnClick,
+                            c.nVoiceKinds};
+  const int32_t factory[] = {0, 1, 1, 1, 0, 1, 55, 0, 35, 3, 50, 1, 0, 0, 0, 1, 1, 0, 3};
+  EXPECT_TRUE(std::equal(std::begin(values), std::end(values), std::begin(factory)));
+  for (int i = 0; i < kSpeakerCount; ++i) {
+    EXPECT_EQ(c.anSpeakerLevel[i], 0);
+    EXPECT_EQ(c.abSpeakerVoice[i], 1);
+  }
+}
+
+// The knob of the music level (55 by default) dragged fully right is level
+// 0, fully left 100; a click on the track puts the knob there.
+TEST_F(ConfigTest, TheMusicSliderIsReversedAndTheChannelFollowsTheDrag) {
+  const int knobX = 402 + 304 - 304 * 55 / 100 + 8;
+  int right = -1, rightChannel = -1, left = -1;
+  ClickAt(Platform().Now() + 100, kTab1.x, kTab1.y);
+  DragAt(Platform().Now() + 300, POINT{knobX, kMusicY}, POINT{1000, kMusicY}, 200);
+  Platform().At(Platform().Now() + 450, [&] { right = g_nBgmLevel, rightChannel = ChannelLevel(kChannelBgm); });
+  Platform().At(Platform().Now() + 460, [this] { MoveTo(0, kMusicY); });
+  Platform().At(Platform().Now() + 500, [&] { left = g_nBgmLevel; });
+  // The track left of the knob, which now lies at the left end: 50 there.
+  ClickAt(Platform().Now() + 700, 402 + 8 + 152, kMusicY);
+  EXPECT_EQ(Run(1000), 0);
+  EXPECT_EQ(right, 0);
+  if (g_bSoundEnabled) EXPECT_EQ(rightChannel, 0);
+  EXPECT_EQ(left, 100);
+  EXPECT_EQ(g_nBgmLevel, 50);
+  if (g_bSoundEnabled) EXPECT_EQ(ChannelLevel(kChannelBgm), 50);
+}
+
+TEST_F(ConfigTest, RadioButtonsAndTheAutoSliderChangeTheLiveSettingsAtOnce) {
+  int speedSeen = -1;
+  ClickAt(Platform().Now() + 100, kTextSpeed0.x, kTextSpeed0.y);
+  Platform().At(Platform().Now() + 200, [&] { speedSeen = g_nTextSpeed; });
+  // The auto slider (row 15, track 324) clicked at its far left end: 200 ms
+  // a character and 4 s.
+  ClickAt(Platform().Now() + 300, 311 + 1, 337 + 20);
+  ClickAt(Platform().Now() + 500, 505 + 16, 133 + 20);  // effects off
+  ClickAt(Platform().Now() + 700, 505 + 16, 450 + 20);  // skip all text
+  Run(1000);
+  EXPECT_EQ(speedSeen, 0);
+  EXPECT_EQ(g_nAutoMsPerChar, 200);
+  EXPECT_EQ(g_nAutoBaseSec, 4);
+  EXPECT_EQ(g_bEffectsOff, 1);
+  EXPECT_EQ(g_bSkipReadOnly, 0);
+}
+
+// A damaged settings file's levels put no knob off its track: the screen
+// reads them as 100.
+TEST_F(ConfigTest, LevelsOutOfRangeAreReadAsTheirEnds) {
+  g_nBgmLevel = 400;
+  g_nAutoMsPerChar = 5000;
+  ClickAt(Platform().Now() + 100, kTab1.x, kTab1.y);
+  // The knob at level 100 lies at the left end of the track.
+  DragAt(Platform().Now() + 300, POINT{402 + 8, kMusicY}, POINT{402 + 8, kMusicY}, 100);
+  Run(600);
+  EXPECT_EQ(g_nBgmLevel, 100);
+}
+
+TEST_F(ConfigTest, TheResetAsksFirstAndYesAppliesTheFactoryValues) {
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    g_nBgmLevel = 10;
+    g_nTextSpeed = 0;
+    g_bSkipReadOnly = 0;
+    g_anSpeakerLevel[3] = 70;
+    ClickAt(Platform().Now() + 100, kReset.x, kReset.y);
+    const POINT answer = yes ? kYes : kNo;
+    ClickAt(Platform().Now() + 500, answer.x, answer.y);
+    Run(1200);
+    EXPECT_EQ(g_nBgmLevel, yes ? 55 : 10);
+    EXPECT_EQ(g_nTextSpeed, yes ? 3 : 0);
+    EXPECT_EQ(g_bSkipReadOnly, yes ? 1 : 0);
+    EXPECT_EQ(g_anSpeakerLevel[3], yes ? 0 : 70);
+    EXPECT_EQ(m_pCore->m_bMsgBoxRunning, 0);
+  }
+}
+
+// The quit asked while the reset question is open is answered no at once:
+// no second box over the first.
+TEST_F(ConfigTest, AQuitDuringTheResetQuestionDoesNotStackABox) {
+  WriteFile("grp/end_yn.abm", imgw::WriteAbm32(Solid(352, 360, Bgr{10, 10, 10})));
+  const int before = g_App.m_pWindow->Hooks().Count();
+  int hooks = -1;
+  ClickAt(Platform().Now() + 100, kReset.x, kReset.y);
+  Platform().At(Platform().Now() + 400, [this] { Platform().PostMessage(m_hWnd, WM_CLOSE, 0, 0); });
+  Platform().At(Platform().Now() + 500, [&] { hooks = g_App.m_pWindow->Hooks().Count(); });
+  ClickAt(Platform().Now() + 600, kNo.x, kNo.y);
+  EXPECT_EQ(Run(1200), 0);
+  // The settings screen and the reset question: no quit box.
+  EXPECT_EQ(hooks, before + 2);
+  EXPECT_EQ(g_App.m_nState, 1);
+}
+
+TEST_F(ConfigTest, TheFaceIsTakenOnlyWhenTheScreenIsLeft) {
+  BuildFontList();
+  ASSERT_GT(g_nFontCount, 0);
+  char first[32] = {};
+  GetFontName(0, first);
+  const std::string before = g_szFontFace;
+  ASSERT_EQ(FindFontIndex(g_szFontFace), -1);  // the factory face is not installed here
+  std::string during;
+  ClickAt(Platform().Now() + 100, kNextFace.x, kNextFace.y);
+  Platform().At(Platform().Now() + 300, [&] { during = g_szFontFace; });
+  Run(500);
+  EXPECT_EQ(during, before);
+  EXPECT_EQ(std::string(g_szFontFace), std::string(first));
+}
+
+}  // namespace
