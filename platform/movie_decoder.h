@@ -4,7 +4,8 @@
 // best video stream to 32-bit B, G, R, x pixels and the best sound stream to
 // 16-bit stereo at 44,100 Hz, the stream voice's format. One thread uses an
 // open decoder at a time; in steady state decoding allocates nothing of its
-// own (FFmpeg's demuxer takes a little memory per packet).
+// own (FFmpeg's libraries take small blocks for each packet read and each
+// frame reference, which the C library hands back and out again).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -128,6 +128,17 @@ TEST_F(MovieDecoderTest, OneStreamMoviesOpenAndSaySo) {
   std::vector<int16_t> pcm(200);
   EXPECT_EQ(d.ReadSound(pcm.data(), 100), 0u);
   EXPECT_EQ(d.Advance(0), 1);
+
+  // A picture wider than any surface we make counts as none: the sound stays.
+  m.kind = MovieKind::Avi;
+  m.width = MovieDecoder::kMaxSide + 8;
+  m.height = 8;
+  m.frames = 2;
+  ASSERT_TRUE(d.Open(Make(m, "movie/wide.avi")));
+  EXPECT_FALSE(d.Info().hasVideo);
+  EXPECT_EQ(d.Info().width, 0);
+  EXPECT_TRUE(d.Info().hasAudio);
+  EXPECT_EQ(d.Advance(0), -1);
 }
 
 // The converter's vector loops run past a row's end, unseen by the
