@@ -28,9 +28,11 @@ std::atomic<bool> g_bCounting{false};
 std::atomic<uint64_t> g_nAllocations{0};
 std::atomic<uint64_t> g_nNews{0};  // of these, C++ allocations: our own code's
 
+#ifdef QEL_COUNT_ALLOCATIONS
 void Counted() {
   if (g_bCounting.load(std::memory_order_relaxed)) g_nAllocations.fetch_add(1, std::memory_order_relaxed);
 }
+#endif
 
 }  // namespace
 

@@ -65,6 +65,18 @@ bool StillRunning(pid_t pid, std::chrono::milliseconds pause) {
   return waitpid(pid, &status, WNOHANG) == 0;
 }
 
+// True when the program took its single-instance lock in `dir` within the
+// bound and still runs: its signal handlers are in place by then, however
+// slowly a loaded machine started it.
+bool StartedUp(pid_t pid, const std::string& dir) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().extension() == ".lock") return StillRunning(pid, std::chrono::milliseconds(200));
+    if (std::chrono::steady_clock::now() >= end || !StillRunning(pid, std::chrono::milliseconds(20))) return false;
+  }
+}
+
 // The installation file every game ships.
 void WriteSetupIni(const std::string& dir) {
   fs::create_directories(dir);
@@ -102,7 +114,7 @@ class ProgramTest : public ::testing::TestWithParam<int> {
 TEST_P(ProgramTest, EndsCleanlyOnASignalAndASecondCopyEndsAtOnce) {
   pid_t first = StartProgram(m_Dir);
   ASSERT_GT(first, 0);
-  ASSERT_TRUE(StillRunning(first, std::chrono::milliseconds(1000)));
+  ASSERT_TRUE(StartedUp(first, m_Dir));
 
   pid_t second = StartProgram(m_Dir);
   ASSERT_GT(second, 0);
@@ -133,7 +145,8 @@ TEST_F(GameTest, AMissingFirstScriptStillEndsCleanly) {
   fs::remove(m_Dir + "txt/START.TXT");
   pid_t pid = StartProgram(m_Dir);
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(StillRunning(pid, std::chrono::milliseconds(1000)));
+  ASSERT_TRUE(StartedUp(pid, m_Dir));
+  ASSERT_TRUE(StillRunning(pid, std::chrono::milliseconds(1000)));  // past the missing script's box
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   EXPECT_EQ(WaitExit(pid, std::chrono::seconds(15)), 0);
 }

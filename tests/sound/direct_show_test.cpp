@@ -130,7 +130,7 @@ TEST_P(ClockedBy, TheFrameShownIsTheOneDueOrTheOneBefore) {
   // Each frame is handed over once at most; at 50 a second some are passed over.
   const std::vector<int> shown = m_Surface.Shown();
   EXPECT_EQ(std::adjacent_find(shown.begin(), shown.end(), std::greater_equal<int>()), shown.end());
-  if (m.fps > 1000 / int(CDirectShow::kWakeMs)) EXPECT_LT(shown.size(), 25u);
+  if (m.fps > 1000 / int(CDirectShow::kWakeMs)) { EXPECT_LT(shown.size(), 25u); }
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundOrTime, ClockedBy,
@@ -208,7 +208,7 @@ TEST_F(DirectShowTest, SoundIsTheMoviesToneAtTheLevelAsked) {
     ASSERT_GT(out.size(), 2u * 20000);
     const ToneHeard t = MeasureTone(out.data() + 2 * 2000, out.size() / 2 - 2000);
     EXPECT_NEAR(t.rms, 8000 / std::sqrt(2.0) * c.gain, 200);
-    if (c.gain > 0) EXPECT_NEAR(t.hz, 440, 3);
+    if (c.gain > 0) { EXPECT_NEAR(t.hz, 440, 3); }
     Player().Close(1);
   }
 }

@@ -148,7 +148,7 @@ TEST_F(ButtonCommandsTest, SetChecksEachArgumentsType) {
     }
     const CButton& b = *g_ppButton[1];
     EXPECT_EQ(std::string(b.m_szName).substr(0, c.name.size()), c.name);
-    if (c.name.empty()) EXPECT_EQ(b.m_szName[0], '\0');
+    if (c.name.empty()) { EXPECT_EQ(b.m_szName[0], '\0'); }
     EXPECT_EQ(b.m_nX, c.x);
     EXPECT_EQ(b.m_nY, c.y);
     EXPECT_EQ(std::string(b.m_szCaption), c.caption);
