@@ -21,4 +21,21 @@ struct TurnedRun {
 // destination stays, or (kCopyOrBlack) its colour becomes black.
 enum class TurnedInk { kCopy, kBlend, kCopyOrBlack };
 
-void DrawTurnedRun(uint8_t* d, const TurnedRun& run, const CBuffer* source, TurnedInk ink);
+// The source's pixels as the loops address them.
+struct TurnedSource {
+  const uint8_t* first;
+  int w, h, pitch;
+};
+
+// Draws runs from one source in one ink; the loop for the ink and the vector
+// width is chosen once, since a picture's runs are short and many.
+class TurnedRunDrawer {
+ public:
+  TurnedRunDrawer(const CBuffer* source, TurnedInk ink);
+  void Draw(uint8_t* d, const TurnedRun& run) const { m_pLoop(d, run, m_Source); }
+
+ private:
+  using Loop = void (*)(uint8_t*, const TurnedRun&, const TurnedSource&);
+  TurnedSource m_Source;
+  Loop m_pLoop;
+};

@@ -104,12 +104,11 @@ void RotateBlit(CBuffer* destination, int dx, int dy, const CBuffer* source, int
     xs[k] = turn.c * k + x.rest;
     ys[k] = turn.s * k;
   }
-  const TurnedInk ink = blend == 0 ? TurnedInk::kCopy : TurnedInk::kBlend;
+  const TurnedRunDrawer drawer(source, blend == 0 ? TurnedInk::kCopy : TurnedInk::kBlend);
   ForTiles(columns, rows, [&](int m, int left, int n) {
     const TurnedRun run{
         &xs[left], &ys[left], n, turn.s * m, turn.c * m + y.rest, static_cast<int>(x.whole), static_cast<int>(y.whole)};
-    DrawTurnedRun(destination->Pixel(static_cast<int>(dx + i0) + left, static_cast<int>(dy + j0) + m), run, source,
-                  ink);
+    drawer.Draw(destination->Pixel(static_cast<int>(dx + i0) + left, static_cast<int>(dy + j0) + m), run);
   });
 }
 
@@ -132,6 +131,7 @@ void ZoomRotateCenter(CBuffer* destination, const CBuffer* source, float zoom, f
     xs.push_back(u[i] * turn.c);
     ys.push_back(u[i] * turn.s);
   }
+  const TurnedRunDrawer drawer(source, TurnedInk::kCopyOrBlack);
   ForTiles(i1 - i0, j1 - j0, [&](int m, int left, int n) {
     const int j = j0 + m;
     uint8_t* d = destination->Pixel(r.destination.x + i0 + left, r.destination.y + j);
@@ -139,6 +139,6 @@ void ZoomRotateCenter(CBuffer* destination, const CBuffer* source, float zoom, f
     // band by band): its colours without the turning.
     if (m > 0 && v[j] == v[j - 1]) return CopyColourRow(d, d - destination->m_nStride, n);
     const TurnedRun run{&xs[left], &ys[left], n, v[j] * turn.s, v[j] * turn.c, cx, cy};
-    DrawTurnedRun(d, run, source, TurnedInk::kCopyOrBlack);
+    drawer.Draw(d, run);
   });
 }
