@@ -29,7 +29,7 @@ __attribute__((always_inline)) inline void DrawPixels(uint8_t* d, const TurnedRu
 }
 
 template <TurnedInk kInk>
-void LoopPlain(uint8_t* d, const TurnedRun& r, const TurnedSource& g) {
+void RowPlain(uint8_t* d, const TurnedRun& r, const TurnedSource& g) {
   DrawPixels<kInk>(d, r, 0, g);
 }
 
@@ -38,7 +38,8 @@ void LoopPlain(uint8_t* d, const TurnedRun& r, const TurnedSource& g) {
 // pixels fetched one by one (the processors' gathers are slower), the ink in
 // vectors again. Outside pixels fetch the source's first pixel and drop it.
 template <TurnedInk kInk>
-__attribute__((target("avx2"))) void LoopAvx2(uint8_t* d, const TurnedRun& r, const TurnedSource& g) {
+__attribute__((target("avx2"), always_inline)) inline void RowAvx2(uint8_t* d, const TurnedRun& r,
+                                                                   const TurnedSource& g) {
   const __m256i flip = _mm256_set1_epi32(INT32_MIN);
   const __m256i w = _mm256_set1_epi32(g.w ^ INT32_MIN), h = _mm256_set1_epi32(g.h ^ INT32_MIN);
   const __m256i x0 = _mm256_set1_epi32(r.x0), y0 = _mm256_set1_epi32(r.y0), pitch = _mm256_set1_epi32(g.pitch);
@@ -84,10 +85,11 @@ __attribute__((target("avx2"))) void LoopAvx2(uint8_t* d, const TurnedRun& r, co
   DrawPixels<kInk>(d, r, k, g);
 }
 
-// Sixteen pixels a step, as LoopAvx2, the inside test in a mask and the
+// Sixteen pixels a step, as RowAvx2, the inside test in a mask and the
 // source pixels gathered: with AVX-512 the gather beats the loads one by one.
 template <TurnedInk kInk>
-__attribute__((target("avx512f,avx512bw"))) void LoopAvx512(uint8_t* d, const TurnedRun& r, const TurnedSource& g) {
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline void RowAvx512(uint8_t* d, const TurnedRun& r,
+                                                                                 const TurnedSource& g) {
   constexpr __mmask16 kAll = 0xFFFF;  // keeps the shifts off their wrappers' undefined operands
   const __m512i w = _mm512_set1_epi32(g.w), h = _mm512_set1_epi32(g.h);
   const __m512i x0 = _mm512_set1_epi32(r.x0), y0 = _mm512_set1_epi32(r.y0), pitch = _mm512_set1_epi32(g.pitch);
@@ -122,6 +124,26 @@ __attribute__((target("avx512f,avx512bw"))) void LoopAvx512(uint8_t* d, const Tu
   }
   DrawPixels<kInk>(d, r, k, g);
 }
+#endif
+
+// The rows of a run, one after the other: each loop built for its width.
+#define TURNED_ROWS(row) \
+  TurnedRun each = r;    \
+  for (int i = 0; i < r.rows; ++i, d += r.pitch, each.xr += r.xrStep, each.yr += r.yrStep) row(d, each, g)
+
+template <TurnedInk kInk>
+void LoopPlain(uint8_t* d, const TurnedRun& r, const TurnedSource& g) {
+  TURNED_ROWS(RowPlain<kInk>);
+}
+#if defined(__x86_64__) || defined(__i386__)
+template <TurnedInk kInk>
+__attribute__((target("avx2"))) void LoopAvx2(uint8_t* d, const TurnedRun& r, const TurnedSource& g) {
+  TURNED_ROWS(RowAvx2<kInk>);
+}
+template <TurnedInk kInk>
+__attribute__((target("avx512f,avx512bw"))) void LoopAvx512(uint8_t* d, const TurnedRun& r, const TurnedSource& g) {
+  TURNED_ROWS(RowAvx512<kInk>);
+}
 #else
 template <TurnedInk kInk>
 void LoopAvx2(uint8_t* d, const TurnedRun& r, const TurnedSource& g) {
@@ -132,6 +154,8 @@ void LoopAvx512(uint8_t* d, const TurnedRun& r, const TurnedSource& g) {
   LoopPlain<kInk>(d, r, g);
 }
 #endif
+
+#undef TURNED_ROWS
 
 template <TurnedInk kInk>
 auto LoopFor() {
