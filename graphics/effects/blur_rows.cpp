@@ -127,14 +127,19 @@ __attribute__((always_inline)) inline void Means(uint8_t* d, int x0, int x1, con
   typename L::I32 last;
   for (int k = 0; k < kLanes; ++k) last[k] = prefix[4 * static_cast<size_t>(b.w) + k % 4];
   const float whole = b.inverse[static_cast<size_t>(2 * b.r + 1)];
+  // In locals: the byte stores below might otherwise change them.
+  const int32_t* const ahead = prefix + 4 * (b.r + 1);
+  const int32_t* const behind = prefix - 4 * b.r;
+  const float* const laneInverse = b.laneInverse.data();
+  const int end = 4 * x1;
   int i = 4 * x0;
-  for (; i + kLanes <= 4 * x1; i += kLanes) {
+  for (; i + kLanes <= end; i += kLanes) {
     typename L::I32 high = last, low = {};
-    if constexpr (kHigh == End::kMoves) std::memcpy(&high, prefix + i + 4 * (b.r + 1), sizeof high);
-    if constexpr (kLow == End::kMoves) std::memcpy(&low, prefix + (i - 4 * b.r), sizeof low);
+    if constexpr (kHigh == End::kMoves) std::memcpy(&high, ahead + i, sizeof high);
+    if constexpr (kLow == End::kMoves) std::memcpy(&low, behind + i, sizeof low);
     typename L::F32 inverse = {};
     if constexpr (kOwnCounts) {
-      std::memcpy(&inverse, &b.laneInverse[static_cast<size_t>(i)], sizeof inverse);
+      std::memcpy(&inverse, laneInverse + i, sizeof inverse);
     } else {
       inverse += whole;
     }

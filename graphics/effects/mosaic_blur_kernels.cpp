@@ -20,6 +20,10 @@ PIXEL_LOOP_AVX512 void AddBytesAvx512(uint32_t* sums, const uint8_t* bytes, size
 PIXEL_LOOP_AVX2 void AddBytesAvx2(uint32_t* sums, const uint8_t* bytes, size_t n) { AddBytes(sums, bytes, n); }
 void AddBytesSse2(uint32_t* sums, const uint8_t* bytes, size_t n) { AddBytes(sums, bytes, n); }
 
+void PrefetchBytes(const uint8_t* p, size_t n) {
+  for (size_t i = 0; i < n; i += 64) __builtin_prefetch(p + i);
+}
+
 inline void PutMean(uint8_t* d, const uint32_t sum[3], uint32_t count) {
   d[0] = static_cast<uint8_t>(sum[0] / count);
   d[1] = static_cast<uint8_t>(sum[1] / count);
@@ -65,5 +69,11 @@ void HBlurFx(CBuffer* destination, const CBuffer* source, float t) {
     return;
   }
   BlurWindow window(area.w, r);
-  for (int y = 0; y < area.h; ++y) BlurRow(destination->Pixel(0, y), source->Pixel(0, y), window);
+  const size_t rowBytes = static_cast<size_t>(area.w) * 4;
+  for (int y = 0; y < area.h; ++y) {
+    // A row of a screen is a page, where the processor's own prefetching
+    // stops: the next row is asked for while this one is worked on.
+    if (y + 1 < area.h) PrefetchBytes(source->Pixel(0, y + 1), rowBytes);
+    BlurRow(destination->Pixel(0, y), source->Pixel(0, y), window);
+  }
 }

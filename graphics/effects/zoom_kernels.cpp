@@ -51,16 +51,16 @@ Turn TurnOf(float degrees) {
   return {static_cast<int>(128.0 * std::sin(radians)), static_cast<int>(128.0 * std::cos(radians))};
 }
 
-// Calls draw(row, column, n) for runs of up to n pixels of a rows x columns
-// rectangle, tile by tile, so that the source pixels one tile turns onto lie
-// close together (a turned row crosses a source row every few pixels: walked
-// whole, each step would reach another cache line and page).
+// Calls draw(top, m, left, n) for the tiles of a rows x columns rectangle:
+// m rows from `top`, n columns from `left`, so that the source pixels one
+// tile turns onto lie close together (a turned row crosses a source row every
+// few pixels: walked whole, each step would reach another cache line and page).
 template <class Draw>
 void ForTiles(int columns, int rows, Draw draw) {
   constexpr int kTileColumns = 64, kTileRows = 16;
   for (int top = 0; top < rows; top += kTileRows)
     for (int left = 0; left < columns; left += kTileColumns)
-      for (int j = top; j < std::min(top + kTileRows, rows); ++j) draw(j, left, std::min(kTileColumns, columns - left));
+      draw(top, std::min(kTileRows, rows - top), left, std::min(kTileColumns, columns - left));
 }
 
 // floor(v / 128) and the rest 0..127.
@@ -104,12 +104,20 @@ void RotateBlit(CBuffer* destination, int dx, int dy, const CBuffer* source, int
     xs[k] = turn.c * k + x.rest;
     ys[k] = turn.s * k;
   }
-  const TurnedInk ink = blend == 0 ? TurnedInk::kCopy : TurnedInk::kBlend;
-  ForTiles(columns, rows, [&](int m, int left, int n) {
-    const TurnedRun run{
-        &xs[left], &ys[left], n, turn.s * m, turn.c * m + y.rest, static_cast<int>(x.whole), static_cast<int>(y.whole)};
-    DrawTurnedRun(destination->Pixel(static_cast<int>(dx + i0) + left, static_cast<int>(dy + j0) + m), run, source,
-                  ink);
+  const TurnedRunDrawer drawer(source, blend == 0 ? TurnedInk::kCopy : TurnedInk::kBlend);
+  ForTiles(columns, rows, [&](int top, int m, int left, int n) {
+    const TurnedRun tile{&xs[left],
+                         &ys[left],
+                         n,
+                         turn.s * top,
+                         turn.c * top + y.rest,
+                         static_cast<int>(x.whole),
+                         static_cast<int>(y.whole),
+                         m,
+                         turn.s,
+                         turn.c,
+                         destination->m_nStride};
+    drawer.Draw(destination->Pixel(static_cast<int>(dx + i0) + left, static_cast<int>(dy + j0) + top), tile);
   });
 }
 
@@ -132,13 +140,18 @@ void ZoomRotateCenter(CBuffer* destination, const CBuffer* source, float zoom, f
     xs.push_back(u[i] * turn.c);
     ys.push_back(u[i] * turn.s);
   }
-  ForTiles(i1 - i0, j1 - j0, [&](int m, int left, int n) {
-    const int j = j0 + m;
-    uint8_t* d = destination->Pixel(r.destination.x + i0 + left, r.destination.y + j);
-    // An enlarged row repeats the one above (drawn already, tiles go down
-    // band by band): its colours without the turning.
-    if (m > 0 && v[j] == v[j - 1]) return CopyColourRow(d, d - destination->m_nStride, n);
-    const TurnedRun run{&xs[left], &ys[left], n, v[j] * turn.s, v[j] * turn.c, cx, cy};
-    DrawTurnedRun(d, run, source, TurnedInk::kCopyOrBlack);
+  const TurnedRunDrawer drawer(source, TurnedInk::kCopyOrBlack);
+  ForTiles(i1 - i0, j1 - j0, [&](int top, int rows, int left, int n) {
+    for (int m = top; m < top + rows; ++m) {
+      const int j = j0 + m;
+      uint8_t* d = destination->Pixel(r.destination.x + i0 + left, r.destination.y + j);
+      // An enlarged row repeats the one above (drawn already, tiles go down
+      // band by band): its colours without the turning.
+      if (m > 0 && v[j] == v[j - 1]) {
+        CopyColourRow(d, d - destination->m_nStride, n);
+        continue;
+      }
+      drawer.Draw(d, TurnedRun{&xs[left], &ys[left], n, v[j] * turn.s, v[j] * turn.c, cx, cy});
+    }
   });
 }

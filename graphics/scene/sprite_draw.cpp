@@ -54,8 +54,12 @@ void DrawRecord(CSpriteHead* head, CSprite* sprite, int layerClass, int x, int y
     }
     case 24: {
       const int additive = background && head->m_nBlend == kBlendAdd;
-      if (background && (!CoversPicture(x, y, w, hc) || additive || alpha < 255)) VsClear(target, 0);
       const int rows = std::min(hc, RecordRows(*head, top + hc, 4) - top);
+      if (background && (!CoversPicture(x, y, w, hc) || additive || alpha < 255)) {
+        // An opaque copy replaces every pixel it reaches: only the rest is cleared.
+        if (!additive && alpha == 255 && rows > 0) VsClearAround(target, 0, x, y, w, rows);
+        else VsClear(target, 0);
+      }
       if (rows > 0) VsDrawImage32(head->m_pPixels + size_t{4} * top * w, w, rows, x, y, additive, alpha, target);
       return;
     }

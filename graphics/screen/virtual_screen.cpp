@@ -9,6 +9,7 @@
 #include "graphics/app_graphics.h"
 #include "graphics/picture/blit.h"
 #include "graphics/picture/int_range.h"
+#include "graphics/picture/vs_clip.h"
 #include "platform/platform.h"
 
 VirtualScreen* g_pVsFront = nullptr;
@@ -161,4 +162,16 @@ void VsClear(VirtualScreen* pScreen, COLORREF color) {
   CBuffer view;
   VsMakeView(pScreen, &view);
   FillRectBuf(&view, 0, 0, view.Width(), view.Height(), color);
+}
+
+void VsClearAround(VirtualScreen* pScreen, COLORREF color, int x, int y, int w, int h) {
+  if (!pScreen || pScreen->m_Header.biBitCount != 32) return;
+  CBuffer view;
+  VsMakeView(pScreen, &view);
+  VsClipRect r{x, y, w, h, 0, 0};
+  if (!VsClip(r, view.Width(), view.Height())) return FillRectBuf(&view, 0, 0, view.Width(), view.Height(), color);
+  FillRectBuf(&view, 0, 0, view.Width(), r.dy, color);
+  FillRectBuf(&view, 0, r.dy, r.dx, r.h, color);
+  FillRectBuf(&view, r.dx + r.w, r.dy, view.Width() - r.dx - r.w, r.h, color);
+  FillRectBuf(&view, 0, r.dy + r.h, view.Width(), view.Height() - r.dy - r.h, color);
 }

@@ -67,6 +67,9 @@ void VsPresent(HDC dc_or_null, int left, int top, int right, int bottom, int dx,
 void VsPresentOffset(HDC dc_or_null, int left, int top, int right, int bottom, int dx, int dy, int offsetX,
                      int offsetY);
 void VsClear(VirtualScreen* pScreen, COLORREF color);
+// VsClear but for the w x h rectangle at (x, y), which a full copy is about to
+// cover: the same picture for one fill of the margins.
+void VsClearAround(VirtualScreen* pScreen, COLORREF color, int x, int y, int w, int h);
 
 // Returns the 17-level bitmap size of 0x81A1 (0 for a NULL screen).
 uint32_t VsCreateFont(VirtualScreen* pScreen, const char* faceName, int height);

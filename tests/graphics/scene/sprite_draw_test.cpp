@@ -100,6 +100,8 @@ TEST_F(SpriteDrawTest, Format24BackgroundClearingRules) {
       {0, 0, kVsWidth, kVsHeight, 1, 255, true},  // additive: cleared, then added
       {40, 30, 8, 6, 1, 255, true},
       {40, 30, 8, 6, 0, 255, true},
+      {-3, -2, kVsWidth, kVsHeight, 0, 255, true},  // cut on the left and top, short on the right and bottom
+      {kVsWidth + 5, 30, 8, 6, 0, 255, true},       // wholly off the picture
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " blend " << c.blend
