@@ -1,7 +1,6 @@
 // The modal screen runners, the yes/no box and the start-up screens. The
-// save, load, gallery, music, scene, settings and movie screens are not
-// built yet: their runners run the pattern around a screen that answers at
-// once that it did not run.
+// save, load and settings screens are not built yet: their runners run the
+// pattern around a screen that answers at once that it did not run.
 #include <cstdio>
 
 #include "app/core_calls_fill.h"

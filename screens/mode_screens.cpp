@@ -3,6 +3,3 @@
 void CSaveMode::CreateEdits(HWND) {}
 int CSaveMode::Execute(const ModeContext&, int) { return kModeNotRun; }
 int CConfigMode::Execute(const ModeContext&) { return kModeNotRun; }
-int CCGMode::Execute(const ModeContext&) { return kModeNotRun; }
-int CHMode::Execute(const ModeContext&) { return kModeNotRun; }
-int CBGMMode::Execute(const ModeContext&) { return kModeNotRun; }

@@ -1,11 +1,15 @@
 // The nine modal screens the core holds. The logo, the yes/no question, the
-// ending list and the movie screen have their own files; the others are not
-// built yet: each Execute answers that its screen did not run, and the
-// preparations the engine start-up calls do nothing.
+// galleries, the music room, the ending list and the movie screen have their
+// own files; the others are not built yet: each Execute answers that its
+// screen did not run, and the preparations the engine start-up calls do
+// nothing.
 #pragma once
 #include <cstdint>
 
+#include "screens/bgm_mode.h"
+#include "screens/cg_mode.h"
 #include "screens/ending_mode.h"
+#include "screens/h_mode.h"
 #include "screens/logo_mode.h"
 #include "screens/movie_mode.h"
 #include "screens/msg_mode.h"
@@ -23,25 +27,6 @@ class CSaveMode : public IProgMode {
 };
 
 class CConfigMode : public IProgMode {
- public:
-  int Execute(const ModeContext& ctx);
-};
-
-class CCGMode : public IProgMode {
- public:
-  int Execute(const ModeContext& ctx);
-  uint32_t m_dwScrollFrameMs = 0;  // the runner sets the scroll's frame interval
-};
-
-class CHMode : public IProgMode {
- public:
-  int Execute(const ModeContext& ctx);
-  // -1: the next visit starts on the first album's first page (the return
-  // to the title sets it).
-  int32_t m_nCurrentPage = -1;
-};
-
-class CBGMMode : public IProgMode {
  public:
   int Execute(const ModeContext& ctx);
 };
