@@ -87,7 +87,7 @@ void CCGMode::Init() {
   m_nHover = m_nPrevHover = kNone;
   m_nPage = 0;
   m_nScrollMode = 0;
-  if (!LoadList()) return Fail();
+  // The list as Execute has just read it.
   SetPageCount();
   BuildPage();
   if (!LoadAlbumPictures() || !LoadPartsPictures()) return Fail();

@@ -52,7 +52,7 @@ void CHMode::Init() {
   if (m_nCurrentPage == -1) m_nCurrentPage = 0;
   m_bSceneChosen = 0;
   m_nHover = m_nPrevHover = kNone;
-  if (!LoadList()) return Fail();
+  // The list as Execute has just read it.
   SetPageCount();
   // A list that has shrunk since the last visit opens on its first page.
   if (m_nCurrentPage >= m_nPageCount) m_nCurrentPage = 0;
