@@ -3,6 +3,7 @@
 // damaged lists, and the viewer's order, scroll, cross-fades and animation.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,9 +37,6 @@ class PictureGalleryTest : public GalleryTest {
     if (script) script(t0);
     KeyAt(t0 + leaveAt, kDikSpace);
     m_pCore->RunCGMode();
-  }
-  void SeeAt(uint32_t at, POINT p, Bgr* out) {
-    Platform().At(at, [p, out] { *out = Front(p.x, p.y); });
   }
   // Whether the counter's corner of cell k holds ink lighter than the thumbnail.
   bool CounterInk(int k) {
@@ -264,10 +262,10 @@ TEST_F(PictureGalleryTest, TheViewerShowsTheSeenPicturesOfTheGroupInTurnThenTheA
   });
   std::vector<Bgr> distinct;
   for (const SampleRow& s : Changes(0))
-    if (s.at[0] == one || s.at[0] == two || s.at[0] == three || s.at[0] == Background(0)) {
+    if (s.at[0] == one || s.at[0] == two || s.at[0] == three || s.at[0] == Background(0) || s.at[0] == kGame) {
       if (distinct.empty() || distinct.back() != s.at[0]) distinct.push_back(s.at[0]);
     }
-  EXPECT_EQ(distinct, (std::vector<Bgr>{Background(0), one, three, Background(0), kGame}));
+  EXPECT_EQ(distinct, (std::vector<Bgr>{kGame, Background(0), one, three, Background(0), kGame}));
   EXPECT_EQ(m_pCore->m_CGMode.m_nResult, 0);
 }
 
@@ -279,8 +277,12 @@ TEST_F(PictureGalleryTest, TallPicturesScrollFourPixelsAFrameByTheirGroupsMode) 
     WriteList(0, "t " + std::to_string(group) + "\n");
     WritePicture("t", top, bottom, 1200);
     Unlock("t");
-    Watch({POINT{512, 0}});
-    Run(6500, [&](uint32_t t0) { ClickAt(t0 + 500, Cell(0).x, Cell(0).y); });
+    // The row that changes last: the bottom one when the picture rises.
+    Watch({POINT{512, group == 1 ? 599 : 0}});
+    Run(7500, [&](uint32_t t0) {
+      ClickAt(t0 + 500, Cell(0).x, Cell(0).y);
+      KeyAt(t0 + 6200, kDikSpace);  // out of the viewer
+    });
     std::vector<SampleRow> rows = Changes(0);
     std::vector<uint32_t> at;  // when the first row turned each colour
     const Bgr first = group == 1 ? bottom : top, last = group == 1 ? top : bottom;
@@ -308,10 +310,11 @@ TEST_F(PictureGalleryTest, CtrlPutsAScrollAtItsEndAtOnce) {
   WritePicture("t", top, bottom, 1200);
   Unlock("t");
   Bgr seen{};
-  Run(1800, [&](uint32_t t0) {
+  Run(2500, [&](uint32_t t0) {
     ClickAt(t0 + 500, Cell(0).x, Cell(0).y);
     KeyAt(t0 + 1000, kDikCtrl, 200);
     SeeAt(t0 + 1300, POINT{512, 0}, &seen);
+    KeyAt(t0 + 1500, kDikSpace);
   });
   EXPECT_EQ(seen, top);
 }
@@ -323,11 +326,17 @@ TEST_F(PictureGalleryTest, AnAnimatedPicturePlaysItsFirstSequenceOverFrameZero) 
   WriteFile("grp/anim.bmp", imgw::WriteAbmKind3(frames, {imgw::Sequence{0, {0, 1, 2}}}));
   Unlock("anim");
   Watch({POINT{512, 300}});
-  Run(2500, [&](uint32_t t0) { ClickAt(t0 + 500, Cell(0).x, Cell(0).y); });
+  Run(3000, [&](uint32_t t0) {
+    ClickAt(t0 + 500, Cell(0).x, Cell(0).y);
+    KeyAt(t0 + 2000, kDikSpace);
+  });
+  // A frame over frame 0 by its alpha (255) comes within a step of its colour.
+  auto near = [](Bgr a, Bgr b) { return std::abs(a.b - b.b) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.r - b.r) <= 1; };
   std::vector<Bgr> cycle;
   std::vector<uint32_t> times;
   for (const SampleRow& s : Changes(0))
-    if (s.at[0] == f0 || s.at[0] == f1 || s.at[0] == f2) cycle.push_back(s.at[0]), times.push_back(s.time);
+    for (const Bgr& f : {f0, f1, f2})
+      if (near(s.at[0], f)) cycle.push_back(f), times.push_back(s.time);
   ASSERT_GE(cycle.size(), 8u);
   // After the fade in, frames 0, 1, 2, 0, 1, ... one every 33 ms.
   size_t i = 0;

@@ -19,11 +19,7 @@ class GalleryTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     VarListFree(&g_pGlobalVarList);
-    // The galleries fade out of and back into the clean game picture.
-    for (int i = 0; i < kVsWidth * kVsHeight; ++i) {
-      uint8_t* p = g_pVsCleanBits + size_t(i) * 4;
-      p[0] = kGame.b, p[1] = kGame.g, p[2] = kGame.r, p[3] = 0;
-    }
+    FillClean(kGame);
   }
   void TearDown() override {
     VarListFree(&g_pGlobalVarList);
@@ -46,6 +42,10 @@ class GalleryTest : public ScreenTest {
   static void Unlock(const char* name) {
     const int32_t one = 1;
     VarListAppend(name, &g_pGlobalVarList, VT_INT, &one);
+  }
+
+  void SeeAt(uint32_t at, POINT p, Bgr* out) {
+    Platform().At(at, [p, out] { *out = Front(p.x, p.y); });
   }
 
   // A point of cell k clear of its counter, of tab i, of page button i, of back.
