@@ -1,6 +1,4 @@
-// The modal screen runners, the yes/no box and the start-up screens. The
-// gallery, scene and music screens are not built yet: their runners run the
-// pattern around a screen that answers at once that it did not run.
+// The modal screen runners, the yes/no box and the start-up screens.
 #include <cstdio>
 
 #include "app/core_calls_fill.h"

@@ -5,7 +5,8 @@
 # ".dat", the characters, window parts and yes/no questions as ".abm", the
 # lamp as an animation, the logo and the ending list's background as BMP),
 # and moviepack, beside it, makes the movie movie/beam.mpg of the night, the
-# lamp and the movie's sound.
+# lamp and the movie's sound; listpack writes the galleries' lists of
+# lists/ and aospack packs them into SCR.AOS.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$here/txt"
@@ -28,6 +29,24 @@ done
 "$imgpack" --abm32 "$art/keeper.png" "$grp/keeper.abm"
 "$imgpack" --abm32 "$art/visitor.png" "$grp/visitor.abm"
 "$imgpack" --kind3 "$art/lamp.frames" "$art/lamp.seq" "$grp/lamp.abm"
+for pic in cgm_bk0 cgm_bk1 cgm000 cgm100 hm_bk0 hm000 bgmm_bk cg02 cg03; do
+  "$imgpack" --bmp24 "$art/$pic.png" "$grp/$pic.bmp"
+done
+"$imgpack" --bmp24 "$art/night.png" "$grp/cg01.bmp"
+for pic in cgm_cp cgm_no hm_cp hm_no bgmm_cp bgmm000; do
+  "$imgpack" --abm32 "$art/$pic.png" "$grp/$pic.abm"
+done
+tools="$(dirname "$imgpack")"
+lists=()
+for desc in "$here"/lists/cglist*.txt "$here"/lists/hmlist*.txt; do
+  name="$(basename "$desc" .txt)"
+  kind=pictures
+  [[ "$name" == hmlist* ]] && kind=scenes
+  "$tools/listpack" "$kind" "$desc" "$here/$name.dat"
+  lists+=("$here/$name.dat")
+done
+"$tools/aospack" "$here/SCR.AOS" "${lists[@]}"
+rm -f "${lists[@]}"
 for pic in frame pp fp namewnd1 btn bauto bskip bqsave bqload bsave bload bconfig qload_yn end_yn title_yn cfini_yn \
     save_cp load_cp save_yn load_yn cfm_cp; do
   "$imgpack" --abm32 "$art/$pic.png" "$grp/$pic.abm"

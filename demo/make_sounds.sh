@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Synthesises the demo game's sounds with sox and encodes them with oggenc, in
 # the formats of their channels: BGM/night.ogg (an eight-second loop of calm
-# chords, 44.1 kHz stereo), SE/waves.ogg (eight seconds of surf for the
+# chords, 44.1 kHz stereo) and the music room's BGM/bgm01.ogg to bgm03.ogg,
+# SE/waves.ogg (eight seconds of surf for the
 # ambience, 22.05 kHz stereo), SE/bell.ogg (a bell, 22.05 kHz stereo),
 # CV/aa0001.ogg (a short vowel for the keeper, 44.1 kHz mono), the
 # screens' clips, said as effects (22.05 kHz stereo): the logo's six chimes
@@ -35,6 +36,13 @@ chord "$work/c4.wav" 98.00 196.00 246.94 293.66    # G
 sox -R "$work/c1.wav" "$work/c2.wav" "$work/c3.wav" "$work/c4.wav" -b 16 -c 2 "$work/night.wav" \
   reverb 30 50 60 norm -6
 oggenc -Q -q 3 -o "$here/BGM/night.ogg" "$work/night.wav"
+# The music room's tracks: the night's music, then two shorter pieces of
+# the same chords in other orders.
+cp "$here/BGM/night.ogg" "$here/BGM/bgm01.ogg"
+sox -R "$work/c2.wav" "$work/c3.wav" "$work/c1.wav" "$work/c4.wav" -b 16 -c 2 "$work/bgm02.wav" reverb 30 50 60 norm -6
+oggenc -Q -q 3 -o "$here/BGM/bgm02.ogg" "$work/bgm02.wav"
+sox -R "$work/c3.wav" "$work/c4.wav" "$work/c2.wav" -b 16 -c 2 "$work/bgm03.wav" reverb 30 50 60 norm -6
+oggenc -Q -q 3 -o "$here/BGM/bgm03.ogg" "$work/bgm03.wav"
 
 # Surf: pink noise that rises and falls twice in eight seconds.
 sox -R -n -r 22050 -c 2 -b 16 "$work/waves.wav" synth 8 pinknoise lowpass 900 \

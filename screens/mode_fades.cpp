@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kStepMs = 15;
-
 // The rows and bytes two pictures share.
 struct Overlap {
   int rows;
@@ -41,8 +39,8 @@ bool RunFadeSteps(IProgMode* screen, FadeSteps steps, int flags, const std::func
     }
     mix(a);
     screen->PaintWhole();
-    for (uint32_t held; (held = app.Now() - start) < kStepMs;)
-      if (!screen->PumpMessage(kStepMs - held)) return false;
+    for (uint32_t held; (held = app.Now() - start) < steps.ms;)
+      if (!screen->PumpMessage(steps.ms - held)) return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 // The screens' fades: a fixed number of steps, each mixing two pictures into
-// the shown one through the core's tables, painted and held 15 ms. The
-// caller then puts the exact target on the picture.
+// the shown one through the core's tables, painted and held for its time
+// (15 ms unless the screen paces it by its frame interval). The caller then
+// puts the exact target on the picture.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -8,11 +9,13 @@
 class CBuffer;
 class IProgMode;
 
-// The weights of the steps: first, first + step, ... (`count` of them).
+// The weights of the steps: first, first + step, ... (`count` of them),
+// each held `ms` after it began.
 struct FadeSteps {
   int first;
   int step;
   int count;
+  uint32_t ms = 15;
 };
 
 enum : int {
@@ -21,7 +24,7 @@ enum : int {
 };
 
 // Each step pumps once, draws `mix(a)`, paints the whole picture and holds
-// until 15 ms after it began. Ctrl held skips the remaining steps; with the
+// until its time after it began. Ctrl held skips the remaining steps; with the
 // effects switched off no step is drawn (unless asked). False when the
 // screen ended during a pump: the fade ends there, without its target.
 bool RunFadeSteps(IProgMode* screen, FadeSteps steps, int flags, const std::function<void(int a)>& mix);

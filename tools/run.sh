@@ -5,7 +5,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/tools/setup.sh"
 build="${QEL_RUN_BUILD:-$here/build}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEL_TESTS=OFF -DQEL_BENCH=OFF
-cmake --build "$build" -j "$(nproc)" --target qel imgpack moviepack
+cmake --build "$build" -j "$(nproc)" --target qel imgpack moviepack listpack aospack
 bash "$here/demo/make.sh" "$build/tools/imgpack"
 export QEL_GAME_DIR="${QEL_GAME_DIR:-$here/demo}"
 exec "$build/qel"

@@ -496,6 +496,92 @@ def window_menu_buttons():
         c.save(name + ".png")
 
 
+def fill(c, x0, y0, x1, y1, colour):
+    """A rectangle of one opaque or translucent colour, clipped."""
+    x0, y0, x1, y1 = max(0, x0), max(0, y0), min(c.w, x1), min(c.h, y1)
+    row = bytes(colour) * (x1 - x0)
+    for y in range(y0, y1):
+        c.px[(y * c.w + x0) * 4:(y * c.w + x1) * 4] = row
+
+
+def gallery_pictures():
+    """The picture gallery (cgm_), the scene-replay gallery (hm_) and the
+    music room (bgmm_): a background per album, the parts of the tabs, page
+    buttons and back button in their three looks, the thumbnail pages (the
+    night, reduced), the dark picture of what is not seen yet, the room's
+    track buttons; and the gallery's two further pictures, cg02 and cg03."""
+    night_w, night_h = 1024, 600
+    night = read_png(os.path.join(HERE, "night.png"))
+    looks = [(60, 70, 96, 230), (96, 110, 150, 240), (150, 160, 200, 250)]
+    for prefix, albums, title in (("cgm", 2, "ギャラリー"), ("hm", 1, "シーン回想")):
+        for album in range(albums):
+            c = Canvas(1024, 600, (0, 0, 0, 255))
+            for y in range(600):
+                col = mix((24 + 30 * album, 30, 52), (8, 10, 22), y / 600)
+                c.px[y * 4096:(y + 1) * 4096] = bytes(col + (255,)) * 1024
+            c.text(40, 24, title + (" %d" % (album + 1) if albums > 1 else ""), 28, (230, 230, 240, 255))
+            c.save("%s_bk%d.png" % (prefix if prefix == "hm" else "cgm", album))
+        parts = Canvas(552, 504)
+        for tab in range(7):
+            for look in range(3):
+                fill(parts, 184 * look, 48 * tab, 184 * look + 180, 48 * tab + 44, looks[look])
+                parts.text(184 * look + 90, 48 * tab + 22, "アルバム %d" % (tab + 1), 18, (255, 255, 255, 255), centre=True)
+        for page in range(5):
+            for look in range(3):
+                fill(parts, 56 * page, 336 + 56 * look, 56 * page + 52, 336 + 56 * look + 52, looks[look])
+                parts.text(56 * page + 26, 336 + 56 * look + 26, str(page + 1), 20, (255, 255, 255, 255), centre=True)
+        for look in range(3):
+            fill(parts, 280, 336 + 40 * look, 466, 336 + 40 * look + 38, looks[look])
+            parts.text(373, 336 + 40 * look + 19, "もどる", 20, (255, 255, 255, 255), centre=True)
+        parts.save(prefix + "_cp.png")
+        locked = Canvas(192, 113, (20, 22, 34, 230))
+        locked.text(96, 56, "？", 40, (90, 96, 120, 255), centre=True)
+        locked.save(prefix + "_no.png")
+        for album in range(albums):
+            page = Canvas(576, 339, (0, 0, 0, 255))
+            for cell in range(9):
+                x0, y0 = 192 * (cell % 3), 113 * (cell // 3)
+                shade = cell + 3 * album
+                for y in range(113):
+                    for x in range(192):
+                        i = ((y * night_h // 113) * night_w + x * night_w // 192) * 4
+                        r, g, b = night[i], night[i + 1], night[i + 2]
+                        j = ((y0 + y) * 576 + x0 + x) * 4
+                        page.px[j:j + 4] = bytes((min(255, r + 12 * shade), g, b, 255))
+            page.save("%s%d00.png" % (prefix, album))
+    # The two pictures the story does not show: the night in other colours.
+    for name, tint in (("cg02", (60, 0, 30)), ("cg03", (0, 40, 60))):
+        c = Canvas(1024, 600, (0, 0, 0, 255))
+        for i in range(0, 1024 * 600 * 4, 4):
+            c.px[i:i + 4] = bytes((min(255, night[i] + tint[0]), min(255, night[i + 1] + tint[1]),
+                                   min(255, night[i + 2] + tint[2]), 255))
+        c.save(name + ".png")
+    room = Canvas(1024, 600, (0, 0, 0, 255))
+    for y in range(600):
+        col = mix((40, 24, 50), (10, 8, 20), y / 600)
+        room.px[y * 4096:(y + 1) * 4096] = bytes(col + (255,)) * 1024
+    room.text(40, 24, "ミュージック", 28, (230, 230, 240, 255))
+    room.save("bgmm_bk.png")
+    chip = Canvas(568, 144)
+    for n, label in enumerate(("停止", "連続", "リピート")):
+        for look in range(3):
+            fill(chip, 128 * n, 48 * look, 128 * n + 124, 48 * look + 44, looks[look])
+            chip.text(128 * n + 62, 48 * look + 22, label, 18, (255, 255, 255, 255), centre=True)
+    for look in range(3):
+        fill(chip, 384, 40 * look, 566, 40 * look + 38, looks[look])
+        chip.text(475, 40 * look + 19, "もどる", 20, (255, 255, 255, 255), centre=True)
+    chip.save("bgmm_cp.png")
+    tracks = Canvas(480, 768)
+    titles = ("灯台の夜", "波の音", "雪の岬")
+    for look in range(3):
+        for t in range(16):
+            x0, y0 = 240 * (t // 8), 256 * look + 32 * (t % 8)
+            fill(tracks, x0, y0, x0 + 236, y0 + 30, looks[look])
+            label = "%02d  %s" % (t + 1, titles[t] if t < len(titles) else "――")
+            tracks.text(x0 + 10, y0 + 4, label, 18, (255, 255, 255, 255))
+    tracks.save("bgmm000.png")
+
+
 if __name__ == "__main__":
     background()
     person("keeper", (238, 204, 176), (70, 60, 56), (40, 60, 90), (210, 200, 180), -6)
@@ -510,3 +596,4 @@ if __name__ == "__main__":
     save_pictures()
     config_pictures()
     window_menu_buttons()
+    gallery_pictures()

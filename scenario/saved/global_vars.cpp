@@ -100,6 +100,12 @@ const char* GetGlobalVar(const char* name, int* value) {
   return nullptr;
 }
 
+bool HasGlobalVar(const char* name) {
+  for (CVarNode* node = g_pGlobalVarList; node; node = node->m_pNext)
+    if (SameNameNoCase(node->m_szName, name)) return true;
+  return false;
+}
+
 void ScanSaveSlots() {
   if (!s_File.Unreadable()) LoadGlobalVars();
 }

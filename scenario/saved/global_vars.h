@@ -24,6 +24,8 @@ void LoadGlobalVars();
 // the text of a string; for an integer null, with its value in *value (0
 // for anything else and for a missing name).
 const char* GetGlobalVar(const char* name, int* value);
+// Whether a global variable of that name exists, whatever its type and value.
+bool HasGlobalVar(const char* name);
 
 // The save slots looked at once the settings are read: global.dat is read
 // once more. A file that could not be read is neither read nor reported a

@@ -65,9 +65,10 @@ TEST_F(RunnerTest, EveryRunnerMarksTheGameBusyAndGivesTheMenuBack) {
       // Until their screens are built they do not start: nothing was loaded or kept.
       {"load", [this] { m_pCore->m_bLoadEnabled = 1; return m_pCore->RunLoadMode(); }, 0},
       {"settings", [this] { return m_pCore->RunConfigMode(); }, 0},
-      {"pictures", [this] { m_pCore->RunCGMode(); return 0; }, 0},
-      {"scenes", [this] { m_pCore->RunHMode(); return 0; }, 0},
-      {"music", [this] { m_pCore->RunBGMMode(); return 0; }, 0},
+      // Without their lists and pictures the galleries and the music room do not start.
+      {"pictures", [this] { Platform().ExpectBox(IDOK); m_pCore->RunCGMode(); return 0; }, 0},
+      {"scenes", [this] { Platform().ExpectBox(IDOK); m_pCore->RunHMode(); return 0; }, 0},
+      {"music", [this] { m_pCore->RunBGMMode(); return m_pCore->m_BGMMode.m_nResult; }, -1},
       {"movie, missing", [this] { Platform().ExpectBox(IDOK); m_pCore->RunMovieMode("movie/a.mpg", 0, 0); return 0; }, 0},
   };
   for (const Case& c : cases) {

@@ -94,6 +94,14 @@ class ScreenTest : public AppTest {
     }
   }
 
+  // The galleries and the music room fade out of and back into the clean picture.
+  static void FillClean(Bgr c) {
+    for (int i = 0; i < kVsWidth * kVsHeight; ++i) {
+      uint8_t* p = g_pVsCleanBits + size_t(i) * 4;
+      p[0] = c.b, p[1] = c.g, p[2] = c.r, p[3] = 0;
+    }
+  }
+
   // The cursor to a picture point (window mode: the client point).
   void MoveTo(int x, int y) {
     POINT p{x, y};

@@ -1,0 +1,381 @@
+// The picture gallery: albums, pages, the seen and unseen groups with their
+// tints and counters, the arrow moves, the fades on the virtual clock, the
+// damaged lists, and the viewer's order, scroll, cross-fades and animation.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frame/key_manager.h"
+#include "frame/arc.h"
+#include "screens/album_list.h"
+#include "tests/support/aos_writer.h"
+#include "tests/screens/gallery_fixture.h"
+
+namespace {
+
+class PictureGalleryTest : public GalleryTest {
+ protected:
+  void SetUp() override {
+    GalleryTest::SetUp();
+    WriteAlbum("cgm", 0, 2);
+  }
+  void WriteList(int album, const std::string& description) {
+    WriteFile("cglist0" + std::to_string(album) + ".dat", albums::PictureList(description));
+  }
+  // A 1024 x h picture: the top half one colour, the rest another.
+  void WritePicture(const std::string& name, Bgr top, Bgr bottom, int h = 600) {
+    imgw::Picture p = Solid(1024, h, bottom);
+    FillRect(&p, 0, 0, 1024, h / 2, top);
+    WriteFile("grp/" + name + ".bmp", imgw::WriteBmp24(p, false));
+  }
+  // The gallery run with `script` scripted from its start, then cancel at `leaveAt`.
+  void Run(uint32_t leaveAt, const std::function<void(uint32_t t0)>& script = nullptr) {
+    const uint32_t t0 = Platform().Now();
+    if (script) script(t0);
+    KeyAt(t0 + leaveAt, kDikSpace);
+    m_pCore->RunCGMode();
+  }
+  // Whether the counter's corner of cell k holds ink lighter than the thumbnail.
+  bool CounterInk(int k) {
+    const int x0 = 202 + 215 * (k % 3) + 192 - 40, y0 = 80 + 136 * (k / 3) + 2;
+    for (int y = y0; y < y0 + 16; ++y)
+      for (int x = x0; x < x0 + 36; ++x)
+        if (Front(x, y).g > Tinted(kThumb, 64).g + 20) return true;
+    return false;
+  }
+};
+
+TEST_F(PictureGalleryTest, SeenGroupsShowTheirThumbnailAndCounterUnseenOnesTheLockedPicture) {
+  // Groups: a1-a3 (two seen, one by a name in other letters' case, one by a
+  // 0), b1 (unseen), c1 (group number 1 again: a group of its own, seen by a
+  // string), d1 (its mark set in the file only: not counted).
+  WriteList(0, "a1 1\na2 1\na3 1\nb1 2\nc1 1\nd1 7\n");
+  {
+    std::vector<uint8_t> list = ReadFile("cglist00.dat");
+    list[5 * 48 + 32] = 1;
+    WriteFile("cglist00.dat", list);
+  }
+  Unlock("A1");
+  const int32_t zero = 0;
+  VarListAppend("a3", &g_pGlobalVarList, VT_INT, &zero);
+  VarListAppend("c1", &g_pGlobalVarList, VT_STRING, "x");
+  std::vector<Bgr> cells(9);
+  Bgr tab{}, page{}, back{}, hovered{}, hoveredLocked{};
+  bool ink0 = false, ink1 = true, ink2 = false;
+  Run(1400, [&](uint32_t t0) {
+    Platform().At(t0 + 600, [&] {
+      for (int k = 0; k < 9; ++k) cells[size_t(k)] = Front(Cell(k).x, Cell(k).y);
+      tab = Front(Tab(0).x, Tab(0).y);
+      page = Front(PageButton(0).x, PageButton(0).y);
+      back = Front(kBackButton.x, kBackButton.y);
+      ink0 = CounterInk(0), ink1 = CounterInk(1), ink2 = CounterInk(2);
+    });
+    Platform().At(t0 + 700, [this] { MoveTo(Cell(0).x, Cell(0).y); });
+    SeeAt(t0 + 800, Cell(0), &hovered);
+    Platform().At(t0 + 900, [this] { MoveTo(Cell(1).x, Cell(1).y); });
+    SeeAt(t0 + 1000, Cell(1), &hoveredLocked);
+  });
+  EXPECT_EQ(m_pCore->m_CGMode.m_nResult, 0);
+  EXPECT_EQ(m_pCore->m_CGMode.m_nGroups, 4);
+  EXPECT_EQ(cells[0], Tinted(kThumb, 128));
+  EXPECT_EQ(cells[1], LockedOver(Background(0), 128));
+  EXPECT_EQ(cells[2], Tinted(kThumb, 128));
+  EXPECT_EQ(cells[3], LockedOver(Background(0), 128));  // d1: its file mark does not count
+  for (int k = 4; k < 9; ++k) EXPECT_EQ(cells[size_t(k)], Background(0)) << k;
+  EXPECT_EQ(hovered, Tinted(kThumb, 64));
+  EXPECT_EQ(hoveredLocked, LockedOver(Background(0), 64));
+  EXPECT_TRUE(ink0);
+  EXPECT_FALSE(ink1);
+  EXPECT_TRUE(ink2);
+  // One album, one page: no tabs, no page buttons; the back button.
+  EXPECT_EQ(tab, Background(0));
+  EXPECT_EQ(page, Background(0));
+  EXPECT_NE(back, Background(0));
+  // The counts of the cells, as drawn.
+  EXPECT_EQ(m_pCore->m_CGMode.m_anCellCount[0], 2);
+  EXPECT_EQ(m_pCore->m_CGMode.m_anCellPictures[0], 3);
+  EXPECT_EQ(m_pCore->m_CGMode.m_anCellCount[2], 1);
+}
+
+TEST_F(PictureGalleryTest, PagesAndAlbumsAreChosenWithTheirButtons) {
+  std::string ten;
+  for (int g = 0; g < 10; ++g) ten += "p" + std::to_string(g) + " " + std::to_string(g) + "\n";
+  WriteList(0, ten);
+  WriteList(1, "q0 5\n");
+  WriteAlbum("cgm", 1, 1);
+  Bgr pageTab{}, page1Cell0{}, page1Cell1{}, album1{}, album1Page{};
+  int pageCount = 0;
+  Run(2200, [&](uint32_t t0) {
+    ClickAt(t0 + 600, PageButton(1).x, PageButton(1).y);
+    SeeAt(t0 + 800, Cell(0), &page1Cell0);
+    SeeAt(t0 + 800, Cell(1), &page1Cell1);
+    SeeAt(t0 + 800, Tab(1), &pageTab);
+    ClickAt(t0 + 900, Tab(1).x, Tab(1).y);
+    Platform().At(t0 + 1100, [&] {
+      album1 = Front(900, 300);
+      album1Page = Front(PageButton(1).x, PageButton(1).y);
+      pageCount = m_pCore->m_CGMode.m_nPageCount;
+    });
+  });
+  EXPECT_EQ(page1Cell0, LockedOver(Background(0), 128));
+  EXPECT_EQ(page1Cell1, Background(0));  // G = 10: page 1 holds one group
+  EXPECT_NE(pageTab, Background(0));     // two albums: tabs
+  EXPECT_EQ(album1, Background(1));
+  EXPECT_EQ(album1Page, Background(1));  // one page there
+  EXPECT_EQ(pageCount, 1);
+  EXPECT_EQ(m_pCore->m_CGMode.m_nList, 1);
+}
+
+TEST_F(PictureGalleryTest, ArrowsMoveTheCursorAlongTheShownControls) {
+  WriteList(0, "a 1\nb 2\nc 3\nd 4\n");
+  WriteList(1, "e 1\n");
+  WriteAlbum("cgm", 1, 1);
+  const POINT cell0Centre{202 + 96, 80 + 56}, tab0Centre{6 + 92, 75 + 24}, cell1Centre{417 + 96, 80 + 56};
+  std::vector<POINT> seen;
+  auto see = [&] {
+    POINT p{};
+    Platform().GetCursorPos(&p);
+    Platform().ScreenToClient(m_hWnd, &p);
+    seen.push_back(p);
+  };
+  Run(1800, [&](uint32_t t0) {
+    Platform().At(t0 + 500, [this] { MoveTo(Tab(0).x, Tab(0).y); });
+    KeyAt(t0 + 600, kDikRight);  // tab -> thumbnail 21
+    Platform().At(t0 + 750, see);
+    KeyAt(t0 + 800, kDikRight);  // -> 22
+    Platform().At(t0 + 950, see);
+    KeyAt(t0 + 1000, kDikLeft);  // -> 21
+    KeyAt(t0 + 1150, kDikLeft);  // left column -> the current album's tab
+    Platform().At(t0 + 1300, see);
+    KeyAt(t0 + 1350, kDikDown);  // -> tab 1
+    Platform().At(t0 + 1500, see);
+  });
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].x, cell0Centre.x);
+  EXPECT_EQ(seen[0].y, cell0Centre.y);
+  EXPECT_EQ(seen[1].x, cell1Centre.x);
+  EXPECT_EQ(seen[2].x, tab0Centre.x);
+  EXPECT_EQ(seen[2].y, tab0Centre.y);
+  EXPECT_EQ(seen[3].y, 133 + 24);
+}
+
+TEST_F(PictureGalleryTest, TheGameFadesToBlackByFrameAndTheAlbumInAndOutBy15Ms) {
+  WriteList(0, "a 1\n");
+  Watch({POINT{900, 300}});
+  Run(700);
+  std::vector<SampleRow> changes = Changes(0);
+  std::vector<Bgr> seen;
+  for (const SampleRow& s : changes) seen.push_back(s.at[0]);
+  const Bgr back = Background(0);
+  std::vector<Bgr> expected = {kGame};
+  for (int a = 224; a >= 32; a -= 32) expected.push_back(Scale(a, kGame));
+  expected.push_back(Bgr{});
+  for (int a = 32; a <= 224; a += 32) expected.push_back(Scale(a, back));
+  expected.push_back(back);
+  for (int a = 224; a >= 32; a -= 32) expected.push_back(Scale(a, back));
+  expected.push_back(Bgr{});
+  for (int a = 32; a <= 224; a += 32) expected.push_back(Scale(a, kGame));
+  expected.push_back(kGame);
+  ASSERT_EQ(seen, expected);
+  // To black a step a frame (33 ms), the album 15 ms a step.
+  for (size_t i = 1; i < 7; ++i) EXPECT_NEAR(double(changes[i + 1].time - changes[i].time), 33.0, 2.0) << i;
+  for (size_t i = 9; i < 15; ++i) EXPECT_NEAR(double(changes[i + 1].time - changes[i].time), 15.0, 2.0) << i;
+}
+
+TEST_F(PictureGalleryTest, AListThatCannotBeTrustedIsAnEmptyAlbumAfterItsMessage) {
+  const std::vector<uint8_t> good = albums::PictureList("a 1\nb 1\nc 2\n");
+  auto with = [&](const std::function<void(std::vector<uint8_t>*)>& change) {
+    std::vector<uint8_t> list = good;
+    change(&list);
+    return list;
+  };
+  const struct Case {
+    const char* what;
+    std::vector<uint8_t> list;
+  } cases[] = {
+      {"N too large", with([](std::vector<uint8_t>* l) { (*l)[l->size() - 8] = 4; })},
+      {"N negative", with([](std::vector<uint8_t>* l) { (*l)[l->size() - 5] = 0x80; })},
+      {"G not the runs", with([](std::vector<uint8_t>* l) { (*l)[l->size() - 4] = 3; })},
+      {"a byte more", with([](std::vector<uint8_t>* l) { l->insert(l->begin(), 0); })},
+      {"shorter than its trailer", std::vector<uint8_t>(7, 0)},
+      {"empty", {}},
+      {"a name without its NUL", with([](std::vector<uint8_t>* l) { std::memset(l->data() + 48, 'x', 32); })},
+      {"a name leaving the folder", with([](std::vector<uint8_t>* l) { std::memcpy(l->data(), "../../x", 8); })},
+      {"an absolute name", with([](std::vector<uint8_t>* l) { std::memcpy(l->data(), "/etc/x", 7); })},
+  };
+  Unlock("a");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("cglist00.dat", c.list);
+    Platform().ExpectBox(IDOK);
+    Bgr cell{};
+    Run(700, [&](uint32_t t0) { SeeAt(t0 + 550, Cell(0), &cell); });
+    EXPECT_EQ(cell, Background(0));
+    EXPECT_EQ(m_pCore->m_CGMode.m_nResult, 0);
+    ASSERT_FALSE(Platform().Boxes().empty());
+    EXPECT_EQ(Platform().Boxes().back().text, Sjis(u8"cglist.datのファイルデータ取得に失敗しました。"));
+  }
+  // No list at all: the message, and the screen does not start.
+  plat::RemoveFile(PathOf("cglist00.dat"));
+  Platform().ExpectBox(IDOK);
+  const uint32_t t0 = Platform().Now();
+  m_pCore->RunCGMode();
+  EXPECT_LE(Platform().Now(), t0 + 5);
+  EXPECT_EQ(Front(900, 300), kGame);
+}
+
+TEST_F(PictureGalleryTest, ListsAreCountedAndReadFromTheScriptArchiveWithoutLooseFiles) {
+  std::vector<uint8_t> archive;
+  ASSERT_TRUE(aos::BuildArchive("SCR.AOS", {{"cglist00.dat", albums::PictureList("a 1\nb 2\n")},
+                                            {"CGLIST01.DAT", albums::PictureList("c 1\n")}},
+                                &archive));
+  WriteFile("SCR.AOS", archive);
+  ASSERT_EQ(g_pScrArc->Open(PathOf("SCR.AOS"), 0), 1);
+  WriteAlbum("cgm", 1, 1);
+  int lists = 0, groups = 0;
+  Run(800, [&](uint32_t t0) {
+    Platform().At(t0 + 500, [&] { lists = m_pCore->m_CGMode.m_nListCount, groups = m_pCore->m_CGMode.m_nGroups; });
+  });
+  EXPECT_EQ(lists, 2);
+  EXPECT_EQ(groups, 2);
+  g_pScrArc->Close();
+}
+
+// The viewer.
+
+TEST_F(PictureGalleryTest, TheViewerShowsTheSeenPicturesOfTheGroupInTurnThenTheAlbum) {
+  WriteList(0, "v1 9\nv2 9\nv3 9\n");
+  const Bgr one{10, 200, 10}, two{20, 20, 200}, three{200, 200, 20};
+  WritePicture("v1", one, one);
+  WritePicture("v2", two, two);
+  WritePicture("v3", three, three);
+  Unlock("v1");
+  Unlock("v3");
+  Watch({POINT{900, 300}});
+  Run(3000, [&](uint32_t t0) {
+    ClickAt(t0 + 500, Cell(0).x, Cell(0).y);
+    ClickAt(t0 + 1400, 900, 300);
+    ClickAt(t0 + 2000, 900, 300);
+  });
+  std::vector<Bgr> distinct;
+  for (const SampleRow& s : Changes(0))
+    if (s.at[0] == one || s.at[0] == two || s.at[0] == three || s.at[0] == Background(0) || s.at[0] == kGame) {
+      if (distinct.empty() || distinct.back() != s.at[0]) distinct.push_back(s.at[0]);
+    }
+  EXPECT_EQ(distinct, (std::vector<Bgr>{kGame, Background(0), one, three, Background(0), kGame}));
+  EXPECT_EQ(m_pCore->m_CGMode.m_nResult, 0);
+}
+
+TEST_F(PictureGalleryTest, TallPicturesScrollFourPixelsAFrameByTheirGroupsMode) {
+  const Bgr top{10, 200, 10}, bottom{20, 20, 200};
+  // Group 1 rises (its lower half first), group 9 goes down.
+  for (int group : {1, 9}) {
+    SCOPED_TRACE(group);
+    WriteList(0, "t " + std::to_string(group) + "\n");
+    WritePicture("t", top, bottom, 1200);
+    Unlock("t");
+    // The row that changes last: the bottom one when the picture rises.
+    Watch({POINT{512, group == 1 ? 599 : 0}});
+    Run(7500, [&](uint32_t t0) {
+      ClickAt(t0 + 500, Cell(0).x, Cell(0).y);
+      KeyAt(t0 + 6200, kDikSpace);  // out of the viewer
+    });
+    std::vector<SampleRow> rows = Changes(0);
+    std::vector<uint32_t> at;  // when the first row turned each colour
+    const Bgr first = group == 1 ? bottom : top, last = group == 1 ? top : bottom;
+    for (const SampleRow& s : rows)
+      if (s.at[0] == first || s.at[0] == last) at.push_back(s.time);
+    ASSERT_GE(at.size(), 2u);
+    EXPECT_EQ(Front(512, 0), kGame);
+    // The first row shows the start half after the cross-fade and the other
+    // once the window has moved 600 pixels: 150 steps of 33 ms.
+    bool sawFirst = false, sawLast = false;
+    uint32_t firstAt = 0, lastAt = 0;
+    for (const SampleRow& s : rows) {
+      if (!sawFirst && s.at[0] == first) sawFirst = true, firstAt = s.time;
+      if (sawFirst && !sawLast && s.at[0] == last) sawLast = true, lastAt = s.time;
+    }
+    ASSERT_TRUE(sawFirst && sawLast);
+    EXPECT_NEAR(double(lastAt - firstAt), 150 * 33.0, 40.0);
+    VarListFree(&g_pGlobalVarList);
+  }
+}
+
+TEST_F(PictureGalleryTest, CtrlPutsAScrollAtItsEndAtOnce) {
+  const Bgr top{10, 200, 10}, bottom{20, 20, 200};
+  WriteList(0, "t 1\n");
+  WritePicture("t", top, bottom, 1200);
+  Unlock("t");
+  Bgr seen{};
+  Run(2500, [&](uint32_t t0) {
+    ClickAt(t0 + 500, Cell(0).x, Cell(0).y);
+    KeyAt(t0 + 1000, kDikCtrl, 200);
+    SeeAt(t0 + 1300, POINT{512, 0}, &seen);
+    KeyAt(t0 + 1500, kDikSpace);
+  });
+  EXPECT_EQ(seen, top);
+}
+
+TEST_F(PictureGalleryTest, AnAnimatedPicturePlaysItsFirstSequenceOverFrameZero) {
+  WriteList(0, "anim 9\n");
+  const Bgr f0{10, 10, 10}, f1{50, 60, 70}, f2{90, 100, 110};
+  std::vector<imgw::Picture> frames = {Solid(1024, 600, f0), Solid(1024, 600, f1), Solid(1024, 600, f2)};
+  WriteFile("grp/anim.bmp", imgw::WriteAbmKind3(frames, {imgw::Sequence{0, {0, 1, 2}}}));
+  Unlock("anim");
+  Watch({POINT{512, 300}});
+  Run(3000, [&](uint32_t t0) {
+    ClickAt(t0 + 500, Cell(0).x, Cell(0).y);
+    KeyAt(t0 + 2000, kDikSpace);
+  });
+  // A frame over frame 0 by its alpha (255) comes within a step of its colour.
+  auto near = [](Bgr a, Bgr b) { return std::abs(a.b - b.b) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.r - b.r) <= 1; };
+  std::vector<Bgr> cycle;
+  std::vector<uint32_t> times;
+  for (const SampleRow& s : Changes(0))
+    for (const Bgr& f : {f0, f1, f2})
+      if (near(s.at[0], f)) cycle.push_back(f), times.push_back(s.time);
+  ASSERT_GE(cycle.size(), 8u);
+  // After the fade in, frames 0, 1, 2, 0, 1, ... one every 33 ms.
+  size_t i = 0;
+  while (i < cycle.size() && cycle[i] != f1) ++i;
+  ASSERT_LT(i + 4, cycle.size());
+  EXPECT_EQ(cycle[i + 1], f2);
+  EXPECT_EQ(cycle[i + 2], f0);
+  EXPECT_EQ(cycle[i + 3], f1);
+  EXPECT_NEAR(double(times[i + 3] - times[i]), 99.0, 3.0);
+}
+
+TEST_F(PictureGalleryTest, APictureThatDoesNotFillTheScreenIsRefusedWithItsMessage) {
+  WriteList(0, "small 9\n");
+  WriteFile("grp/small.bmp", imgw::WriteBmp24(Solid(800, 600, Bgr{1, 2, 3}), false));
+  Unlock("small");
+  Platform().ExpectBox(IDOK);
+  Run(1500, [&](uint32_t t0) { ClickAt(t0 + 500, Cell(0).x, Cell(0).y); });
+  EXPECT_EQ(m_pCore->m_CGMode.m_nResult, -1);
+  ASSERT_EQ(Platform().Boxes().size(), 1u);
+  EXPECT_NE(Platform().Boxes()[0].text.find("small.bmp"), std::string::npos);
+  EXPECT_EQ(Front(900, 300), kGame);
+}
+
+TEST_F(PictureGalleryTest, CancelInTheViewerGoesBackToTheAlbumWithoutTheOtherPictures) {
+  WriteList(0, "v1 9\nv2 9\n");
+  const Bgr one{10, 200, 10}, two{20, 20, 200};
+  WritePicture("v1", one, one);
+  WritePicture("v2", two, two);
+  Unlock("v1");
+  Unlock("v2");
+  Watch({POINT{900, 300}});
+  Bgr album{};
+  Run(2500, [&](uint32_t t0) {
+    ClickAt(t0 + 500, Cell(0).x, Cell(0).y);
+    KeyAt(t0 + 1300, kDikSpace);
+    SeeAt(t0 + 2000, POINT{900, 300}, &album);
+  });
+  EXPECT_EQ(album, Background(0));
+  for (const SampleRow& s : m_Samples) EXPECT_NE(s.at[0], two);
+}
+
+}  // namespace
