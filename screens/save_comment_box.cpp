@@ -31,7 +31,8 @@ void CSaveMode::CreateEdits(HWND window) {
   m_Edit[1].Create(window, row.x, row.y, row.w, row.h, kStretchedBoxId);
 }
 
-CChildEditWnd* CSaveMode::ActiveEdit() { return &m_Edit[g_nScreenMode == 1 ? 1 : 0]; }
+int CSaveMode::ActiveEditIndex() { return g_nScreenMode == 1 ? 1 : 0; }
+CChildEditWnd* CSaveMode::ActiveEdit() { return &m_Edit[ActiveEditIndex()]; }
 
 // Over the comment row of the picture as it is placed in the current mode
 // (the centring offsets of mode 2, the stretch of mode 1).
@@ -46,6 +47,7 @@ void CSaveMode::OpenEdit(const std::string& text) {
   CChildEditWnd* edit = ActiveEdit();
   MoveEdit(edit);
   edit->Show(SW_SHOW);
+  m_nShownEdit = ActiveEditIndex();
   m_bEditOpen = 1;
   SetEditText(edit, text.substr(0, kEditReadLimit));
   KeepEditTextWithin(edit, kCommentMax);
@@ -58,12 +60,18 @@ void CSaveMode::CloseEdits() {
   m_bEditHeld = false;
 }
 
+// The text comes from the box shown now: between the window and mode 2 (and
+// through the window on the way between the full-screen modes) that box
+// stays the same one. Under a question the box comes back in the mode of
+// its end.
 void CSaveMode::SwitchEdit(int target) {
-  if (!m_bEditOpen) return;
-  CChildEditWnd* to = &m_Edit[target == 0 ? 1 : 0];
-  CChildEditWnd* from = &m_Edit[target == 0 ? 0 : 1];
+  if (!m_bEditOpen || m_bEditHeld) return;
+  const int toIndex = target == 0 ? 1 : 0;
+  CChildEditWnd* to = &m_Edit[toIndex];
+  CChildEditWnd* from = &m_Edit[m_nShownEdit];
   const std::string text = GetEditText(from);
-  from->Show(SW_HIDE);
+  if (from != to) from->Show(SW_HIDE);
+  m_nShownEdit = toIndex;
   MoveEdit(to);
   to->Show(SW_SHOW);
   SetEditText(to, text);
@@ -84,6 +92,7 @@ void CSaveMode::ShowEditAfterQuestion() {
   CChildEditWnd* edit = ActiveEdit();
   MoveEdit(edit);
   edit->Show(SW_SHOW);
+  m_nShownEdit = ActiveEditIndex();
   SetEditText(edit, m_HeldText);
 }
 

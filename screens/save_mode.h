@@ -77,6 +77,7 @@ class CSaveMode : public IProgMode {
   int DialogBase() const { return m_nMode == 0 ? 24 : 28; }
 
   // The comment boxes (save_comment_box.cpp).
+  int ActiveEditIndex();
   CChildEditWnd* ActiveEdit();
   void MoveEdit(CChildEditWnd* edit);
   void OpenEdit(const std::string& text);
@@ -106,6 +107,7 @@ class CSaveMode : public IProgMode {
   SlotText m_QuickText;
   int32_t m_bReturn = 0;
   int32_t m_bEditOpen = 0;
+  int m_nShownEdit = 0;  // the box over the dialog while it is open
   int32_t m_nSpeaker = 0;
   std::string m_HeldText;  // the comment under a question
   bool m_bEditHeld = false;

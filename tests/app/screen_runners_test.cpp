@@ -186,13 +186,6 @@ class TitleReturnTest : public RunnerTest {
     WriteFile("txt/TITLE.TXT", Sjis(std::u8string_view(reinterpret_cast<const char8_t*>(text.data()), text.size())));
   }
   // The main loop for a while.
-  void RunGame(uint32_t ms) {
-    const uint32_t end = Platform().Now() + ms;
-    while (Platform().Now() < end && m_pCore->PumpOnce()) {
-      m_pCore->DispatchInput();
-      m_pCore->StepFrame();
-    }
-  }
   void ExpectAtTheTitle() {
     EXPECT_STREQ(g_ScriptRoot.m_szFile, "TITLE");
     EXPECT_STREQ(g_szSection, "START");

@@ -1,15 +1,22 @@
 // The settings screen: each change reaching the live settings and the
 // channels at once, the reversed sliders' arithmetic, the reset question,
-// the face taken only when the screen is left, and the factory values.
+// the face taken only when the screen is left, the factory values, and what
+// the text speed and the screen mode change in the engine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "graphics/screen/screen_mode.h"
 #include "graphics/text/font_list.h"
+#include "scenario/message/msg_system.h"
+#include "scenario/message/pending.h"
+#include "scenario/script/script_file.h"
 #include "scenario/saved/settings.h"
 #include "screens/config_mode.h"
+#include "platform/file.h"
+#include "platform/sjis.h"
 #include "sound/sound.h"
 #include "sound/sound_levels.h"
 #include "tests/screens/screen_fixture.h"
@@ -18,6 +25,7 @@ namespace {
 
 constexpr POINT kTab1{597, 34}, kReset{138, 577}, kNextFace{677, 418}, kTextSpeed0{257, 294};
 constexpr POINT kYes{428, 354}, kNo{596, 354};
+constexpr POINT kModeButtons[3] = {{250 + 16, 81 + 20}, {395 + 16, 81 + 20}, {554 + 16, 81 + 20}};
 constexpr int kMusicY = 108;
 
 class ConfigTest : public ScreenTest {
@@ -32,6 +40,7 @@ class ConfigTest : public ScreenTest {
     g_bSoundOn = 0;
   }
   void TearDown() override {
+    SetScreenMode(m_hWnd, 0);
     ApplyConfig(g_DefaultConfig);
     ScreenTest::TearDown();
   }
@@ -164,6 +173,91 @@ TEST_F(ConfigTest, TheFaceIsTakenOnlyWhenTheScreenIsLeft) {
   Run(500);
   EXPECT_EQ(during, before);
   EXPECT_EQ(std::string(g_szFontFace), std::string(first));
+}
+
+// The speed chosen is the pace at which the next page is typed.
+TEST_F(ConfigTest, TheTextSpeedChosenPacesTheTypewriter) {
+  constexpr int kGlyphs = 10;
+  uint32_t took[4] = {};
+  for (int speed = 0; speed < 4; ++speed) {
+    SCOPED_TRACE(speed);
+    g_nTextSpeed = speed == 3 ? 0 : 3;
+    ClickAt(Platform().Now() + 100, 241 + 122 * speed + 16, 274 + 20);
+    Run(400);
+    ASSERT_EQ(g_nTextSpeed, speed);
+    WriteStartScript(std::string(kMessageWindowScript) + "あいうえおかきくけこ\n\n");
+    ASSERT_EQ(LoadScript("START"), 1);
+    MsgSystemReset();
+    // The windows are set up and the first glyph typed before the clock starts.
+    ASSERT_TRUE(RunGame(3000, [] { return g_nPending == PND_MSG || g_nPending == PND_FPROMPT; }));
+    const uint32_t t0 = Platform().Now();
+    ASSERT_TRUE(RunGame(5000, [] { return g_nPending == PND_FPROMPT; }));
+    took[speed] = Platform().Now() - t0;
+  }
+  const uint32_t pace[] = {90, 45, 16};
+  for (int speed = 0; speed < 3; ++speed) {
+    EXPECT_GE(took[speed], (kGlyphs - 1) * pace[speed]) << speed;
+    EXPECT_LT(took[speed], (kGlyphs + 2) * std::max(pace[speed], 33u)) << speed;
+  }
+  EXPECT_LT(took[3], 100u);  // the whole text at once
+}
+
+// Each screen-mode button switches the presentation at once: the style,
+// the menu and where the picture lies.
+TEST_F(ConfigTest, TheScreenModeButtonsSwitchThePresentation) {
+  struct Seen {
+    int mode = -1;
+    bool window = false, menu = false;
+    PictureArea area{};
+  };
+  const int order[] = {1, 2, 0};
+  Seen seen[3];
+  uint32_t at = Platform().Now() + 100;
+  for (int i = 0; i < 3; ++i) {
+    ClickAt(at, kModeButtons[order[i]].x, kModeButtons[order[i]].y);
+    // A display that switched settles for half a second before the style changes.
+    Platform().At(at + 1500, [this, out = &seen[i]] {
+      *out = Seen{g_nScreenMode, Platform().GetWindowStyle(m_hWnd) == kWindowModeStyle, Platform().HasMenu(m_hWnd),
+                  CurrentPictureArea()};
+    });
+    at += 1800;
+  }
+  EXPECT_EQ(Run(at - Platform().Now()), 0);
+  EXPECT_EQ(seen[0].mode, 1);
+  EXPECT_FALSE(seen[0].window);
+  EXPECT_FALSE(seen[0].menu);
+  EXPECT_GT(seen[0].area.width, 1024);  // stretched to the screen
+  EXPECT_EQ(seen[1].mode, 2);
+  EXPECT_FALSE(seen[1].window);
+  // (the menu of a full screen follows the cursor to the top row)
+  EXPECT_EQ(seen[1].area.width, 1024);
+  EXPECT_GT(seen[1].area.x, 0);  // centred
+  EXPECT_EQ(seen[2].mode, 0);
+  EXPECT_TRUE(seen[2].window);
+  EXPECT_TRUE(seen[2].menu);
+  EXPECT_EQ(seen[2].area.x, 0);
+  EXPECT_EQ(seen[2].area.width, 1024);
+}
+
+// Without the game's pictures for the question the system box asks.
+TEST_F(ConfigTest, TheResetAsksWithTheSystemBoxWhenItsPicturesAreMissing) {
+  plat::RemoveFile(PathOf("grp/cfini_yn.abm"));
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    g_nBgmLevel = 10;
+    g_nTextSpeed = 0;
+    Platform().ExpectBox(yes ? IDOK : IDCANCEL);
+    ClickAt(Platform().Now() + 100, kReset.x, kReset.y);
+    Run(600);
+    ASSERT_EQ(Platform().Boxes().size(), yes ? 2u : 1u);
+    const auto box = Platform().Boxes().back();
+    EXPECT_EQ(plat::SjisToUtf8(box.text), "初期化してもよろしいですか？");
+    EXPECT_EQ(plat::SjisToUtf8(box.caption), "確認");
+    EXPECT_EQ(box.type, uint32_t{MB_OKCANCEL});
+    EXPECT_EQ(g_nBgmLevel, yes ? 55 : 10);
+    EXPECT_EQ(g_nTextSpeed, yes ? 3 : 0);
+    EXPECT_EQ(m_pCore->m_bMsgBoxRunning, 0);
+  }
 }
 
 }  // namespace

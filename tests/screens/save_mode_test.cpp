@@ -1,6 +1,9 @@
 // The save and load screen: the slot rows read from the headers, the
 // thumbnail shown on hover, a save with the comment typed in the dialog, a
-// load from another page, and a close over the screen.
+// load from another page, a close over the screen, the entries that do
+// nothing while the script has switched saving or loading off, the arrows,
+// the input method's composition and a screen-mode change under the
+// comment box.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +11,12 @@
 #include <vector>
 
 #include "frame/key_manager.h"
+#include "graphics/screen/screen_mode.h"
 #include "platform/file.h"
+#include "platform/sjis.h"
+#include "scenario/message/msg_system.h"
+#include "scenario/message/pending.h"
+#include "scenario/script/script_file.h"
 #include "scenario/saved/save_slots.h"
 #include "scenario/saved/saved_file.h"
 #include "scenario/commands/window_title.h"
@@ -20,9 +28,14 @@ namespace {
 
 constexpr POINT kYes{428, 354};
 constexpr Bgr kThumb{10, 200, 30};
+constexpr Bgr kSaveBack{230, 240, 250}, kLoadBack{250, 200, 120};
 
 POINT SlotRow(int row) { return POINT{571 + 208, 59 + 50 * row + 24}; }
 POINT PageButton(int page) { return POINT{560 + 44 * page + 20, 32}; }
+POINT Centre(int item) {
+  const ControlRow& r = g_SaveItems[item];
+  return POINT{r.x + r.w / 2, r.y + r.h / 2};
+}
 
 std::string Today() {
   const std::string probe = SavedFilePath("probe.dat");
@@ -41,7 +54,7 @@ class SaveModeTest : public ScreenTest {
     ScreenTest::SetUp();
     for (const char* mode : {"save", "load"}) {
       const std::string m(mode);
-      WriteFile("grp/" + m + "_bk.bmp", imgw::WriteBmp24(Solid(1024, 600, Bgr{230, 240, 250}), false));
+      WriteFile("grp/" + m + "_bk.bmp", imgw::WriteBmp24(Solid(1024, 600, m == "save" ? kSaveBack : kLoadBack), false));
       WriteFile("grp/" + m + "_cp.abm", imgw::WriteAbm32(Solid(600, 264, Bgr{40, 80, 160})));
       WriteFile("grp/" + m + "_yn.abm", imgw::WriteAbm32(Solid(352, 360, Bgr{200, 160, 40})));
     }
@@ -56,6 +69,25 @@ class SaveModeTest : public ScreenTest {
     WriteFile("save/" + SlotFileName(index, false), file);
   }
   CSaveMode& Screen() { return m_pCore->m_SaveMode; }
+  void TearDown() override {
+    SetScreenMode(m_hWnd, 0);
+    ScreenTest::TearDown();
+  }
+  // The text and the client rectangle of the box with the focus; "(no box)"
+  // when the focus is not in one.
+  std::string FocusedBox(RECT* where = nullptr) {
+    const HWND focus = Platform().GetFocus();
+    const auto box = Platform().TextEntryOf(focus);
+    if (!box) return "(no box)";
+    if (where) {
+      Platform().GetWindowRect(focus, where);
+      POINT a{where->left, where->top}, b{where->right, where->bottom};
+      Platform().ScreenToClient(m_hWnd, &a);
+      Platform().ScreenToClient(m_hWnd, &b);
+      *where = RECT{a.x, a.y, b.x, b.y};
+    }
+    return plat::SjisToUtf8(box->Text());
+  }
 };
 
 TEST_F(SaveModeTest, RowsShowTheLabelTheDateAndTheHeaderTexts) {
@@ -100,7 +132,7 @@ TEST_F(SaveModeTest, HoverShowsTheThumbnailOfExactlyItsSize) {
   KeyAt(Platform().Now() + 700, kDikSpace);
   m_pCore->RunSaveMode();
   EXPECT_EQ(first, kThumb);
-  EXPECT_EQ(second, (Bgr{230, 240, 250}));
+  EXPECT_EQ(second, kSaveBack);
 }
 
 // The dialog proposes the game's caption; the comment typed replaces it.
@@ -157,6 +189,143 @@ TEST_F(SaveModeTest, ACloseOverTheScreenAsksAndEndsItOnlyWhenConfirmed) {
     m_pCore->RunSaveMode();
     EXPECT_EQ(Screen().m_nResult, confirm ? -1 : 0);
     EXPECT_EQ(g_App.m_nState >= 3, confirm);  // closing, or the window gone
+  }
+}
+
+// Z and X at a page prompt, and float 1 and 2, open their screens only
+// while the script lets the game save or load.
+TEST_F(SaveModeTest, EveryEntryDoesNothingWhileTheScriptSwitchedItOff) {
+  struct Case {
+    const char* name;
+    const char* tail;
+    uint8_t key;
+    Bgr screen;
+  };
+  const Case cases[] = {
+      {"Z", "頁。\n\n", kDikZ, kSaveBack},
+      {"X", "頁。\n\n", kDikX, kLoadBack},
+      {"float 1", "float(1)\npause\n", 0, kSaveBack},
+      {"float 2", "float(2)\npause\n", 0, kLoadBack},
+  };
+  for (const Case& c : cases) {
+    for (const bool enabled : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (enabled ? " enabled" : " disabled"));
+      // The switches act in text mode 0 only.
+      const std::string body = std::string(enabled ? "mode(0)\nsaveenable\nloadenable\n" : "mode(0)\nsavedisable\nloaddisable\n") +
+                               kMessageWindowScript + c.tail;
+      WriteStartScript(body);
+      ASSERT_EQ(LoadScript("START"), 1);
+      MsgSystemReset();
+      if (c.key) {
+        ASSERT_TRUE(RunGame(3000, [] { return g_nPending == PND_FPROMPT; }));
+        KeyAt(Platform().Now() + 50, c.key);
+      }
+      Watch({POINT{5, 5}});
+      KeyAt(Platform().Now() + 600, kDikSpace);  // leaves a screen that opened
+      RunGame(1000);
+      bool seen = false;
+      for (const SampleRow& row : m_Samples) seen = seen || row.at[0] == c.screen;
+      EXPECT_EQ(seen, enabled);
+      EXPECT_EQ(m_pCore->m_bModeRunning, 0);
+    }
+  }
+}
+
+TEST_F(SaveModeTest, ArrowsPutTheCursorOnTheNextItem) {
+  constexpr int kStays = -1, kNothing = -2;
+  struct Case {
+    int mode, from;
+    uint8_t key;
+    int to;
+  };
+  const Case cases[] = {
+      {0, kNothing, kDikDown, 0}, {0, kNothing, kDikLeft, 0}, {0, 0, kDikUp, 10},  {0, 4, kDikDown, 5},
+      {0, 9, kDikDown, 20},       {0, 9, kDikUp, 8},          {0, 3, kDikLeft, kStays}, {0, 3, kDikRight, kStays},
+      {0, 10, kDikLeft, kStays},  {0, 10, kDikRight, 11},     {0, 15, kDikLeft, 14}, {0, 19, kDikRight, kStays},
+      {0, 12, kDikDown, 0},       {0, 12, kDikUp, kStays},    {0, 20, kDikUp, 9},    {0, 20, kDikDown, kStays},
+      {1, 3, kDikLeft, 23},       {1, 23, kDikUp, 10},        {1, 23, kDikRight, 0}, {1, 23, kDikDown, kStays},
+  };
+  for (int mode = 0; mode < 2; ++mode) {
+    std::vector<std::pair<const Case*, POINT>> seen;
+    seen.reserve(std::size(cases));
+    uint32_t at = Platform().Now() + 100;
+    for (const Case& c : cases) {
+      if (c.mode != mode) continue;
+      const POINT from = c.from == kNothing ? POINT{300, 560} : Centre(c.from);
+      Platform().At(at, [this, from] { MoveTo(from.x, from.y); });
+      KeyAt(at + 100, c.key);
+      seen.emplace_back(&c, POINT{});
+      Platform().At(at + 300, [&seen, i = seen.size() - 1] { GetCursorGamePos(&seen[i].second); });
+      at += 400;
+    }
+    KeyAt(at, kDikSpace);
+    mode == 0 ? m_pCore->RunSaveMode() : m_pCore->RunLoadMode();
+    for (const auto& [c, pt] : seen) {
+      SCOPED_TRACE(testing::Message() << "mode " << c->mode << " from " << c->from << " key " << int(c->key));
+      const POINT want = c->to == kStays ? Centre(c->from) : Centre(c->to);
+      EXPECT_EQ(pt.x, want.x);
+      EXPECT_EQ(pt.y, want.y);
+    }
+  }
+}
+
+// While the input method composes, neither a click on yes nor cancel acts;
+// the committed text is then saved.
+TEST_F(SaveModeTest, AComposingInputMethodHoldsTheDialog) {
+  bool composing = false, usedWhileComposing = true;
+  std::string boxAfter;
+  ClickAt(Platform().Now() + 100, SlotRow(3).x, SlotRow(3).y);
+  Platform().At(Platform().Now() + 400, [&] { composing = Platform().Compose(u8"か"); });
+  ClickAt(Platform().Now() + 500, kYes.x, kYes.y);
+  ClickAt(Platform().Now() + 650, kYes.x, kYes.y, 1);  // cancel
+  Platform().At(Platform().Now() + 800, [&] {
+    usedWhileComposing = ReadSlotText(3).used;
+    boxAfter = FocusedBox();
+  });
+  Platform().At(Platform().Now() + 850, [this] { Platform().Commit(u8"蚊"); });
+  ClickAt(Platform().Now() + 950, kYes.x, kYes.y);
+  KeyAt(Platform().Now() + 1500, kDikSpace);
+  EXPECT_EQ(m_pCore->RunSaveMode(), 1);
+  ASSERT_TRUE(composing);
+  EXPECT_FALSE(usedWhileComposing);
+  EXPECT_NE(boxAfter, "(no box)");
+  EXPECT_EQ(Screen().m_nResult, 4);
+  EXPECT_EQ(ReadSlotText(3).comment, Sjis(u8"蚊"));
+}
+
+// A screen-mode change while the comment box is open: the typed text goes to
+// the box of the new mode, which lies over the comment row of the picture,
+// and is what the save takes.
+TEST_F(SaveModeTest, TheCommentMovesWithTheScreenMode) {
+  const int changes[][2] = {{0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 1}, {2, 0}};
+  int slot = 0;
+  for (const auto& [from, to] : changes) {
+    SCOPED_TRACE(testing::Message() << from << " to " << to);
+    SetScreenMode(m_hWnd, from);
+    ASSERT_EQ(g_nScreenMode, from);
+    std::string text;
+    RECT box{}, want{};
+    ClickAt(Platform().Now() + 100, SlotRow(slot).x, SlotRow(slot).y);
+    Platform().At(Platform().Now() + 400, [this] { Platform().Commit(u8"harbour"); });
+    Platform().At(Platform().Now() + 500, [this, to = to] { SetScreenMode(m_hWnd, to); });
+    Platform().At(Platform().Now() + 900, [&] {
+      text = FocusedBox(&box);
+      const PictureArea area = CurrentPictureArea();
+      const POINT a = PictureToClient(area, POINT{394, 288}), b = PictureToClient(area, POINT{394 + 236, 288 + 20});
+      want = RECT{a.x, a.y, b.x, b.y};
+    });
+    ClickAt(Platform().Now() + 1000, kYes.x, kYes.y);
+    KeyAt(Platform().Now() + 1600, kDikSpace);
+    m_pCore->RunSaveMode();
+    EXPECT_EQ(g_nScreenMode, to);
+    EXPECT_EQ(text, "harbour");
+    EXPECT_EQ(box.left, want.left);
+    EXPECT_EQ(box.top, want.top);
+    EXPECT_EQ(box.right, want.right);
+    EXPECT_EQ(box.bottom, want.bottom);
+    EXPECT_EQ(ReadSlotText(slot).comment, "harbour");
+    SetScreenMode(m_hWnd, 0);
+    ++slot;
   }
 }
 

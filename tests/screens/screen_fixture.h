@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/app_base.h"
 #include "app/qel_base.h"
 #include "frame/key_manager.h"
+#include "graphics/screen/screen_coords.h"
 #include "graphics/screen/virtual_screen.h"
 #include "scenario/saved/settings.h"
 #include "tests/app/app_test_fixture.h"
@@ -21,7 +23,11 @@
 
 // Scan codes the tests press.
 constexpr uint8_t kDikReturn = 0x1C, kDikSpace = 0x39, kDikCtrl = 0x1D, kDikUp = 0xC8, kDikDown = 0xD0,
-                  kDikLeft = 0xCB, kDikRight = 0xCD;
+                  kDikLeft = 0xCB, kDikRight = 0xCD, kDikZ = 0x2C, kDikX = 0x2D;
+
+// Text mode 1 and one shown message window, for scripts that show a page.
+constexpr const char* kMessageWindowScript =
+    "mode(1)\nwnd(1)\nwnd(0, 2, 32, 416)\nwnd(0, 1, 960, 170)\nwnd(0, 4, 40, 62, 8, 0, 3, 38)\n";
 
 struct Bgr {
   uint8_t b = 0, g = 0, r = 0;
@@ -87,24 +93,20 @@ class ScreenTest : public AppTest {
     const uint8_t* p = g_pVsFrontBits + size_t(y) * kVsWidth * 4 + size_t(x) * 4;
     return Bgr{p[0], p[1], p[2]};
   }
-  static void FillFront(Bgr c) {
-    for (int i = 0; i < kVsWidth * kVsHeight; ++i) {
-      uint8_t* p = g_pVsFrontBits + size_t(i) * 4;
-      p[0] = c.b, p[1] = c.g, p[2] = c.r, p[3] = 0;
-    }
-  }
-
+  static void FillFront(Bgr c) { Fill(g_pVsFrontBits, c); }
   // The galleries and the music room fade out of and back into the clean picture.
-  static void FillClean(Bgr c) {
+  static void FillClean(Bgr c) { Fill(g_pVsCleanBits, c); }
+  static void Fill(uint8_t* bits, Bgr c) {
     for (int i = 0; i < kVsWidth * kVsHeight; ++i) {
-      uint8_t* p = g_pVsCleanBits + size_t(i) * 4;
+      uint8_t* p = bits + size_t(i) * 4;
       p[0] = c.b, p[1] = c.g, p[2] = c.r, p[3] = 0;
     }
   }
 
-  // The cursor to a picture point (window mode: the client point).
+  // The cursor to a picture point, where the picture lies in the current
+  // screen mode.
   void MoveTo(int x, int y) {
-    POINT p{x, y};
+    POINT p = PictureToClient(CurrentPictureArea(), POINT{x, y});
     Platform().ClientToScreen(m_hWnd, &p);
     Platform().SetCursor(p.x, p.y);
   }
@@ -117,6 +119,17 @@ class ScreenTest : public AppTest {
   void KeyAt(uint32_t at, uint8_t dik, uint32_t holdMs = 40) {
     Platform().At(at, [this, dik] { Platform().SetKey(dik, true); });
     Platform().At(at + holdMs, [this, dik] { Platform().SetKey(dik, false); });
+  }
+
+  // The main loop's passes for `ms` of the clock, or until `done` answers true.
+  bool RunGame(uint32_t ms, const std::function<bool()>& done = {}) {
+    const uint32_t end = Platform().Now() + ms;
+    while (Platform().Now() < end && m_pCore->PumpOnce()) {
+      if (done && done()) return true;
+      m_pCore->DispatchInput();
+      m_pCore->StepFrame();
+    }
+    return done && done();
   }
 
   // A short clip under the "se" folder, for the screens' voices.
