@@ -75,15 +75,7 @@ int CAlbumMode::ExecuteAlbum(const ModeContext& ctx) {
       !work.Create(&m_Locked, kCellW, kCellH, SjisText(u8"CGボタン（非選択）Surface").c_str()) ||
       !work.Create(&m_Backup, kVsWidth, kVsHeight, "Backup Surface") || !CreateMorePictures(&work))
     return kModeNotRun;
-  CInStepPause inStep;
-  m_Font.Select(m_ScreenDesc.hDC, RendererFontWith(u8"ＭＳ ゴシック", 16));
-  // The message windows go before the fade.
-  if (!m_Clean.IsEmpty()) CopyWhole(m_Clean, &m_Shown);
-  PaintWhole();
-  Run();
-  StopVoiceChannel();
-  m_Font.Restore();
-  work.Release();
+  RunOverClean(m_Clean, &m_Shown, &m_Font, &work);
   AfterRun();
   return m_nResult;
 }

@@ -81,14 +81,7 @@ int CBGMMode::Execute(const ModeContext& ctx) {
       !work.Create(&m_Tracks, 480, 768, SjisText(u8"BGMボタン Surface").c_str()) ||
       !work.Create(&m_Backup, kVsWidth, kVsHeight, "Backup Surface"))
     return kModeNotRun;
-  CInStepPause inStep;
-  m_Font.Select(m_ScreenDesc.hDC, RendererFontWith(u8"ＭＳ ゴシック", 16));
-  if (!m_Clean.IsEmpty()) CopyWhole(m_Clean, &m_Shown);
-  PaintWhole();
-  Run();
-  StopVoiceChannel();
-  m_Font.Restore();
-  work.Release();
+  RunOverClean(m_Clean, &m_Shown, &m_Font, &work);
   if (!m_Clean.IsEmpty()) CopyWhole(m_Clean, &m_Shown);
   PaintWhole();
   return m_nResult;

@@ -5,10 +5,14 @@
 #include "graphics/screen/screen_coords.h"
 #include "graphics/screen/virtual_screen.h"
 #include "graphics/screen/window_present.h"
+#include "graphics/picture/buffer.h"
 #include "platform/platform.h"
 #include "scenario/core_state.h"
 #include "scenario/sound/sound_fade.h"
 #include "scenario/message/track_cursor.h"
+#include "screens/mode_font.h"
+#include "screens/mode_pictures.h"
+#include "screens/mode_voice.h"
 
 namespace {
 
@@ -157,4 +161,15 @@ CInStepPause::CInStepPause() {
 
 CInStepPause::~CInStepPause() {
   if (CCoreState* core = CoreState()) core->m_bInStep = m_nSaved;
+}
+
+void IProgMode::RunOverClean(const CBuffer& clean, CBuffer* shown, CModeFont* font, CWorkPictures* work) {
+  CInStepPause inStep;
+  font->Select(m_ScreenDesc.hDC, RendererFontWith(u8"ＭＳ ゴシック", 16));
+  if (!clean.IsEmpty()) CopyWhole(clean, shown);
+  PaintWhole();
+  Run();
+  StopVoiceChannel();
+  font->Restore();
+  work->Release();
 }

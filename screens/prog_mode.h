@@ -10,6 +10,10 @@
 #include "graphics/gdi_types.h"
 #include "platform/wintypes.h"
 
+class CBuffer;
+class CModeFont;
+class CWorkPictures;
+
 class CWinHookList;
 class CKeyManager;
 
@@ -79,6 +83,9 @@ class IProgMode : public IWinHook {
   int WaitDecideRelease(uint32_t code);
   // The whole shown picture on the window.
   void PaintWhole();
+  // The screen's loop over the clean picture (the message windows go before
+  // the fade) in the screens' gothic font; `work` is given back after it.
+  void RunOverClean(const CBuffer& clean, CBuffer* shown, CModeFont* font, CWorkPictures* work);
 
   HWND m_hMainWnd = nullptr;
   int32_t m_bRunning = 0;
