@@ -269,6 +269,22 @@ TEST_F(PictureGalleryTest, TheViewerShowsTheSeenPicturesOfTheGroupInTurnThenTheA
   EXPECT_EQ(m_pCore->m_CGMode.m_nResult, 0);
 }
 
+TEST_F(PictureGalleryTest, AQuickTapOpensTheViewerAndOnlyTheNextOneGoesOn) {
+  WriteList(0, "v1 9\n");
+  const Bgr one{10, 200, 10};
+  WritePicture("v1", one, one);
+  Unlock("v1");
+  Bgr shown{}, after{};
+  Run(3000, [&](uint32_t t0) {
+    TapAt(t0 + 500, Cell(0).x, Cell(0).y);
+    SeeAt(t0 + 1500, POINT{900, 300}, &shown);
+    TapAt(t0 + 1600, 900, 300);
+    SeeAt(t0 + 2500, POINT{900, 300}, &after);
+  });
+  EXPECT_EQ(shown, one);
+  EXPECT_EQ(after, Background(0));
+}
+
 TEST_F(PictureGalleryTest, TallPicturesScrollFourPixelsAFrameByTheirGroupsMode) {
   const Bgr top{10, 200, 10}, bottom{20, 20, 200};
   // Group 1 rises (its lower half first), group 9 goes down.

@@ -116,6 +116,14 @@ class ScreenTest : public AppTest {
     Platform().At(at + 10, [this, button] { Platform().SetMouseButton(button, true); });
     Platform().At(at + 10 + holdMs, [this, button] { Platform().SetMouseButton(button, false); });
   }
+  // Press and release between two pumps, as a touchpad tap delivers them.
+  void TapAt(uint32_t at, int x, int y, int button = 0) {
+    Platform().At(at, [this, x, y] { MoveTo(x, y); });
+    Platform().At(at + 10, [this, button] {
+      Platform().SetMouseButton(button, true);
+      Platform().SetMouseButton(button, false);
+    });
+  }
   void KeyAt(uint32_t at, uint8_t dik, uint32_t holdMs = 40) {
     Platform().At(at, [this, dik] { Platform().SetKey(dik, true); });
     Platform().At(at + holdMs, [this, dik] { Platform().SetKey(dik, false); });
