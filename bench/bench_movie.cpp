@@ -109,19 +109,19 @@ void DrawFrame(int index, uint8_t* bgr0, int pitch) {
 const std::string& MoviePath() {
   static const std::string path = [] {
     const std::string p = (std::filesystem::temp_directory_path() / "qel-bench-movie.mpg").string();
-    moview::MovieSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.fps = kFps;
-    spec.frames = kFrames;
-    spec.quality = 0;
-    spec.videoBitRate = 5000000;
-    spec.drawFrame = DrawFrame;
-    spec.makeSound = [](int64_t first, int16_t* samples, int count) {
+    moview::MovieRecipe recipe;
+    recipe.width = kWidth;
+    recipe.height = kHeight;
+    recipe.fps = kFps;
+    recipe.frames = kFrames;
+    recipe.quality = 0;
+    recipe.videoBitRate = 5000000;
+    recipe.drawFrame = DrawFrame;
+    recipe.makeSound = [](int64_t first, int16_t* samples, int count) {
       moview::FillTone(first, samples, count, 2, 44100, 440, 6000);
     };
     std::string error;
-    if (!moview::WriteMovie(p, spec, &error)) std::abort();
+    if (!moview::WriteMovie(p, recipe, &error)) std::abort();
     return p;
   }();
   return path;

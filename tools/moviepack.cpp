@@ -188,17 +188,17 @@ int main(int argc, char** argv) {
   if (!imgpack::ReadPicture(files[0], &o.picture, &error)) return Fail(error);
   if (o.picture.w < 2 || o.picture.h < 2) return Fail(files[0] + " is too small");
 
-  moview::MovieSpec spec;
-  spec.width = o.width;
-  spec.height = o.height;
-  spec.fps = o.fps;
-  spec.frames = static_cast<int>(std::lround(o.seconds * o.fps));
-  spec.quality = 3;
-  spec.drawFrame = [&o](int index, uint8_t* bgr0, int pitch) { DrawFrame(o, index, bgr0, pitch); };
+  moview::MovieRecipe recipe;
+  recipe.width = o.width;
+  recipe.height = o.height;
+  recipe.fps = o.fps;
+  recipe.frames = static_cast<int>(std::lround(o.seconds * o.fps));
+  recipe.quality = 3;
+  recipe.drawFrame = [&o](int index, uint8_t* bgr0, int pitch) { DrawFrame(o, index, bgr0, pitch); };
   if (o.hasSound) {
-    spec.sampleRate = o.sound.rate;
-    spec.channels = o.sound.channels;
-    spec.makeSound = [&o](int64_t first, int16_t* samples, int count) {
+    recipe.sampleRate = o.sound.rate;
+    recipe.channels = o.sound.channels;
+    recipe.makeSound = [&o](int64_t first, int16_t* samples, int count) {
       const size_t ch = static_cast<size_t>(o.sound.channels);
       for (int i = 0; i < count; ++i) {
         const size_t at = (static_cast<size_t>(first) + i) * ch;
@@ -206,8 +206,8 @@ int main(int argc, char** argv) {
       }
     };
   } else {
-    spec.audioCodec.clear();
+    recipe.audioCodec.clear();
   }
-  if (!moview::WriteMovie(files[1], spec, &error)) return Fail(error);
+  if (!moview::WriteMovie(files[1], recipe, &error)) return Fail(error);
   return 0;
 }

@@ -5,23 +5,23 @@
 #include "tools/moviewrite/movie_writer.h"
 
 bool WriteMovieFixture(const std::string& path, const MovieFixture& movie) {
-  moview::MovieSpec spec;
+  moview::MovieRecipe recipe;
   const bool avi = movie.kind == MovieKind::Avi;
-  spec.container = avi ? "avi" : "mpeg";
-  spec.videoCodec = movie.kind == MovieKind::MpegSound ? "" : avi ? "mjpeg" : "mpeg1video";
-  spec.audioCodec = movie.kind == MovieKind::MpegSilent ? "" : avi ? "pcm_s16le" : "mp2";
-  spec.width = movie.width;
-  spec.height = movie.height;
-  spec.fps = movie.fps;
-  spec.frames = movie.frames;
+  recipe.container = avi ? "avi" : "mpeg";
+  recipe.videoCodec = movie.kind == MovieKind::MpegSound ? "" : avi ? "mjpeg" : "mpeg1video";
+  recipe.audioCodec = movie.kind == MovieKind::MpegSilent ? "" : avi ? "pcm_s16le" : "mp2";
+  recipe.width = movie.width;
+  recipe.height = movie.height;
+  recipe.fps = movie.fps;
+  recipe.frames = movie.frames;
   const int w = movie.width, h = movie.height;
-  spec.drawFrame = [w, h](int index, uint8_t* bgr0, int pitch) { moview::FillGrey(bgr0, pitch, w, h, GreyOf(index)); };
+  recipe.drawFrame = [w, h](int index, uint8_t* bgr0, int pitch) { moview::FillGrey(bgr0, pitch, w, h, GreyOf(index)); };
   const double amplitude = movie.toneAmplitude;
-  spec.makeSound = [amplitude](int64_t first, int16_t* samples, int count) {
+  recipe.makeSound = [amplitude](int64_t first, int16_t* samples, int count) {
     moview::FillTone(first, samples, count, 2, 44100, kToneHz, amplitude);
   };
   std::string error;
-  const bool ok = moview::WriteMovie(path, spec, &error);
+  const bool ok = moview::WriteMovie(path, recipe, &error);
   EXPECT_TRUE(ok) << "cannot write " << path << ": " << error;
   return ok;
 }

@@ -107,37 +107,37 @@ void FillTone(int64_t first, int16_t* samples, int count, int channels, int rate
   }
 }
 
-bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* error) {
+bool WriteMovie(const std::string& path, const MovieRecipe& recipe, std::string* error) {
   if (av_log_get_level() > AV_LOG_ERROR) av_log_set_level(AV_LOG_ERROR);
   Writer w;
   w.error = error;
-  if (avformat_alloc_output_context2(&w.format, nullptr, spec.container.c_str(), path.c_str()) < 0)
-    return w.Fail("no muxer " + spec.container);
+  if (avformat_alloc_output_context2(&w.format, nullptr, recipe.container.c_str(), path.c_str()) < 0)
+    return w.Fail("no muxer " + recipe.container);
   w.packet = av_packet_alloc();
   if (w.packet == nullptr) return w.Fail("out of memory");
   // As FFmpeg's own program does: room for the sound to lead the pictures.
   w.format->max_delay = 700000;
-  const bool hasVideo = !spec.videoCodec.empty();
-  const bool hasAudio = !spec.audioCodec.empty();
+  const bool hasVideo = !recipe.videoCodec.empty();
+  const bool hasAudio = !recipe.audioCodec.empty();
 
   if (hasVideo) {
-    if (!w.AddStream(&w.video, spec.videoCodec)) return false;
+    if (!w.AddStream(&w.video, recipe.videoCodec)) return false;
     AVCodecContext* c = w.video.codec;
-    c->width = spec.width;
-    c->height = spec.height;
-    c->time_base = AVRational{1, spec.fps};
-    c->framerate = AVRational{spec.fps, 1};
+    c->width = recipe.width;
+    c->height = recipe.height;
+    c->time_base = AVRational{1, recipe.fps};
+    c->framerate = AVRational{recipe.fps, 1};
     c->gop_size = 12;
     const AVCodec* codec = c->codec;
     c->pix_fmt = codec->pix_fmts != nullptr ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
-    if (spec.videoCodec == "mpeg1video") c->max_b_frames = 2;
-    if (spec.quality > 0) {
+    if (recipe.videoCodec == "mpeg1video") c->max_b_frames = 2;
+    if (recipe.quality > 0) {
       c->flags |= AV_CODEC_FLAG_QSCALE;
-      c->global_quality = FF_QP2LAMBDA * spec.quality;
+      c->global_quality = FF_QP2LAMBDA * recipe.quality;
       // Only what the program stream's pace is reckoned from.
-      c->bit_rate = int64_t{spec.width} * spec.height * spec.fps;
+      c->bit_rate = int64_t{recipe.width} * recipe.height * recipe.fps;
     } else {
-      c->bit_rate = spec.videoBitRate;
+      c->bit_rate = recipe.videoBitRate;
     }
     if (!w.Open(&w.video)) return false;
     AVFrame* f = w.video.frame;
@@ -151,13 +151,13 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* err
     w.canvas.assign(static_cast<size_t>(c->width) * c->height * 4, 0);
   }
   if (hasAudio) {
-    if (!w.AddStream(&w.audio, spec.audioCodec)) return false;
+    if (!w.AddStream(&w.audio, recipe.audioCodec)) return false;
     AVCodecContext* c = w.audio.codec;
     c->sample_fmt = AV_SAMPLE_FMT_S16;
-    c->sample_rate = spec.sampleRate;
-    av_channel_layout_default(&c->ch_layout, spec.channels);
-    c->bit_rate = spec.audioBitRate;
-    c->time_base = AVRational{1, spec.sampleRate};
+    c->sample_rate = recipe.sampleRate;
+    av_channel_layout_default(&c->ch_layout, recipe.channels);
+    c->bit_rate = recipe.audioBitRate;
+    c->time_base = AVRational{1, recipe.sampleRate};
     if (!w.Open(&w.audio)) return false;
     AVFrame* f = w.audio.frame;
     f->format = c->sample_fmt;
@@ -174,8 +174,8 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* err
   int rc = avformat_write_header(w.format, nullptr);
   if (rc < 0) return w.Fail("cannot write the header", rc);
 
-  const double seconds = spec.seconds > 0 ? spec.seconds : static_cast<double>(spec.frames) / spec.fps;
-  const int64_t totalSamples = static_cast<int64_t>(std::llround(seconds * spec.sampleRate));
+  const double seconds = recipe.seconds > 0 ? recipe.seconds : static_cast<double>(recipe.frames) / recipe.fps;
+  const int64_t totalSamples = static_cast<int64_t>(std::llround(seconds * recipe.sampleRate));
   bool videoDone = !hasVideo;
   bool audioDone = !hasAudio;
   while (!videoDone || !audioDone) {
@@ -184,19 +184,19 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* err
                                                                w.audio.next, w.audio.codec->time_base) <= 0);
     if (takeVideo) {
       AVCodecContext* c = w.video.codec;
-      if (w.video.next >= spec.frames) {
+      if (w.video.next >= recipe.frames) {
         if (!w.Encode(&w.video, nullptr)) return false;
         videoDone = true;
         continue;
       }
       if (av_frame_make_writable(w.video.frame) < 0) return w.Fail("out of memory");
       FillGrey(w.canvas.data(), c->width * 4, c->width, c->height, 0);
-      if (spec.drawFrame) spec.drawFrame(static_cast<int>(w.video.next), w.canvas.data(), c->width * 4);
+      if (recipe.drawFrame) recipe.drawFrame(static_cast<int>(w.video.next), w.canvas.data(), c->width * 4);
       const uint8_t* src[1] = {w.canvas.data()};
       const int srcPitch[1] = {c->width * 4};
       sws_scale(w.sws, src, srcPitch, 0, c->height, w.video.frame->data, w.video.frame->linesize);
       w.video.frame->pts = w.video.next++;
-      if (spec.quality > 0) w.video.frame->quality = c->global_quality;
+      if (recipe.quality > 0) w.video.frame->quality = c->global_quality;
       if (!w.Encode(&w.video, w.video.frame)) return false;
     } else {
       AVFrame* f = w.audio.frame;
@@ -207,8 +207,8 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* err
       }
       if (av_frame_make_writable(f) < 0) return w.Fail("out of memory");
       auto* samples = reinterpret_cast<int16_t*>(f->data[0]);
-      std::memset(samples, 0, static_cast<size_t>(f->nb_samples) * spec.channels * 2);
-      if (spec.makeSound) spec.makeSound(w.audio.next, samples, f->nb_samples);
+      std::memset(samples, 0, static_cast<size_t>(f->nb_samples) * recipe.channels * 2);
+      if (recipe.makeSound) recipe.makeSound(w.audio.next, samples, f->nb_samples);
       f->pts = w.audio.next;
       w.audio.next += f->nb_samples;
       if (!w.Encode(&w.audio, f)) return false;

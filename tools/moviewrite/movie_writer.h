@@ -9,7 +9,7 @@
 
 namespace moview {
 
-struct MovieSpec {
+struct MovieRecipe {
   std::string container = "mpeg";     // an FFmpeg muxer: "mpeg", "avi", ...
   std::string videoCodec = "mpeg1video";  // empty: no video stream
   std::string audioCodec = "mp2";     // empty: no sound stream
@@ -30,7 +30,7 @@ struct MovieSpec {
 };
 
 // False with the reason in `error` when the file could not be written.
-bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string* error);
+bool WriteMovie(const std::string& path, const MovieRecipe& recipe, std::string* error);
 
 // Helpers for the common pictures and sounds.
 void FillGrey(uint8_t* bgr0, int pitch, int width, int height, uint8_t level);
