@@ -83,6 +83,26 @@ int CAlbumMode::ExecuteAlbum(const ModeContext& ctx) {
 bool CAlbumMode::CreateMorePictures(CWorkPictures*) { return true; }
 void CAlbumMode::DrawCellExtra(int, CBuffer*) {}
 
+bool CAlbumMode::ShowAlbum(int list) {
+  m_nList = list;
+  m_nPage = 0;
+  if (!LoadList()) return false;
+  SetPageCount();
+  BuildPage();
+  if (!LoadAlbumPictures()) return false;
+  Compose(&m_Shown);
+  PaintWhole();
+  return true;
+}
+
+bool CAlbumMode::ShowPage(int page) {
+  m_nPage = page;
+  BuildPage();
+  if (!LoadPagePicture()) return false;
+  RedrawControls();
+  return true;
+}
+
 bool CAlbumMode::LoadList() {
   char name[32];
   std::snprintf(name, sizeof name, m_Files.list, m_nList);

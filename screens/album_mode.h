@@ -90,6 +90,10 @@ class CAlbumMode : public IProgMode {
   bool LoadPartsPictures();
   // Ends the screen with -1.
   void Fail();
+  // A tab's album from its first page, or one page of the current album,
+  // shown; false when its pictures or list cannot be read.
+  bool ShowAlbum(int list);
+  bool ShowPage(int page);
   // The row's rectangle from the background and its pressed look over it.
   void DrawSelected(int row, CBuffer* target);
   // The album composed in the backup picture and faded in from black.

@@ -137,19 +137,9 @@ void CCGMode::OnDecide() {
     WaitDecideRelease(KEY_DECIDE);
   }
   if (row < kPages && !currentTab) {
-    m_nList = row - kTabs;
-    m_nPage = 0;
-    if (!LoadList()) return Fail();
-    SetPageCount();
-    BuildPage();
-    if (!LoadAlbumPictures()) return Fail();
-    Compose(&m_Shown);
-    PaintWhole();
+    if (!ShowAlbum(row - kTabs)) return Fail();
   } else if (row >= kPages && row < kBack) {
-    m_nPage = row - kPages;
-    BuildPage();
-    if (!LoadPagePicture()) return Fail();
-    RedrawControls();
+    if (!ShowPage(row - kPages)) return Fail();
   } else if (row == kBack) {
     Leave(KEY_DECIDE);
   } else if (row >= kCells && row < kRowCount) {

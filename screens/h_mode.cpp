@@ -72,19 +72,11 @@ void CHMode::OnDecide() {
     WaitDecideRelease(KEY_DECIDE);
   }
   if (row < kPages) {
-    m_nList = row - kTabs;
-    m_nPage = m_nCurrentPage = 0;
-    if (!LoadList()) return Fail();
-    SetPageCount();
-    BuildPage();
-    if (!LoadAlbumPictures()) return Fail();
-    Compose(&m_Shown);
-    PaintWhole();
+    m_nCurrentPage = 0;
+    if (!ShowAlbum(row - kTabs)) return Fail();
   } else if (row >= kPages && row < kBack) {
-    m_nPage = m_nCurrentPage = row - kPages;
-    BuildPage();
-    if (!LoadPagePicture()) return Fail();
-    RedrawControls();
+    m_nCurrentPage = row - kPages;
+    if (!ShowPage(m_nCurrentPage)) return Fail();
   } else if (row == kBack) {
     SetResultInt(-1);
     FadeOut(false);
