@@ -18,6 +18,9 @@ done
 imgpack="${1:-}"
 [ -n "$imgpack" ] || exit 0
 art="$here/art" grp="$here/GRP"
+# GRP/ is made whole each time, so that a picture art/ no longer has (an
+# earlier "namewnd1.abm" would lay its plate over every window) is gone too.
+rm -rf "$grp"
 mkdir -p "$grp"
 "$imgpack" --abm32 --dat "$art/night.png" "$grp/night.dat"
 "$imgpack" --abm32 --dat "$art/title.png" "$grp/title.dat"
@@ -47,7 +50,7 @@ for desc in "$here"/lists/cglist*.txt "$here"/lists/hmlist*.txt; do
 done
 "$tools/aospack" "$here/SCR.AOS" "${lists[@]}"
 rm -f "${lists[@]}"
-for pic in frame pp fp namewnd1 btn bauto bskip bqsave bqload bsave bload bconfig qload_yn end_yn title_yn cfini_yn \
+for pic in frame pp fp btn bauto bskip bqsave bqload bsave bload bconfig qload_yn end_yn title_yn cfini_yn \
     save_cp load_cp save_yn load_yn cfm_cp; do
   "$imgpack" --abm32 "$art/$pic.png" "$grp/$pic.abm"
 done

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the demo game's pictures as PNG sources: the night background, the
 two characters, the lighthouse lamp's frames and the frame list and sequence
-of its animation, the message window's frame, its prompt icons and the name
-plate, the buttons, the start-up logo, the title picture, the four yes/no
+of its animation, the message window's frame with its name plate, its prompt
+icons, the buttons, the start-up logo, the title picture, the four yes/no
 questions and the ending list's background. Run once; the PNGs are committed
 and packed by make.sh. Text is rendered by ImageMagick's convert in a
 Japanese gothic face that fontconfig finds, and drawn here as coverage."""
@@ -210,11 +210,17 @@ def rounded(c, x0, y0, x1, y1, r, colour):
 
 
 def window_pictures():
-    """The message window's frame (translucent, with a light rim), the two
-    prompt icons as square cels stacked top to bottom, and the name plate."""
+    """The message window's frame (translucent, with a light rim) with its
+    name plate, and the two prompt icons as square cels stacked top to
+    bottom. The plate is drawn into the frame rather than given as
+    "namewnd1": the engine lays that picture over every window, the
+    frameless narration's too. It takes the place names are centred in
+    without one: 256 x 44 at (45, 9)."""
     c = Canvas(960, 170)
     rounded(c, 0, 0, 959, 169, 18, (200, 214, 240, 200))
     rounded(c, 3, 3, 956, 166, 15, (10, 16, 40, 190))
+    rounded(c, 45, 9, 300, 52, 12, (200, 214, 240, 220))
+    rounded(c, 47, 11, 298, 50, 10, (40, 50, 96, 230))
     c.save("frame.png")
     cels = 4
     size = 24
@@ -229,10 +235,6 @@ def window_pictures():
             else:
                 c.circle(12, top + 12, 4 + lift, (250, 240, 200, 150 + 25 * lift))
         c.save(name + ".png")
-    c = Canvas(256, 44)
-    rounded(c, 0, 0, 255, 43, 12, (200, 214, 240, 220))
-    rounded(c, 2, 2, 253, 41, 10, (40, 50, 96, 230))
-    c.save("namewnd1.png")
 
 
 def button_pictures():
