@@ -152,7 +152,8 @@ void ZoomRotateCenter(CBuffer* destination, const CBuffer* source, float zoom, f
   const int j1 = std::min(r.destination.h, destination->Height() - r.destination.y);
   if (i0 >= i1 || j0 >= j1) return;
   // Enlarged, neighbouring pixels repeat a position: each distinct one is
-  // turned once, into a grid, and the grid is spread over the destination.
+  // turned once, into a grid that is then spread over the destination (or,
+  // where no column repeats, straight into the first of its rows).
   const Repeats columns = RepeatsOf(u, i0, i1), rows = RepeatsOf(v, j0, j1);
   std::vector<int32_t> xs, ys;
   for (const int32_t position : columns.values) {
@@ -160,23 +161,27 @@ void ZoomRotateCenter(CBuffer* destination, const CBuffer* source, float zoom, f
     ys.push_back(position * turn.s);
   }
   const int gw = static_cast<int>(columns.values.size()), gh = static_cast<int>(rows.values.size());
-  std::vector<uint8_t> grid(static_cast<size_t>(gw) * gh * 4);
+  const auto row = [&](int j) { return destination->Pixel(r.destination.x + i0, r.destination.y + j); };
+  const bool spread = gw < i1 - i0;
+  std::vector<uint8_t> grid(spread ? static_cast<size_t>(gw) * gh * 4 : 0);
+  std::vector<uint8_t*> gridRows;
+  for (int j = j0; j < j1; ++j)
+    if (j == j0 || v[j] != v[j - 1]) gridRows.push_back(spread ? &grid[gridRows.size() * gw * 4] : row(j));
   const TurnedRunDrawer drawer(source, TurnedInk::kCopyOrBlack);
   ForTiles(gw, gh, [&](int top, int m, int left, int n) {
     for (int b = top; b < top + m; ++b) {
       const int32_t position = rows.values[static_cast<size_t>(b)];
-      drawer.Draw(&grid[(static_cast<size_t>(b) * gw + left) * 4],
+      drawer.Draw(gridRows[static_cast<size_t>(b)] + 4 * static_cast<ptrdiff_t>(left),
                   TurnedRun{&xs[left], &ys[left], n, position * turn.s, position * turn.c, cx, cy});
     }
   });
-  const ScaleSteps steps = MakeScaleSteps(columns.places, gw);
+  const ScaleSteps steps = MakeScaleSteps(spread ? columns.places : std::vector<int32_t>{}, gw);
   for (int j = j0; j < j1; ++j) {
-    uint8_t* d = destination->Pixel(r.destination.x + i0, r.destination.y + j);
-    const int32_t b = rows.places[static_cast<size_t>(j - j0)];
-    if (j > j0 && b == rows.places[static_cast<size_t>(j - j0 - 1)]) {
-      CopyColourRow(d, d - destination->m_nStride, i1 - i0);
-    } else {
-      ScaleRow(d, &grid[static_cast<size_t>(b) * gw * 4], steps, false);
+    const bool repeated = j > j0 && v[j] == v[j - 1];
+    if (repeated) {
+      CopyColourRow(row(j), row(j - 1), i1 - i0);
+    } else if (spread) {
+      ScaleRow(row(j), gridRows[static_cast<size_t>(rows.places[static_cast<size_t>(j - j0)])], steps, false);
     }
   }
 }
