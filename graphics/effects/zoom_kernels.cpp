@@ -152,9 +152,14 @@ void ZoomRotateCenter(CBuffer* destination, const CBuffer* source, float zoom, f
   const int j1 = std::min(r.destination.h, destination->Height() - r.destination.y);
   if (i0 >= i1 || j0 >= j1) return;
   // Enlarged, neighbouring pixels repeat a position: each distinct one is
-  // turned once, into a grid that is then spread over the destination (or,
-  // where no column repeats, straight into the first of its rows).
-  const Repeats columns = RepeatsOf(u, i0, i1), rows = RepeatsOf(v, j0, j1);
+  // turned once, into a grid that is then spread over the destination. The
+  // spreading costs about a quarter of the turning it saves, so where fewer
+  // than a quarter of the columns repeat, the grid's rows are the first
+  // destination rows of their positions instead.
+  Repeats columns = RepeatsOf(u, i0, i1);
+  const Repeats rows = RepeatsOf(v, j0, j1);
+  const bool spread = 4 * columns.values.size() <= 3 * static_cast<size_t>(i1 - i0);
+  if (!spread) columns.values.assign(u.begin() + i0, u.begin() + i1);
   std::vector<int32_t> xs, ys;
   for (const int32_t position : columns.values) {
     xs.push_back(position * turn.c);
@@ -162,7 +167,6 @@ void ZoomRotateCenter(CBuffer* destination, const CBuffer* source, float zoom, f
   }
   const int gw = static_cast<int>(columns.values.size()), gh = static_cast<int>(rows.values.size());
   const auto row = [&](int j) { return destination->Pixel(r.destination.x + i0, r.destination.y + j); };
-  const bool spread = gw < i1 - i0;
   std::vector<uint8_t> grid(spread ? static_cast<size_t>(gw) * gh * 4 : 0);
   std::vector<uint8_t*> gridRows;
   for (int j = j0; j < j1; ++j)
