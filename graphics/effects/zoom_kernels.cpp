@@ -9,6 +9,7 @@
 
 #include "graphics/picture/pixel_colour.h"
 #include "graphics/picture/scale_kernels.h"
+#include "graphics/picture/scaled_rows.h"
 #include "graphics/effects/turned_runs.h"
 
 namespace {
@@ -69,6 +70,21 @@ struct Split {
   int32_t rest;
 };
 Split SplitOf(int64_t v) { return {v >> 7, static_cast<int32_t>(v & 127)}; }
+
+// The values of table[from, to) with runs of one value taken once, and the
+// place of each entry among them.
+struct Repeats {
+  std::vector<int32_t> values, places;
+};
+Repeats RepeatsOf(const std::vector<int32_t>& table, int from, int to) {
+  Repeats r;
+  for (int i = from; i < to; ++i) {
+    if (i == from || table[static_cast<size_t>(i)] != table[static_cast<size_t>(i) - 1])
+      r.values.push_back(table[static_cast<size_t>(i)]);
+    r.places.push_back(static_cast<int32_t>(r.values.size()) - 1);
+  }
+  return r;
+}
 
 }  // namespace
 
@@ -135,23 +151,41 @@ void ZoomRotateCenter(CBuffer* destination, const CBuffer* source, float zoom, f
   const int j0 = std::max(0, -r.destination.y);
   const int j1 = std::min(r.destination.h, destination->Height() - r.destination.y);
   if (i0 >= i1 || j0 >= j1) return;
+  // Enlarged, neighbouring pixels repeat a position: each distinct one is
+  // turned once, into a grid that is then spread over the destination. The
+  // spreading costs about a quarter of the turning it saves, so where fewer
+  // than a quarter of the columns repeat, the grid's rows are the first
+  // destination rows of their positions instead.
+  Repeats columns = RepeatsOf(u, i0, i1);
+  const Repeats rows = RepeatsOf(v, j0, j1);
+  const bool spread = 4 * columns.values.size() <= 3 * static_cast<size_t>(i1 - i0);
+  if (!spread) columns.values.assign(u.begin() + i0, u.begin() + i1);
   std::vector<int32_t> xs, ys;
-  for (int i = i0; i < i1; ++i) {
-    xs.push_back(u[i] * turn.c);
-    ys.push_back(u[i] * turn.s);
+  for (const int32_t position : columns.values) {
+    xs.push_back(position * turn.c);
+    ys.push_back(position * turn.s);
   }
+  const int gw = static_cast<int>(columns.values.size()), gh = static_cast<int>(rows.values.size());
+  const auto row = [&](int j) { return destination->Pixel(r.destination.x + i0, r.destination.y + j); };
+  std::vector<uint8_t> grid(spread ? static_cast<size_t>(gw) * gh * 4 : 0);
+  std::vector<uint8_t*> gridRows;
+  for (int j = j0; j < j1; ++j)
+    if (j == j0 || v[j] != v[j - 1]) gridRows.push_back(spread ? &grid[gridRows.size() * gw * 4] : row(j));
   const TurnedRunDrawer drawer(source, TurnedInk::kCopyOrBlack);
-  ForTiles(i1 - i0, j1 - j0, [&](int top, int rows, int left, int n) {
-    for (int m = top; m < top + rows; ++m) {
-      const int j = j0 + m;
-      uint8_t* d = destination->Pixel(r.destination.x + i0 + left, r.destination.y + j);
-      // An enlarged row repeats the one above (drawn already, tiles go down
-      // band by band): its colours without the turning.
-      if (m > 0 && v[j] == v[j - 1]) {
-        CopyColourRow(d, d - destination->m_nStride, n);
-        continue;
-      }
-      drawer.Draw(d, TurnedRun{&xs[left], &ys[left], n, v[j] * turn.s, v[j] * turn.c, cx, cy});
+  ForTiles(gw, gh, [&](int top, int m, int left, int n) {
+    for (int b = top; b < top + m; ++b) {
+      const int32_t position = rows.values[static_cast<size_t>(b)];
+      drawer.Draw(gridRows[static_cast<size_t>(b)] + 4 * static_cast<ptrdiff_t>(left),
+                  TurnedRun{&xs[left], &ys[left], n, position * turn.s, position * turn.c, cx, cy});
     }
   });
+  const ScaleSteps steps = MakeScaleSteps(spread ? columns.places : std::vector<int32_t>{}, gw);
+  for (int j = j0; j < j1; ++j) {
+    const bool repeated = j > j0 && v[j] == v[j - 1];
+    if (repeated) {
+      CopyColourRow(row(j), row(j - 1), i1 - i0);
+    } else if (spread) {
+      ScaleRow(row(j), gridRows[static_cast<size_t>(rows.places[static_cast<size_t>(j - j0)])], steps, false);
+    }
+  }
 }

@@ -21,9 +21,8 @@ inline void PutColour(uint8_t* d, uint32_t colour) {
 
 inline void CopyColour(uint8_t* d, const uint8_t* s) { PutColour(d, LoadPixel(s)); }
 
-inline void CopyColourRow(uint8_t* d, const uint8_t* s, int n) {
-  for (int i = 0; i < n; ++i) CopyColour(d + 4 * i, s + 4 * i);
-}
+// CopyColour over n pixels, on the widest vectors the processor has.
+void CopyColourRow(uint8_t* d, const uint8_t* s, int n);
 
 // d + ((s - d) * a >> 8) with the source alpha a.
 inline void BlendColour(uint8_t* d, const uint8_t* s) {
