@@ -1,14 +1,22 @@
 #include "platform/event_hub.h"
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace plat {
 
 struct EventHub::Shared {
+  struct Wait {
+    IEvent* const* events;
+    int count;
+    uint32_t start;
+    uint32_t timeoutMs;
+  };
   std::mutex mutex;
   std::condition_variable cv;
   WaitClock* clock = nullptr;  // null once the hub is gone: waits then end at once
-  int waiters = 0;
+  std::vector<const Wait*> waits;  // those inside a wait now
 };
 
 namespace {
@@ -53,6 +61,7 @@ class HubEvent final : public IEvent {
   }
 
   // Shared mutex held.
+  bool Signalled() const { return m_bSignalled; }
   bool TakeSignal() {
     if (!m_bSignalled) return false;
     if (!m_bManual) m_bSignalled = false;
@@ -60,8 +69,15 @@ class HubEvent final : public IEvent {
   }
   const EventHub::Shared* Owner() const { return m_pShared.get(); }
 
+  // The event when it is one of this hub's.
+  static HubEvent* Of(const EventHub::Shared& shared, IEvent* event) {
+    auto* ev = dynamic_cast<HubEvent*>(event);
+    return ev != nullptr && ev->Owner() == &shared ? ev : nullptr;
+  }
   static int WaitEvents(EventHub::Shared& shared, IEvent* const* events, int count,
                         uint32_t timeoutMs);
+  // Shared mutex held: an event of `wait` is signalled or its time has run out.
+  static bool Ended(const EventHub::Shared& shared, const EventHub::Shared::Wait& wait);
 
  private:
   std::shared_ptr<EventHub::Shared> m_pShared;
@@ -74,15 +90,17 @@ int HubEvent::WaitEvents(EventHub::Shared& shared, IEvent* const* events, int co
   if (events == nullptr || count <= 0) return kWaitTimeout;
   std::unique_lock<std::mutex> lock(shared.mutex);
   const uint32_t start = shared.clock != nullptr ? shared.clock->Now() : 0;
-  ++shared.waiters;
+  const EventHub::Shared::Wait self{events, count, start, timeoutMs};
+  shared.waits.push_back(&self);
   struct Leave {
-    int& n;
-    ~Leave() { --n; }
-  } leave{shared.waiters};
+    std::vector<const EventHub::Shared::Wait*>& waits;
+    const EventHub::Shared::Wait* self;
+    ~Leave() { waits.erase(std::find(waits.begin(), waits.end(), self)); }
+  } leave{shared.waits, &self};
   for (;;) {
     for (int i = 0; i < count; ++i) {
-      auto* ev = dynamic_cast<HubEvent*>(events[i]);
-      if (ev != nullptr && ev->Owner() == &shared && ev->TakeSignal()) return i;
+      HubEvent* ev = Of(shared, events[i]);
+      if (ev != nullptr && ev->TakeSignal()) return i;
     }
     if (timeoutMs == 0 || shared.clock == nullptr) return kWaitTimeout;
     uint32_t left = kInfinite;
@@ -93,6 +111,15 @@ int HubEvent::WaitEvents(EventHub::Shared& shared, IEvent* const* events, int co
     }
     shared.clock->WaitFor(shared.cv, lock, left);
   }
+}
+
+bool HubEvent::Ended(const EventHub::Shared& shared, const EventHub::Shared::Wait& wait) {
+  if (shared.clock == nullptr) return true;
+  for (int i = 0; i < wait.count; ++i) {
+    const HubEvent* ev = Of(shared, wait.events[i]);
+    if (ev != nullptr && ev->Signalled()) return true;
+  }
+  return wait.timeoutMs != kInfinite && shared.clock->Now() - wait.start >= wait.timeoutMs;
 }
 
 }  // namespace
@@ -123,8 +150,10 @@ int EventHub::WaitAny(IEvent* const* events, int count, uint32_t timeoutMs) {
 }
 
 int EventHub::Waiters() const {
+  const Shared& shared = *m_pShared;
   std::lock_guard<std::mutex> lock(m_pShared->mutex);
-  return m_pShared->waiters;
+  return static_cast<int>(std::count_if(shared.waits.begin(), shared.waits.end(),
+                                        [&](const Shared::Wait* w) { return !HubEvent::Ended(shared, *w); }));
 }
 
 void EventHub::ClockMoved() {

@@ -45,7 +45,9 @@ class EventHub {
   int WaitAny(IEvent* const* events, int count, uint32_t timeoutMs);
   // Wakes every waiter to look at the clock again: call after a virtual clock moved.
   void ClockMoved();
-  // Threads inside a wait of this hub now; tests use it to know a waiter is blocked.
+  // Threads blocked in a wait of this hub now: tests use it to know a waiter
+  // is blocked. A wait that a signalled event or the clock has ended no
+  // longer counts, though its thread may not have run on yet.
   int Waiters() const;
 
   struct Shared;

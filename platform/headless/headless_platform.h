@@ -114,6 +114,7 @@ class HeadlessPlatform : public IPlatform, private WaitClock, private TextEntryH
   bool IsTopmost(HWND hwnd) const;
   bool ImeEnabled(HWND hwnd) const;
   size_t QueuedMessages() const;
+  // Threads blocked in a wait that neither an event nor the clock has ended.
   int WaitingThreads() const { return m_Events.Waiters(); }
   // The sound device, opened by the first Audio(); null before.
   HeadlessAudio* AudioDevice() const { return m_pAudioDevice.load(); }

@@ -1,6 +1,8 @@
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "platform/event_hub.h"
@@ -126,6 +128,62 @@ TEST(SteadyEvents, RealClockTimeOutsAndSignals) {
   ASSERT_TRUE(setter.Start([&] { ev->Set(); }, 1 << 20));
   EXPECT_TRUE(ev->Wait(plat::kInfinite));
   setter.Join();
+}
+
+// A virtual clock whose waiters, once woken, stay in their wait until let
+// go, as on a loaded machine a woken thread waits for its turn to run.
+class HeldWakeClock final : public plat::WaitClock {
+ public:
+  uint32_t Now() override { return m_nNow.load(); }
+  void WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint32_t) override {
+    cv.wait(lock);
+    lock.unlock();
+    {
+      std::unique_lock<std::mutex> held(m_Mutex);
+      m_Go.wait(held, [&] { return m_bGo; });
+    }
+    lock.lock();
+  }
+  void Set(uint32_t now) { m_nNow = now; }
+  void LetGo() {
+    {
+      std::lock_guard<std::mutex> held(m_Mutex);
+      m_bGo = true;
+    }
+    m_Go.notify_all();
+  }
+
+ private:
+  std::atomic<uint32_t> m_nNow{0};
+  std::mutex m_Mutex;
+  std::condition_variable m_Go;
+  bool m_bGo = false;
+};
+
+TEST(HubWaiters, AWaitEndedByTheClockOrAnEventCountsNoLongerBeforeItsThreadRuns) {
+  HeldWakeClock clock;
+  plat::EventHub hub(clock);
+  auto timed = hub.CreateEvent(false, false);
+  auto called = hub.CreateEvent(false, false);
+  std::atomic<int> timedOut{-1}, taken{-1};
+  plat::Thread a, b;
+  ASSERT_TRUE(a.Start([&] { timedOut = timed->Wait(10) ? 0 : 1; }, 1 << 20));
+  ASSERT_TRUE(b.Start([&] { taken = called->Wait(plat::kInfinite) ? 1 : 0; }, 1 << 20));
+  ASSERT_TRUE(Eventually([&] { return hub.Waiters() == 2; }));
+
+  clock.Set(9);
+  hub.ClockMoved();
+  EXPECT_EQ(hub.Waiters(), 2);
+  clock.Set(10);
+  hub.ClockMoved();
+  EXPECT_EQ(hub.Waiters(), 1);  // the time-out has run out
+  called->Set();
+  EXPECT_EQ(hub.Waiters(), 0);
+  clock.LetGo();
+  a.Join();
+  b.Join();
+  EXPECT_EQ(timedOut.load(), 1);
+  EXPECT_EQ(taken.load(), 1);
 }
 
 TEST(SteadyEvents, EventOutlivingItsHubNeverBlocks) {

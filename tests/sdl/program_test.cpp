@@ -1,6 +1,7 @@
 // The real program on SDL's offscreen driver: it starts, runs, and ends
 // cleanly on SIGINT or SIGTERM, without the quit question; a second copy
 // started meanwhile ends at once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -17,12 +19,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How long a program on a heavily loaded machine may take to get somewhere.
+constexpr auto kSlowest = std::chrono::seconds(60);
+
 // Each program gets the test's game folder, lock folder and configuration
 // folder. Boxes take their default answer unless `answer` says how nobody
-// answers them. `program` is started from its own folder as its game.
-pid_t StartProgram(const std::string& dir, const char* answer = nullptr, const char* program = nullptr) {
+// answers them. `program` is started from its own folder as its game. Its
+// standard error, where the boxes nobody answers are written, goes to `log`
+// when one is named.
+pid_t StartProgram(const std::string& dir, const char* answer = nullptr, const char* program = nullptr,
+                   const std::string& log = "") {
   pid_t pid = fork();
   if (pid == 0) {
+    if (!log.empty()) {
+      const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(127);
+    }
     if (program == nullptr)
       setenv("QEL_GAME_DIR", dir.c_str(), 1);
     else
@@ -65,16 +77,38 @@ bool StillRunning(pid_t pid, std::chrono::milliseconds pause) {
   return waitpid(pid, &status, WNOHANG) == 0;
 }
 
-// True when the program took its single-instance lock in `dir` within the
-// bound and still runs: its signal handlers are in place by then, however
-// slowly a loaded machine started it.
-bool StartedUp(pid_t pid, const std::string& dir) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+// True once `done()` holds while the program runs, however slowly a loaded
+// machine runs it.
+template <class Done>
+bool RunsUntil(pid_t pid, Done done) {
+  const auto end = std::chrono::steady_clock::now() + kSlowest;
   for (;;) {
-    for (const auto& entry : fs::directory_iterator(dir))
-      if (entry.path().extension() == ".lock") return StillRunning(pid, std::chrono::milliseconds(200));
+    if (done()) return true;
     if (std::chrono::steady_clock::now() >= end || !StillRunning(pid, std::chrono::milliseconds(20))) return false;
   }
+}
+
+// True when the program took its single-instance lock in `dir` and still
+// runs: its signal handlers are in place by then.
+bool StartedUp(pid_t pid, const std::string& dir) {
+  const bool locked = RunsUntil(pid, [&] {
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().extension() == ".lock") return true;
+    return false;
+  });
+  return locked && StillRunning(pid, std::chrono::milliseconds(200));
+}
+
+// What the program has written to `log` so far.
+std::string Logged(const std::string& log) {
+  std::ifstream in(log, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// True once the program has written `text` to `log` and still runs.
+bool Reported(pid_t pid, const std::string& log, const char8_t* text) {
+  const std::string wanted = reinterpret_cast<const char*>(text);
+  return RunsUntil(pid, [&] { return Logged(log).find(wanted) != std::string::npos; });
 }
 
 // The installation file every game ships.
@@ -143,12 +177,17 @@ TEST_F(GameTest, TheFirstScriptSetsTheTitleWaitsAndEndsTheProgram) {
 
 TEST_F(GameTest, AMissingFirstScriptStillEndsCleanly) {
   fs::remove(m_Dir + "txt/START.TXT");
-  pid_t pid = StartProgram(m_Dir);
+  const std::string log = m_Dir + "stderr.txt";
+  pid_t pid = StartProgram(m_Dir, nullptr, nullptr, log);
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(StartedUp(pid, m_Dir));
-  ASSERT_TRUE(StillRunning(pid, std::chrono::milliseconds(1000)));  // past the missing script's box
+  // Past the missing script's box the stand-in script runs: its return
+  // without a call ends the script, and the game goes on.
+  ASSERT_TRUE(Reported(pid, log, u8"^gsb / ^jsb のない ^ret")) << Logged(log);
+  EXPECT_NE(Logged(log).find(reinterpret_cast<const char*>(u8"「 START 」スクリプトファイルは存在しません。")),
+            std::string::npos);
+  ASSERT_TRUE(StillRunning(pid, std::chrono::milliseconds(1000)));
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  EXPECT_EQ(WaitExit(pid, std::chrono::seconds(15)), 0);
+  EXPECT_EQ(WaitExit(pid, kSlowest), 0) << Logged(log);
 }
 
 // The copy the player started is not the installed one: it starts the
@@ -169,7 +208,7 @@ TEST_F(GameTest, ACopyElsewhereStartsTheInstalledCopyAndEnds) {
   EXPECT_EQ(WaitExit(pid, std::chrono::seconds(20)), 0);
   EXPECT_FALSE(fs::exists(copy + "save/system.dat"));  // the copy ran no game
   // The installed copy ran its game to its `exit`, which wrote its settings.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto end = std::chrono::steady_clock::now() + kSlowest;
   while (!fs::exists(installed + "save/system.dat") && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_TRUE(fs::exists(installed + "save/system.dat"));

@@ -4,9 +4,7 @@
 // and a second AVI replaces the first.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -57,21 +55,15 @@ class AviPlayTest : public HeadlessTest {
     if (corner == 0 && centre == 0x0000FF) return -1;
     return corner == centre ? GreyIndex(int(centre & 0xFF)) : -2;
   }
-  // Waits, a few seconds of real time at most, until what is shown passes
-  // `ok`: the thread works its frames after the clock has moved.
-  template <class Pred>
-  bool ShownSoon(Pred ok) {
-    for (int i = 0; i < 5000; ++i) {
-      if (ok(Shown())) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return ok(Shown());
-  }
+  // Lets the clock run on by `ms`, one period of the thread (30 ms) at a
+  // time, each once the thread is blocked again: it then wakes at the very
+  // end of every period, and has worked the last one when this returns.
   void Let(uint32_t ms) {
     for (uint32_t t = 0; t < ms; t += 30) {
       ASSERT_TRUE(Eventually([&] { return Platform().WaitingThreads() > 0; }));
       Platform().Advance(30);
     }
+    ASSERT_TRUE(Eventually([&] { return Platform().WaitingThreads() > 0; }));
   }
 
   HWND m_hWnd = nullptr;
@@ -85,10 +77,8 @@ TEST_F(AviPlayTest, FramesCoverTheClientAreaToTheLastWhichStaysUntilTheStop) {
   EXPECT_EQ(Shown(), 0);
   device.ClearRecording();
   Let(210);
-  // Frame 5 is due; the one before when the thread last woke just short of it.
-  EXPECT_TRUE(ShownSoon([](int frame) { return frame == 5 || frame == 4; })) << Shown();
+  EXPECT_EQ(Shown(), 5);  // due from 200 ms
   Let(600);  // well past the end
-  EXPECT_TRUE(ShownSoon([](int frame) { return frame == 9; })) << Shown();
   EXPECT_EQ(Shown(), 9);
   const std::vector<int16_t> out = device.Output();
   ASSERT_GT(out.size(), 2u * 15000);
