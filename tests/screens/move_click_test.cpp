@@ -14,6 +14,7 @@
 #include "scenario/script/var_value.h"
 #include "screens/bgm_mode.h"
 #include "screens/msg_mode.h"
+#include "screens/save_mode.h"
 #include "screens/save_slot_texts.h"
 #include "tests/screens/gallery_fixture.h"
 
@@ -112,13 +113,14 @@ TEST_P(MoveClickTest, TheClickTakesTheItemWhereTheCursorNowIs) {
 }
 
 const POINT kSlotRow2{571 + 208, 59 + 50 * 2 + 24};
+const ControlRow& kSaveQuestionYes = g_SaveItems[24 + 1];
 const POINT kTextSpeed0{257, 294};
 const POINT kSecondTab{96, 99 + 58}, kSecondCell{202 + 215 + 20, 80 + 80};
 
 INSTANTIATE_TEST_SUITE_P(
     EveryScreenThatHovers, MoveClickTest,
     testing::Values(Case{"YesNoBox", {Centre(g_YesNoButtons[1])}, &MoveClickTest::YesNo, 1},
-                    Case{"SaveRowAndItsQuestion", {kSlotRow2, Centre(g_YesNoButtons[1])}, &MoveClickTest::SaveSlot, 2},
+                    Case{"SaveRowAndItsQuestion", {kSlotRow2, Centre(kSaveQuestionYes)}, &MoveClickTest::SaveSlot, 2},
                     Case{"SettingsRadioButton", {kTextSpeed0}, &MoveClickTest::TextSpeed, 0},
                     Case{"MusicRoomSwitch", {Centre(g_BgmButtons[CBGMMode::kRepeat])}, &MoveClickTest::PlayMode,
                          CBGMMode::kRepeatPlay},
