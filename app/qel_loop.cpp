@@ -178,10 +178,7 @@ void CQelBase::OnSkipToggleKey() {
 void CQelBase::StepFrame() {
   m_bInStep = 1;
   CKeyManager& keys = *m_pKeyManager;
-  plat::IPlatform& p = plat::Get();
-  POINT pt;
-  if (!keys.m_bDecideHeld && !keys.m_bCancelHeld && p.GetCursorPos(&pt) && p.ScreenToClient(m_hWnd, &pt))
-    m_ptCursor = pt;
+  keys.ReadCursor(&m_ptCursor);
   if (keys.m_nWheel != 0) {
     // Cleared first: the handler pumps, and notches that arrive meanwhile count.
     const WPARAM wheel = keys.m_nWheel;

@@ -40,7 +40,7 @@ LRESULT CKeyManager::OnMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lP
 }
 
 int CKeyManager::IsPressed(uint32_t code, POINT* pt) {
-  if (!m_bDecideHeld && !m_bCancelHeld) RefreshCursor();
+  ReadCursor(pt);
   int down = 0;
   if (code == KEY_WHEEL) {
     down = m_nWheel != 0;
@@ -55,8 +55,12 @@ int CKeyManager::IsPressed(uint32_t code, POINT* pt) {
   }
   if (code == KEY_DECIDE) m_bDecideHeld = down;
   if (code == KEY_CANCEL) m_bCancelHeld = down;
-  if (pt) *pt = m_ptCursor;
   return down;
+}
+
+void CKeyManager::ReadCursor(POINT* pt) {
+  if (!m_bDecideHeld && !m_bCancelHeld) RefreshCursor();
+  if (pt) *pt = m_ptCursor;
 }
 
 int CKeyManager::IsKeyDown(int scanCode) {

@@ -40,6 +40,9 @@ class CKeyManager : public IWinHook {
   int Init(HWND hwnd);
   // 1 when the logical input is down; copies the cursor (client coordinates) to *pt.
   int IsPressed(uint32_t code, POINT* pt);
+  // The cursor now (client coordinates) into *pt, read as every query reads
+  // it: while decide or cancel is held it stays where the press began.
+  void ReadCursor(POINT* pt);
   int IsKeyDown(int scanCode);
   // Counts only with the cursor inside the logical area.
   int IsMouseButtonDown(int button);

@@ -113,6 +113,13 @@ int IProgMode::PumpMessage(uint32_t restMs) {
   if (rest) p.WaitForEvents(restMs);
   plat::Message msg;
   if (p.PeekMessage(&msg)) p.DispatchMessage(msg);
+  // A move and a click delivered together: the hover of the coming pass and
+  // its click both look at where the cursor is now, not where it was when
+  // the previous pass read it.
+  if (m_pKeyMgr) {
+    m_pKeyMgr->ReadCursor(&m_ptClient);
+    FollowCursor();
+  }
   int x = 0, y = 0;
   MsgTrackCursor(m_hMainWnd, &x, &y);
   if (!active)
@@ -134,11 +141,15 @@ void IProgMode::Attach(const ModeContext& ctx) {
 bool IProgMode::IsDown(uint32_t code) {
   if (!m_pKeyMgr) return false;
   const bool down = m_pKeyMgr->IsPressed(code, &m_ptClient) != 0;
+  FollowCursor();
+  return down;
+}
+
+void IProgMode::FollowCursor() {
   // The key manager answers in window coordinates; the screens hit-test
   // picture coordinates, so the two are kept apart.
   m_ptMouse = m_ptClient;
   ClientToGame(&m_ptMouse);
-  return down;
 }
 
 int IProgMode::WaitDecideRelease(uint32_t code) {

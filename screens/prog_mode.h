@@ -70,7 +70,8 @@ class IProgMode : public IWinHook {
   // One frame of waiting; 0 once the screen has ended. A pass that took no
   // message may rest up to `restMs` until an event comes (input, a posted
   // message, a frame handed over): the waits that only the player or time
-  // can end pass how long nothing else is due.
+  // can end pass how long nothing else is due. m_ptMouse is where the
+  // cursor is after it.
   int PumpMessage(uint32_t restMs = 0);
   // Execute's hand-over: the window, keys, hook list and shown picture, and
   // the screen's hook after those already in the list.
@@ -104,6 +105,8 @@ class IProgMode : public IWinHook {
  private:
   // The first input down, in the handlers' order, runs its handler.
   bool DispatchInput();
+  // m_ptMouse from m_ptClient.
+  void FollowCursor();
 
   POINT m_ptClient{};  // the cursor as the key manager reports it
 };

@@ -124,6 +124,15 @@ class ScreenTest : public AppTest {
       Platform().SetMouseButton(button, false);
     });
   }
+  // The move, the press and the release in one pump, as xdotool's
+  // "mousemove X Y click 1" delivers them.
+  void MoveTapAt(uint32_t at, int x, int y, int button = 0) {
+    Platform().At(at, [this, x, y, button] {
+      MoveTo(x, y);
+      Platform().SetMouseButton(button, true);
+      Platform().SetMouseButton(button, false);
+    });
+  }
   void KeyAt(uint32_t at, uint8_t dik, uint32_t holdMs = 40) {
     Platform().At(at, [this, dik] { Platform().SetKey(dik, true); });
     Platform().At(at + holdMs, [this, dik] { Platform().SetKey(dik, false); });
