@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Synthesises the demo game's sounds with sox and encodes them with oggenc, in
 # the formats of their channels: BGM/night.ogg (an eight-second loop of calm
-# chords, 44.1 kHz stereo) and the music room's BGM/bgm01.ogg to bgm03.ogg,
-# SE/waves.ogg (eight seconds of surf for the
-# ambience, 22.05 kHz stereo), SE/bell.ogg (a bell, 22.05 kHz stereo),
+# chords, 44.1 kHz stereo) and the music room's sixteen tracks, BGM/bgm01.ogg
+# to bgm16.ogg, SE/waves.ogg (eight seconds of surf for the ambience,
+# 22.05 kHz stereo), SE/bell.ogg (a bell, 22.05 kHz stereo),
 # CV/aa0001.ogg (a short vowel for the keeper, 44.1 kHz mono), the
 # screens' clips, said as effects (22.05 kHz stereo): the logo's six chimes
 # and, for each of the six speakers, the quick-load (also the load screen's),
@@ -43,6 +43,17 @@ sox -R "$work/c2.wav" "$work/c3.wav" "$work/c1.wav" "$work/c4.wav" -b 16 -c 2 "$
 oggenc -Q -q 3 -o "$here/BGM/bgm02.ogg" "$work/bgm02.wav"
 sox -R "$work/c3.wav" "$work/c4.wav" "$work/c2.wav" -b 16 -c 2 "$work/bgm03.wav" reverb 30 50 60 norm -6
 oggenc -Q -q 3 -o "$here/BGM/bgm03.ogg" "$work/bgm03.wav"
+# The room's thirteen further tracks, bgm04 to bgm16: six seconds each, three
+# of the chords in another order, raised or lowered by a few semitones, so
+# that every button of the room plays something.
+orders=(c1c3c4 c2c4c1 c4c1c2 c3c2c4 c1c4c2 c2c1c3 c4c3c1 c3c1c2 c1c2c4 c2c3c1 c4c2c3 c3c4c1 c1c3c2)
+shifts=(200 -300 500 -200 300 -500 100 400 -100 700 -400 200 -700)
+for i in "${!orders[@]}"; do
+  n="$(printf 'bgm%02d' $((i + 4)))" o="${orders[$i]}"
+  sox -R "$work/${o:0:2}.wav" "$work/${o:2:2}.wav" "$work/${o:4:2}.wav" -b 16 -c 2 "$work/$n.wav" \
+    pitch "${shifts[$i]}" reverb 30 50 60 norm -6
+  oggenc -Q -q 2 -o "$here/BGM/$n.ogg" "$work/$n.wav"
+done
 
 # Surf: pink noise that rises and falls twice in eight seconds.
 sox -R -n -r 22050 -c 2 -b 16 "$work/waves.wav" synth 8 pinknoise lowpass 900 \

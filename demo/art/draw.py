@@ -440,10 +440,14 @@ def config_pictures():
     )
     marks = (
         [(290, 81, "窓"), (435, 81, "全画面"), (594, 81, "等倍"), (381, 133, "あり"), (545, 133, "なし"),
-         (381, 185, "あり"), (545, 185, "なし"), (281, 274, "遅い"), (403, 274, ""), (525, 274, ""),
+         (381, 185, "あり"), (545, 185, "なし"), (281, 274, "遅い"), (403, 274, "普通"), (525, 274, "速め"),
          (647, 274, "速い"), (381, 450, "既読"), (545, 450, "全部"), (381, 502, "止める"), (545, 502, "続ける")],
-        [(532, 246, "あり"), (690, 246, "なし")],
+        [(532, 246, "あり"), (690, 246, "なし"), (270, 291, "あり"), (410, 291, "なし"), (746, 291, "あり"),
+         (886, 291, "なし")],
     )
+    # The two voice classes of 音声の種類: the voices of the minor parts
+    # (group codes, bit 0) and of the named characters (character codes, bit 1).
+    classes = (("脇役の声", 158, 291), ("人物の声", 630, 291))
     tracks = ([(311, 337, 324)], [(402, 88, 304), (402, 133, 304), (402, 178, 304)] +
               [(x, y, 224) for x in (181, 656) for y in (357, 402, 447, 492)])
     speakers = [("灯台守", 60, 357), ("旅人", 60, 402), ("船乗り", 60, 447), ("娘", 60, 492),
@@ -459,6 +463,8 @@ def config_pictures():
         for x, y, track in tracks[page]:
             rounded(c, x, y + 17, x + track + 15, y + 22, 2, (150, 160, 200, 255))
         if page == 1:
+            for label, x, y in classes:
+                c.text(x, y + 10, label, 16, ink)
             for label, x, y in speakers:
                 c.text(x, y + 8, label, 18, ink)
         if page == 0:
@@ -574,12 +580,13 @@ def gallery_pictures():
         chip.text(475, 40 * look + 19, "もどる", 20, (255, 255, 255, 255), centre=True)
     chip.save("bgmm_cp.png")
     tracks = Canvas(480, 768)
-    titles = ("灯台の夜", "波の音", "雪の岬")
+    titles = ("灯台の夜", "波の音", "雪の岬", "遠い船", "北風", "灯の番", "月の道", "岬の朝",
+              "港の灯", "霧笛", "星の海", "冬の窓", "帰り船", "潮騒", "灯台へ", "夜明け")
     for look in range(3):
         for t in range(16):
             x0, y0 = 240 * (t // 8), 256 * look + 32 * (t % 8)
             fill(tracks, x0, y0, x0 + 236, y0 + 30, looks[look])
-            label = "%02d  %s" % (t + 1, titles[t] if t < len(titles) else "――")
+            label = "%02d  %s" % (t + 1, titles[t])
             tracks.text(x0 + 10, y0 + 4, label, 18, (255, 255, 255, 255))
     tracks.save("bgmm000.png")
 
