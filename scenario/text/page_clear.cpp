@@ -5,6 +5,7 @@
 #include "scenario/window/message_show.h"
 #include "scenario/window/message_window.h"
 #include "scenario/message/msg_system.h"
+#include "scenario/message/pending.h"
 #include "scenario/script/script_context.h"
 #include "scenario/text/text_buffer.h"
 
@@ -28,5 +29,8 @@ void ClearMessagePage(int code) {
   g_pLogLine[0] = '\0';
   g_ScriptRoot.m_pTextStart = g_ScriptRoot.m_pRead = g_pTextBuf;
   g_bFrameDue = 0;
-  ReleaseWait();
+  // Only the page prompt this clear ends is released. Behind a chosen choice
+  // the script runs on before the clear's tick, and a choice, a timed wait
+  // or a transition it has entered meanwhile is not this clear's to end.
+  if (g_nPending == PND_FPROMPT) g_nPending = 0;
 }

@@ -205,7 +205,8 @@ TEST_F(MsgSystemTest, SkippedPageClearFinishesAndKeepsAnOpenBacklog) {
     bool stepped;
   } cases[] = {
       {8, 1, PND_FPROMPT, true, 0, true},
-      {4, 2, PND_EFFECT, true, 0, true},
+      {4, 2, 0, true, 0, true},
+      {8, 2, PND_SLCT, true, PND_SLCT, false},         // a choice the script has entered since
       {8, 1, PND_BACKLOG, true, PND_BACKLOG, false},
       {1, 1, PND_FPROMPT, false, PND_FPROMPT, false},  // not skipping: the player clears it
       {8, 6, PND_EFFECT, false, PND_EFFECT, false},    // another effect runs

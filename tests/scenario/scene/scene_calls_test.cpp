@@ -83,15 +83,21 @@ TEST_F(SceneCallsTest, AnEffectsEndReleasesTheWait) {
   }
 }
 
-TEST_F(SceneCallsTest, PageClearEmptiesTheWindowAndReleases) {
+// The clear ends the page prompt it clears and no other wait: behind a chosen
+// choice the script runs on before the clear's tick, into another choice, a
+// timed wait or a transition.
+TEST_F(SceneCallsTest, PageClearEmptiesTheWindowAndReleasesOnlyAPagePrompt) {
   struct Case {
     int32_t code;
     uint32_t pending, after;
     int redrawPending, redrawAfter;
   } cases[] = {
-      {1, PND_EFFECT, 0, 1, 0},            // a full redraw first, then the window
+      {1, PND_FPROMPT, 0, 1, 0},           // a full redraw first, then the window
       {1, PND_BACKLOG, PND_BACKLOG, 0, 0},
       {2, PND_FPROMPT, 0, 1, 0},           // shown, after the scene's redraw
+      {2, PND_SLCT, PND_SLCT, 0, 0},
+      {2, PND_TIMEWAIT, PND_TIMEWAIT, 0, 0},
+      {1, PND_EFFECT, PND_EFFECT, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.code << " " << c.pending);
@@ -121,7 +127,7 @@ TEST_F(SceneCallsTest, PageClearEmptiesTheWindowAndReleases) {
 
 TEST_F(SceneCallsTest, PageClearWithoutAWindowStillEnds) {
   g_nCurMsgWnd = 5;
-  g_nPending = PND_EFFECT;
+  g_nPending = PND_FPROMPT;
   SetEffect(1, 5);
   RunFrameEffects();
   EXPECT_EQ(g_EffectQueue[0].nCode, 0);
