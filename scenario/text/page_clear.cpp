@@ -29,8 +29,9 @@ void ClearMessagePage(int code) {
   g_pLogLine[0] = '\0';
   g_ScriptRoot.m_pTextStart = g_ScriptRoot.m_pRead = g_pTextBuf;
   g_bFrameDue = 0;
-  // Only the page prompt this clear ends is released. Behind a chosen choice
-  // the script runs on before the clear's tick, and a choice, a timed wait
-  // or a transition it has entered meanwhile is not this clear's to end.
-  if (g_nPending == PND_FPROMPT) g_nPending = 0;
+  // Only the page's own waits are released: its page prompt, or the typing
+  // that a skipped page end left. Behind a chosen choice the script runs on
+  // before the clear's tick, and a choice, a timed wait or a transition it
+  // has entered meanwhile is not this clear's to end.
+  if (g_nPending == PND_FPROMPT || g_nPending == PND_MSG) g_nPending = 0;
 }

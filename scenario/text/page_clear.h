@@ -5,5 +5,6 @@
 // window, the whole picture after a pending full redraw; code 2 shows it
 // without putting it on the window); then slot 0 is popped, the log line
 // emptied, the typewriter's pointers go back to the start of the text
-// buffer, the next pass idles and a page prompt's wait is released.
+// buffer, the next pass idles and the page's own wait (its prompt, or the
+// typing a skipped page end left) is released.
 void ClearMessagePage(int code);

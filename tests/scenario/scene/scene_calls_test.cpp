@@ -83,10 +83,10 @@ TEST_F(SceneCallsTest, AnEffectsEndReleasesTheWait) {
   }
 }
 
-// The clear ends the page prompt it clears and no other wait: behind a chosen
+// The clear ends the page's own wait and no other: behind a chosen
 // choice the script runs on before the clear's tick, into another choice, a
 // timed wait or a transition.
-TEST_F(SceneCallsTest, PageClearEmptiesTheWindowAndReleasesOnlyAPagePrompt) {
+TEST_F(SceneCallsTest, PageClearEmptiesTheWindowAndReleasesOnlyThePagesWait) {
   struct Case {
     int32_t code;
     uint32_t pending, after;
@@ -98,6 +98,7 @@ TEST_F(SceneCallsTest, PageClearEmptiesTheWindowAndReleasesOnlyAPagePrompt) {
       {2, PND_SLCT, PND_SLCT, 0, 0},
       {2, PND_TIMEWAIT, PND_TIMEWAIT, 0, 0},
       {1, PND_EFFECT, PND_EFFECT, 0, 0},
+      {1, PND_MSG, 0, 0, 0},               // the typing a skipped page end left
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.code << " " << c.pending);
