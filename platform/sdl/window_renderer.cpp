@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -47,6 +48,11 @@ bool WindowRenderer::Create(SDL_Window* window, bool softwareOnly) {
     std::fprintf(stderr, "qel: no renderer for the window: %s\n", SDL_GetError());
     return false;
   }
+  // B, G, R, x bytes in memory are ARGB8888 and RGB888 alike on a
+  // little-endian machine; in the window's own format the picture is drawn
+  // by a plain copy instead of a conversion of every pixel.
+  m_nPictureFormat = SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
+                                                                                : SDL_PIXELFORMAT_ARGB8888;
   if (!m_Font.Open(kFontPixels)) {
     std::fputs("qel: no Japanese font found; the menu bar is drawn without text\n", stderr);
   }
@@ -82,9 +88,14 @@ bool WindowRenderer::Capture(const MenuBar& bar, int width, int height,
   return ok;
 }
 
+// The bar and the client area between them cover the window: only a target
+// of another size (while the window changes size) is cleared first.
 void WindowRenderer::Draw(const MenuBar& bar, int width, int height) {
-  SetColor(m_pRenderer, 0x000000);
-  SDL_RenderClear(m_pRenderer);
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(m_pRenderer, &outW, &outH) != 0 || outW != width || outH != height) {
+    SetColor(m_pRenderer, 0x000000);
+    SDL_RenderClear(m_pRenderer);
+  }
   int top = bar.Attached() ? MenuBar::kHeight : 0;
   const SDL_Rect client{0, top, width, height - top};
   DrawClient(client);
@@ -108,8 +119,7 @@ bool WindowRenderer::Refresh(PictureFrame* frame, SDL_Texture** texture, RECT* d
   *shown = false;
   if (frame == nullptr) return false;
   if (*texture == nullptr) {
-    // B, G, R, x bytes in memory are ARGB8888 on a little-endian machine.
-    *texture = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    *texture = SDL_CreateTexture(m_pRenderer, m_nPictureFormat, SDL_TEXTUREACCESS_STREAMING,
                                  kPictureWidth, kPictureHeight);
     if (*texture == nullptr) {
       std::fprintf(stderr, "qel: no texture for the picture: %s\n", SDL_GetError());
@@ -129,26 +139,45 @@ bool WindowRenderer::Refresh(PictureFrame* frame, SDL_Texture** texture, RECT* d
 }
 
 void WindowRenderer::DrawClient(const SDL_Rect& client) {
-  SetColor(m_pRenderer, 0x000000);
-  SDL_RenderFillRect(m_pRenderer, &client);
   RECT dest;
   bool shown;
-  SDL_RenderSetClipRect(m_pRenderer, &client);
+  SDL_Rect to{client.x, client.y, 0, 0};  // where the picture lands
   if (Refresh(m_pPicture, &m_pPictureTexture, &dest, &shown) && shown) {
-    int w = dest.right - dest.left;
-    int h = dest.bottom - dest.top;
-    if (w > 0 && h > 0) {
-      bool stretched = w != kPictureWidth || h != kPictureHeight;
-      SDL_SetTextureScaleMode(m_pPictureTexture, stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-      SDL_Rect to{client.x + dest.left, client.y + dest.top, w, h};
-      SDL_RenderCopy(m_pRenderer, m_pPictureTexture, nullptr, &to);
-    }
+    to = SDL_Rect{client.x + dest.left, client.y + dest.top, std::max(dest.right - dest.left, 0),
+                  std::max(dest.bottom - dest.top, 0)};
+  }
+  FillAround(client, to);
+  SDL_RenderSetClipRect(m_pRenderer, &client);
+  if (to.w > 0 && to.h > 0) {
+    bool stretched = to.w != kPictureWidth || to.h != kPictureHeight;
+    SDL_SetTextureScaleMode(m_pPictureTexture, stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_RenderCopy(m_pRenderer, m_pPictureTexture, nullptr, &to);
   }
   if (Refresh(m_pCover, &m_pCoverTexture, &dest, &shown) && shown) {
     SDL_SetTextureScaleMode(m_pCoverTexture, SDL_ScaleModeLinear);
     SDL_RenderCopy(m_pRenderer, m_pCoverTexture, nullptr, &client);
   }
   SDL_RenderSetClipRect(m_pRenderer, nullptr);
+}
+
+// Black wherever the picture does not reach: the bands above and below it,
+// and beside it between them.
+void WindowRenderer::FillAround(const SDL_Rect& client, const SDL_Rect& picture) {
+  SetColor(m_pRenderer, 0x000000);
+  SDL_Rect inside;
+  if (!SDL_IntersectRect(&client, &picture, &inside)) {
+    SDL_RenderFillRect(m_pRenderer, &client);
+    return;
+  }
+  const int right = client.x + client.w, bottom = client.y + client.h;
+  const SDL_Rect bands[4] = {
+      {client.x, client.y, client.w, inside.y - client.y},
+      {client.x, inside.y + inside.h, client.w, bottom - inside.y - inside.h},
+      {client.x, inside.y, inside.x - client.x, inside.h},
+      {inside.x + inside.w, inside.y, right - inside.x - inside.w, inside.h},
+  };
+  for (const SDL_Rect& band : bands)
+    if (band.w > 0 && band.h > 0) SDL_RenderFillRect(m_pRenderer, &band);
 }
 
 void WindowRenderer::Fill(const MenuRect& r, uint32_t rgb) {

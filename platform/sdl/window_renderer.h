@@ -67,10 +67,12 @@ class WindowRenderer {
   void DrawPopup(const MenuBar& bar);
   void DrawText(const std::string& utf8, const MenuRect& box, int padLeft, uint32_t rgb);
   void Fill(const MenuRect& r, uint32_t rgb);
+  void FillAround(const SDL_Rect& client, const SDL_Rect& picture);
 
   SDL_Renderer* m_pRenderer = nullptr;
-  SDL_Texture* m_pPictureTexture = nullptr;  // streaming, 1024 x 600, ARGB8888
+  SDL_Texture* m_pPictureTexture = nullptr;  // streaming, 1024 x 600, m_nPictureFormat
   SDL_Texture* m_pCoverTexture = nullptr;    // the same
+  uint32_t m_nPictureFormat = 0;             // the window's own where it is B, G, R, x
   PictureFrame* m_pPicture = nullptr;
   PictureFrame* m_pCover = nullptr;
   ClientOverlay* m_pOverlay = nullptr;

@@ -76,8 +76,14 @@ void DrawMessageWindow(CMsgWindow* window, int source, int destination) {
   int nameW = 0, nameH = 0;
   NameAreaSize(&nameW, &nameH);
   const int x = window->m_nX, y = window->m_nY;
-  CopyScreenArea(src, dst, x + kNamePlateDx, y + kNamePlateDy, nameW, nameH);
-  CopyScreenArea(src, dst, x + window->m_nInnerX, y + window->m_nInnerY, window->m_nInnerW, window->m_nInnerH);
+  // The plate's and the text's areas are restored with the window's when they lie inside it.
+  auto restore = [&](int64_t left, int64_t top, int w, int h) {
+    const bool inside = left >= x && top >= y && left + w <= int64_t{x} + window->m_nW &&
+                        top + h <= int64_t{y} + window->m_nH;
+    if (!inside) CopyScreenArea(src, dst, static_cast<int>(left), static_cast<int>(top), w, h);
+  };
+  restore(int64_t{x} + kNamePlateDx, int64_t{y} + kNamePlateDy, nameW, nameH);
+  restore(int64_t{x} + window->m_nInnerX, int64_t{y} + window->m_nInnerY, window->m_nInnerW, window->m_nInnerH);
   CopyScreenArea(src, dst, x, y, window->m_nW, window->m_nH);
   CSprite& frame = window->m_Frame;
   if (frame.m_szName[0]) DrawSprite(&frame, x + frame.m_nX, y + frame.m_nY, dst, 0, frame.m_nLastCel, 255, 0, 0);

@@ -268,6 +268,29 @@ TEST(GlyphBlendTest, PlainAndMmxFormulasBitExact) {
   }
 }
 
+// Cells as wide as glyphs, in every colour byte and coverage, against the
+// MMX formula pixel by pixel; the row's pixels past the cell keep their bytes.
+TEST(GlyphBlendTest, WideCellsFollowTheMmxFormulaAtEveryPixel) {
+  constexpr int kW = 13, kRows = 64, kStride = 16 * 4;
+  std::vector<uint8_t> cell(kW * kRows);
+  for (int i = 0; i < kW * kRows; ++i) cell[i] = (i / 4) % 5 == 0 ? 0 : static_cast<uint8_t>(i * 37 + i / kW);
+  for (const COLORREF color : {0x000000u, 0xFFFFFFu, 0x123456u, 0xFF00C8u}) {
+    SCOPED_TRACE(color);
+    std::vector<uint8_t> px(kStride * kRows);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i * 89 + 7);
+    std::vector<uint8_t> want = px;
+    const int k[4] = {GetBValue(color), GetGValue(color), GetRValue(color), 0};
+    for (int y = 0; y < kRows; ++y)
+      for (int x = 0; x < kW; ++x)
+        for (int i = 0; i < 4; ++i) {
+          uint8_t& d = want[y * kStride + x * 4 + i];
+          d = static_cast<uint8_t>(std::clamp(d + (((k[i] - d) * (cell[y * kW + x] >> 1)) >> 7), 0, 255));
+        }
+    BlendGlyphCell(px.data(), kStride, cell.data(), kW, kRows, color, true);
+    EXPECT_TRUE(px == want);
+  }
+}
+
 TEST_F(VirtualScreenTest, CreateFontFillsTheScreensFontRecord) {
   if (!HaveFont()) GTEST_SKIP() << "no Japanese face installed";
   for (int height : {16, 24, 25, 32}) {

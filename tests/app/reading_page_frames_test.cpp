@@ -1,0 +1,109 @@
+// The reading page as the player sees it for most of a game: a background,
+// a still and an animated sprite, falling snow and a framed, half-transparent
+// window with its buttons and a page of text waiting for a click. Every
+// frame shown over three virtual seconds is summed up in one digest, taken
+// once from the composition as it was first written: the work the frame
+// does may change, the pixels it shows may not.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/app_base.h"
+#include "tests/app/app_test_fixture.h"
+#include "tools/imgwrite/image_writer.h"
+
+namespace {
+
+// B, G, R, A from a position and a seed: smooth enough to look like art, busy
+// enough that a misplaced pixel changes the digest.
+imgw::Picture Pattern(int w, int h, int seed, bool opaque) {
+  imgw::Picture p;
+  p.w = w;
+  p.h = h;
+  p.bgra.reserve(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t a = opaque ? 255 : static_cast<uint8_t>((x * 7 + y * 3 + seed) % 256);
+      p.bgra.insert(p.bgra.end(), {static_cast<uint8_t>(x + seed), static_cast<uint8_t>(y * 2 + seed),
+                                   static_cast<uint8_t>((x ^ y) + seed), a});
+    }
+  return p;
+}
+
+// A translucent frame of one colour with an opaque rim.
+imgw::Picture Frame(int w, int h) {
+  imgw::Picture p;
+  p.w = w;
+  p.h = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool rim = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
+      p.bgra.insert(p.bgra.end(), {static_cast<uint8_t>(rim ? 240 : 60), static_cast<uint8_t>(rim ? 214 : 30),
+                                   static_cast<uint8_t>(rim ? 200 : 20), static_cast<uint8_t>(rim ? 255 : 170)});
+    }
+  return p;
+}
+
+class ReadingPageFramesTest : public AppTest {
+ protected:
+  void WritePage() {
+    WriteFile("grp/bg.bmp", imgw::WriteBmp24(Pattern(1024, 600, 11, true), false));
+    WriteFile("grp/keeper.abm", imgw::WriteAbm32(Pattern(300, 420, 5, false)));
+    std::vector<imgw::Picture> cels;
+    for (int i = 0; i < 4; ++i) cels.push_back(Pattern(96, 96, 40 * i, false));
+    WriteFile("grp/lamp.abm", imgw::WriteAbmKind3(cels, {imgw::Sequence{0, {0, 1, 2, 3}}}));
+    WriteFile("grp/frame.abm", imgw::WriteAbm32(Frame(960, 170)));
+    WriteFile("grp/pp.abm", imgw::WriteAbm32(Pattern(24, 96, 90, false)));
+    WriteFile("grp/fp.abm", imgw::WriteAbm32(Pattern(24, 96, 120, false)));
+    WriteFile("grp/bsave.abm", imgw::WriteAbm32(Pattern(28, 84, 150, false)));
+    WriteFile("grp/bauto.abm", imgw::WriteAbm32(Pattern(28, 84, 180, false)));
+    WriteStartScript(
+        "mode(1)\nspr(4)\nfnt(22, 16777215, 2, 0)\nbgon(\"bg\", 0, 0)\n"
+        "chon(3, \"lamp\", 82, 120, 0, 0)\nchon(1, \"keeper\", 330, 80, 0, 0)\nud(0)\nfall(1)\n"
+        "wnd(1)\nwnd(0, 2, 32, 416)\nwnd(0, 6, \"frame\", 0, 0)\nwnd(0, 4, 40, 62, 8, 0, 3, 38)\n"
+        "wnd(0, 7, \"fp\", -1, -1)\nwnd(0, 8, \"pp\")\n"
+        "wnd(0, 9, \"bsave\", \"savemenu\", 714, 132)\nwnd(0, 9, \"bauto\", \"automode\", 884, 132)\n"
+        "wndon(0)\n[灯台守]「今夜も、よく冷える。こんな夜には、船乗りたちが灯をたよりに帰ってくるのだ。」\n\n"
+        "pause\n");
+  }
+
+  struct Digest {
+    uint64_t hash = 14695981039346656037ull;
+    int frames = 0;  // distinct in a row
+  };
+
+  // Runs the page for three virtual seconds after it is shown, then closes;
+  // every presented frame unlike the one before counts.
+  Digest Run() {
+    Digest d;
+    std::vector<uint32_t> last;
+    auto take = [&] {
+      int w = 0, h = 0;
+      std::vector<uint32_t> frame = Platform().CapturedFrame(&w, &h);
+      if (frame.empty() || frame == last) return;
+      for (uint32_t px : frame)
+        for (int i = 0; i < 4; ++i) d.hash = (d.hash ^ ((px >> (8 * i)) & 0xFF)) * 1099511628211ull;
+      ++d.frames;
+      last = std::move(frame);
+    };
+    // A present samples the frame the one before it left.
+    Platform().OnPresent(take);
+    const uint32_t start = Platform().Now();
+    Platform().At(start + 3000, [this] { Platform().Close(); });
+    Platform().ExpectBox(IDOK);
+    EXPECT_EQ(QelMain(), 0);
+    Platform().OnPresent(nullptr);
+    return d;
+  }
+};
+
+TEST_F(ReadingPageFramesTest, EveryFrameOfTheWindowedPageIsAsFirstComposed) {
+  WritePage();
+  const Digest d = Run();
+  EXPECT_EQ(d.frames, 92);
+  EXPECT_EQ(d.hash, 10773230824808934685u);
+}
+
+}  // namespace
