@@ -4,6 +4,8 @@
 #include "frame/app_frame.h"
 #include "graphics/effects/frame_effects.h"
 #include "graphics/scene/scene_calls.h"
+#include "graphics/scene/scene_state.h"
+#include "graphics/scene/sprite_draw.h"
 #include "graphics/effects/sprite_effect_steps.h"
 
 int32_t g_nSpriteEffectStep = 0;
@@ -64,15 +66,33 @@ void FxMoveSprite(int32_t sprite, int32_t x, int32_t y, int32_t dx, int32_t dy) 
   }
 }
 
+void ClearForRecompose(int backgroundX, int backgroundY) {
+  // The carry step after the last normal sprite copies the whole base screen
+  // over the scene unless a raster wave runs.
+  bool carried = SceneState()->m_nRasterPhase == 0;
+  if (carried) {
+    carried = false;
+    for (int i = 0; i < g_nSpriteCount; ++i) carried = carried || IsNormalSprite(SceneSprite(i));
+  }
+  if (!carried) VsClear(g_pVsScene, 0);
+  const CSprite* background = SceneSprite(0);
+  if (!IsNormalSprite(background) ||
+      !DrawDefinesScreen(background, backgroundX, backgroundY, background->m_nLastCel, 255))
+    VsClear(g_pVsBase, 0);
+}
+
 void FxShakeSprites(int32_t sprite, int32_t dx, int32_t dy) {
-  VsClear(g_pVsScene, 0);
-  VsClear(g_pVsBase, 0);
+  const auto shaken = [&](int i, const CSprite* s) { return sprite == -1 ? i == 0 || s->m_nClass == 0 : i == sprite; };
+  const CSprite* background = SceneSprite(0);
+  const bool backgroundShaken = background && shaken(0, background);
+  ClearForRecompose(background ? background->m_nX + (backgroundShaken ? dx : 0) : 0,
+                    background ? background->m_nY + (backgroundShaken ? dy : 0) : 0);
   for (int i = 0; i < g_nSpriteCount; ++i) {
     CSprite* s = SceneSprite(i);
     if (!IsDrawnSprite(s)) continue;
-    const bool shaken = sprite == -1 ? i == 0 || s->m_nClass == 0 : i == sprite;
-    DrawSprite(s, s->m_nX + (shaken ? dx : 0), s->m_nY + (shaken ? dy : 0), g_pVsScene, s->m_nCel, s->m_nLastCel,
-               255, 1, 1);
+    const bool moved = shaken(i, s);
+    DrawSprite(s, s->m_nX + (moved ? dx : 0), s->m_nY + (moved ? dy : 0), g_pVsScene, s->m_nCel, s->m_nLastCel, 255,
+               1, 1);
   }
   VsCopyRect(0, 0, kVsWidth - 1, kVsHeight - 1, 0, 0, g_pVsScene, g_pVsFront);
 }

@@ -60,6 +60,11 @@ void ComposeNormalSprites(int32_t sprite, int32_t x, int32_t y);
 // position, (dx, dy) added to `sprite` or, for -1, to entry 0 and every normal
 // sprite; then the scene onto the front screen.
 void FxShakeSprites(int32_t sprite, int32_t dx, int32_t dy);
+// The scene and base screens cleared before every drawn sprite is composed
+// again, the background at (backgroundX, backgroundY): each only where the
+// composing does not set every pixel anyway (the carry step over the scene,
+// the background's own clearing over the base).
+void ClearForRecompose(int backgroundX, int backgroundY);
 inline void FxShakeReset() { FxShakeSprites(-1, 0, 0); }
 // A sprite leaving the scene at the end of an effect: its name emptied, as
 // the script's hiding does.

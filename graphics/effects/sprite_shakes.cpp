@@ -66,8 +66,12 @@ void DrawShaken(CSprite* s, Offset o) {
 
 // One sprite takes the offset, or (-1) every sprite but the system ones.
 void FxQuakeStep(int32_t sprite, Offset o, bool rotating) {
-  VsClear(g_pVsScene, 0);
-  VsClear(g_pVsBase, 0);
+  // The background is the first in-use sprite: the turned signs start at it unturned.
+  const CSprite* background = SceneSprite(0);
+  const bool backgroundShaken =
+      InUse(background) && (sprite == -1 ? !IsSystemClass(background->m_nClass) : sprite == 0);
+  const Offset b = backgroundShaken ? o : Offset{0, 0};
+  ClearForRecompose(background ? background->m_nX + b.dx : 0, background ? background->m_nY + b.dy : 0);
   int k = 0;
   for (int i = 0; i < g_nSpriteCount; ++i) {
     CSprite* s = SceneSprite(i);

@@ -1,5 +1,6 @@
 #include "graphics/image/huffman.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -45,6 +46,8 @@ class BitReader {
     return true;
   }
 
+  // Input bytes not yet in the buffer.
+  ptrdiff_t Left() const { return m_end - m_p; }
   uint64_t Peek() const { return m_buf; }
   int Count() const { return m_count; }
   void Drop(int n) {
@@ -106,16 +109,17 @@ class HuffDecoder {
   }
 
   // Fills the several-byte table from the one-byte table: each entry holds up
-  // to three bytes whose codes fit in kTableBits bits together, the bits they
-  // take and their count; count 0 is a code longer than the table, with the
-  // inner node it reaches.
+  // to three bytes whose codes fit in kTableBits bits together (bits 8 to 31),
+  // their count (bits 6 and 7) and the bits they take (bits 0 to 3, so that
+  // the entry itself is the reader's shift); count 0 is a code longer than
+  // the table, with the inner node it reaches.
   void BuildMultiTable() {
     for (uint32_t i = 0; i < kTableSize; ++i) {
       uint32_t entry = m_anTable[i];
       uint32_t used = entry >> 9;
       uint32_t node = entry & 511;
       if (node >= kFirstInner) {
-        m_anMulti[i] = node | used << 24;
+        m_anMulti[i] = node << 8 | used;
         continue;
       }
       uint32_t bytes = node;
@@ -130,32 +134,36 @@ class HuffDecoder {
         bytes |= value << (8 * count);
         used += len;
       }
-      m_anMulti[i] = bytes | used << 24 | count << 28;
+      m_anMulti[i] = bytes << 8 | count << 6 | used;
     }
   }
 
   // Writes `size` bytes; false when the codes run past the input.
   bool DecodeAll(uint8_t* out, size_t size) {
     uint8_t* const end = out + size;
-    // Three bytes are stored per look-up whatever the count, so the fast loop
-    // stops while they still fit.
-    while (end - out >= 3) {
-      if (m_in->Count() < kTableBits) {
-        m_in->Refill();
-        if (m_in->Count() < kTableBits) break;  // the input is nearly done
+    // A top-up from eight bytes of input leaves at least 56 bits, enough for
+    // four look-ups of the table; each stores four bytes whatever its count.
+    // The reader lives in locals here: the compiler would otherwise keep it
+    // in memory, since the byte stores might change it.
+    constexpr int kLookUps = 4;
+    BitReader in = *m_in;
+    while (end - out >= 4 * kLookUps && in.Left() >= 8) {
+      in.Refill();
+      for (int k = 0; k < kLookUps; ++k) {
+        uint32_t entry = m_anMulti[in.Peek() >> (64 - kTableBits)];
+        if ((entry & 0xC0) == 0) {
+          *m_in = in;
+          if (!DecodeOne(&out)) return false;
+          in = *m_in;
+          break;
+        }
+        uint32_t bytes = entry >> 8;
+        std::memcpy(out, &bytes, 4);
+        out += (entry >> 6) & 3;
+        in.Drop(int(entry & 63));  // bits 4 and 5 are clear: the shift needs no mask
       }
-      uint32_t entry = m_anMulti[m_in->Peek() >> (64 - kTableBits)];
-      uint32_t count = entry >> 28;
-      if (count == 0) {
-        if (!DecodeOne(&out)) return false;
-        continue;
-      }
-      out[0] = uint8_t(entry);
-      out[1] = uint8_t(entry >> 8);
-      out[2] = uint8_t(entry >> 16);
-      out += count;
-      m_in->Drop(int((entry >> 24) & 15));
     }
+    *m_in = in;
     while (out < end)
       if (!DecodeOne(&out)) return false;
     return true;

@@ -31,6 +31,15 @@ bool CoversPicture(int x, int y, int w, int h) {
   return x <= 0 && y <= 0 && int64_t{x} + w >= kVsWidth && int64_t{y} + h >= kVsHeight;
 }
 
+// At least one cel, each this many rows.
+int CelHeight(const CSpriteHead* head, int lastCel) { return head->m_nHeight / (std::max(lastCel, 0) + 1); }
+
+// A 24-bit background clears the screen it lands on, or (opaque) the part it
+// leaves, unless it covers all of it.
+bool BackgroundClears(int x, int y, int w, int hc, bool additive, int alpha) {
+  return !CoversPicture(x, y, w, hc) || additive || alpha < 255;
+}
+
 // `sprite` is null for a button: buttons take still pictures only.
 void DrawRecord(CSpriteHead* head, CSprite* sprite, int layerClass, int x, int y, VirtualScreen* screen, int cel,
                 int lastCel, int alpha, int toBase) {
@@ -38,9 +47,8 @@ void DrawRecord(CSpriteHead* head, CSprite* sprite, int layerClass, int x, int y
   if (layerClass == kClassWindowOpacity) alpha = std::clamp(SceneWindowOpacity() * 255 / 100, 0, 255);
   if (!target || !target->m_pBits) return;
   // At least one cel, and the cel one of them: the rows always lie inside.
-  const int cels = std::max(lastCel, 0) + 1;
-  const int hc = head->m_nHeight / cels;
-  const int top = hc * std::clamp(cel, 0, cels - 1);
+  const int hc = CelHeight(head, lastCel);
+  const int top = hc * std::clamp(cel, 0, std::max(lastCel, 0));
   const int w = head->m_nWidth;
   if (hc <= 0 || w <= 0) return;
   const bool background = IsBackground(head);
@@ -55,7 +63,7 @@ void DrawRecord(CSpriteHead* head, CSprite* sprite, int layerClass, int x, int y
     case 24: {
       const int additive = background && head->m_nBlend == kBlendAdd;
       const int rows = std::min(hc, RecordRows(*head, top + hc, 4) - top);
-      if (background && (!CoversPicture(x, y, w, hc) || additive || alpha < 255)) {
+      if (background && BackgroundClears(x, y, w, hc, additive, alpha)) {
         // An opaque copy replaces every pixel it reaches: only the rest is cleared.
         if (!additive && alpha == 255 && rows > 0) VsClearAround(target, 0, x, y, w, rows);
         else VsClear(target, 0);
@@ -94,6 +102,15 @@ void DrawSprite(CSprite* sprite, int x, int y, VirtualScreen* screen, int cel, i
   if (!sprite) return;
   DrawSpriteOnly(sprite, x, y, screen, cel, lastCel, alpha, toBase);
   if (screen && screen == g_pVsScene && IsLastNormalSprite(sprite)) CarryBaseToScene(advance);
+}
+
+bool DrawDefinesScreen(const CSprite* sprite, int x, int y, int lastCel, int alpha) {
+  // The window opacity would stand in for the alpha.
+  if (!sprite || sprite->m_nFormat != 24 || sprite->m_nClass == kClassWindowOpacity || !IsBackground(sprite))
+    return false;
+  const int hc = CelHeight(sprite, lastCel);
+  return hc > 0 && sprite->m_nWidth > 0 &&
+         BackgroundClears(x, y, sprite->m_nWidth, hc, sprite->m_nBlend == kBlendAdd, std::clamp(alpha, 0, 255));
 }
 
 void DrawSpriteOnly(CSprite* sprite, int x, int y, VirtualScreen* screen, int cel, int lastCel, int alpha, int toBase) {

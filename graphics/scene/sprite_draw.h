@@ -22,6 +22,10 @@ void DrawSprite(CSprite* sprite, int x, int y, VirtualScreen* screen, int cel, i
 // The same draw without the carry step, for a picture composed by other
 // means that a copy of the base screen must not cover.
 void DrawSpriteOnly(CSprite* sprite, int x, int y, VirtualScreen* screen, int cel, int lastCel, int alpha, int toBase);
+// True when DrawSprite with these arguments sets every pixel of the screen
+// it draws on, whatever it held: the background's 24-bit picture clearing
+// what it leaves.
+bool DrawDefinesScreen(const CSprite* sprite, int x, int y, int lastCel, int alpha);
 // A button: its layer class is its command's first byte; it never animates.
 void DrawSprite(CButton* button, int x, int y, VirtualScreen* screen, int cel, int lastCel, int alpha, int toBase,
                 int advance);

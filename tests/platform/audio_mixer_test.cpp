@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "platform/audio_gain.h"
@@ -185,6 +187,54 @@ TEST(AudioMixer, TheSumSaturates) {
     EXPECT_EQ(out[0], level > 0 ? 32767 : -32768);
     EXPECT_EQ(out[19], level > 0 ? 32767 : -32768);
   }
+}
+
+// Voices of every kind at once, each rate and channel count, gains on both
+// sides of a half and at unity, full-scale and quiet samples, mixed in pieces
+// that split the mixer's chunks: the bytes of the mix against the digest of
+// what the plain per-frame loops mixed.
+TEST(AudioMixer, MixesEveryRateAndGainToTheSameBytes) {
+  struct Voice {
+    PcmFormat format;
+    uint32_t frames;
+    int32_t volume;
+    bool looping;
+  } const voices[] = {
+      {{44100, 2}, 3001, 0, true},     {{22050, 2}, 1500, -1, true},   {{44100, 1}, 2003, -600, true},
+      {{11025, 1}, 777, -3000, true},  {{48000, 2}, 4100, -150, true}, {{8000, 2}, 911, -9999, true},
+      {{96000, 1}, 5000, -2, false},   {{32000, 2}, 1234, -60, false}, {{22050, 1}, 600, -1200, true},
+      {{1000, 2}, 50, -300, true},     {{192000, 2}, 9000, -700, true},
+  };
+  std::mt19937 random(106);
+  AudioMixer mixer;
+  std::vector<std::unique_ptr<plat::IAudioBuffer>> buffers;
+  for (const Voice& v : voices) {
+    auto b = mixer.CreateBuffer(v.format, v.frames * v.format.channels * 2);
+    ASSERT_NE(b, nullptr);
+    std::vector<int16_t> samples(v.frames * v.format.channels);
+    const bool loud = buffers.size() % 2 == 0;
+    for (int16_t& s : samples)
+      s = loud ? static_cast<int16_t>(random()) : static_cast<int16_t>(static_cast<int>(random() % 2001) - 1000);
+    Fill(*b, samples);
+    b->SetVolume(v.volume);
+    b->SetPosition(static_cast<uint32_t>(random() % v.frames) * v.format.channels * 2);
+    b->Play(v.looping);
+    buffers.push_back(std::move(b));
+  }
+  auto stream = mixer.CreateStream(PcmFormat{48000, 2});
+  std::vector<int16_t> pcm(2 * 30000);
+  for (int16_t& s : pcm) s = static_cast<int16_t>(random());
+  stream->Push(pcm.data(), pcm.size() / 2);
+  stream->SetVolume(-500);
+  stream->Play();
+
+  uint64_t digest = 1469598103934665603u;
+  for (size_t frames : {1u, 7u, 1000u, 2500u, 4099u, 13u, 8192u}) {
+    for (int16_t s : Mix(mixer, frames)) {
+      for (int k = 0; k < 2; ++k) digest = (digest ^ static_cast<uint8_t>(static_cast<uint16_t>(s) >> (8 * k))) * 1099511628211u;
+    }
+  }
+  EXPECT_EQ(digest, 14337138193634775490u);
 }
 
 TEST(AudioMixer, LockGivesTheRingInOneOrTwoParts) {

@@ -222,6 +222,35 @@ TEST_F(SpriteEffectsTest, ShakesStepOncePerTick) {
   }
 }
 
+// A shake step sets every pixel of the front, scene and base screens: where
+// no sprite lands they are black, whatever they held, with a background that
+// leaves most of the screen and with no normal sprite to carry the base over
+// the scene.
+TEST_F(SpriteEffectsTest, ShakeStepsClearWhatNoSpriteCovers) {
+  struct Case {
+    const char* name;
+    int backgroundFormat, spriteClass;
+  } const cases[] = {{"32-bit background", 32, 0}, {"system sprites only", 24, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetPicture(Sprite(0), "bg", 0, 0, 200, 100, {kBack});
+    Sprite(0).m_nFormat = static_cast<int8_t>(c.backgroundFormat);
+    for (int i = 0; i < 4; ++i) Sprite(i).m_nClass = static_cast<int8_t>(c.spriteClass);
+    FillScreenPatterns();
+    SetEffect(48, -1);
+    EXPECT_EQ(Tick(0), 1);
+    for (const VirtualScreen* screen : {g_pVsFront, g_pVsScene, g_pVsBase}) {
+      const Picture shot = Colours(Snapshot(screen));
+      for (const auto [x, y] : {std::pair{900, 500}, std::pair{1023, 0}, std::pair{0, 599}}) {
+        const uint8_t* p = &shot[(size_t{kVsWidth} * y + x) * 4];
+        EXPECT_EQ(p[0] | p[1] | p[2], 0) << x << ", " << y;
+      }
+    }
+    ClearEffectQueue();
+    g_nSpriteEffectStep = 0;
+  }
+}
+
 // Amplitudes (10, 4) over 10 steps: offsets 10, 9, 8, ... in x and 4, 3.6
 // (3), 3.2 (3), 2.8 (2), 2.4 (2) in y, signs (-, -), (+, -), (-, +), (+, +);
 // mode 1 turns the signs from sprite to sprite. The quake ends once its time
