@@ -1,5 +1,6 @@
 #include "frame/child_edit_window.h"
 
+#include <algorithm>
 #include <new>
 
 #include "frame/error_box.h"
@@ -110,14 +111,15 @@ void SetEditText(CChildEditWnd* edit, const std::string& sjis) {
 
 int KeepEditTextWithin(CChildEditWnd* edit, size_t maxBytes) {
   const std::string text = GetEditText(edit);
-  if (text.size() <= maxBytes) return 0;
-  // Never a lone lead byte at the end.
+  // Never a lone lead byte at the end, also in a text within the limit.
+  const size_t limit = std::min(text.size(), maxBytes);
   size_t cut = 0;
-  while (cut < maxBytes) {
+  while (cut < limit) {
     const size_t n = IsLeadByte(static_cast<unsigned char>(text[cut])) ? 2 : 1;
-    if (cut + n > maxBytes) break;
+    if (cut + n > limit) break;
     cut += n;
   }
+  if (cut == text.size()) return 0;
   SetEditText(edit, text.substr(0, cut));
   edit->SetFocus();
   return 1;

@@ -41,7 +41,7 @@ constexpr size_t kEditReadLimit = 97;
 // The box's text, Shift-JIS, at most kEditReadLimit bytes and never half a character.
 std::string GetEditText(CChildEditWnd* edit);
 void SetEditText(CChildEditWnd* edit, const std::string& sjis);
-// For a change notice: when the box holds more than `maxBytes` bytes, its
-// first ones up to a character boundary are put back and the box takes the
-// focus again. 1 when it was cut.
+// For a change notice: when the box holds more than `maxBytes` bytes or ends
+// in half a character, its first ones up to a character boundary are put
+// back and the box takes the focus again. 1 when it was cut.
 int KeepEditTextWithin(CChildEditWnd* edit, size_t maxBytes);

@@ -1,5 +1,6 @@
 // A game folder of its own for a fuzz target: made once under the temporary
-// folder with the given subfolders, named by QEL_GAME_DIR, removed at exit.
+// folder (or under `base` when that folder exists) with the given
+// subfolders, named by QEL_GAME_DIR, removed at exit.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +17,11 @@ inline std::string& FuzzGameDir() {
   return dir;
 }
 
-inline void MakeFuzzGameDir(std::initializer_list<const char*> folders) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "qel-fuzz-XXXXXX").string();
+inline void MakeFuzzGameDir(std::initializer_list<const char*> folders, const char* base = nullptr) {
+  std::error_code ec;
+  const std::filesystem::path under =
+      base && std::filesystem::is_directory(base, ec) ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
+  std::string pattern = (under / "qel-fuzz-XXXXXX").string();
   if (!mkdtemp(pattern.data())) std::abort();
   FuzzGameDir() = pattern + "/";
   for (const char* folder : folders) std::filesystem::create_directories(FuzzGameDir() + folder);

@@ -43,7 +43,8 @@ void Check(plat::HeadlessPlatform& platform, const char* name, const uint8_t* da
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  MakeFuzzGameDir({"save"});
+  // Every input makes six flushed atomic writes: in memory they cost no disk.
+  MakeFuzzGameDir({"save"}, "/dev/shm");
   return 0;
 }
 

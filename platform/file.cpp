@@ -223,6 +223,13 @@ bool RenameReplace(const std::string& from, const std::string& to) {
   return !src.empty() && !dst.empty() && rename(src.c_str(), dst.c_str()) == 0;
 }
 
+bool LastWriteStamp(const std::string& path, int64_t* nanoseconds) {
+  struct stat st;
+  if (nanoseconds == nullptr || !StatResolved(path, &st)) return false;
+  *nanoseconds = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
 bool LastWriteTime(const std::string& path, LocalTime* out) {
   struct stat st;
   if (out == nullptr || !StatResolved(path, &st)) return false;
@@ -426,33 +433,66 @@ void RemoveStaleTemporaries(const std::string& dir) {
   closedir(d);
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t len, unsigned newFileMode) {
-  const std::string real = ResolvePath(path);
-  if (real.empty() || real.back() == '/') return false;
+namespace {
+
+// A written and flushed temporary beside its file, not yet renamed.
+struct StagedFile {
+  std::string real, temp;
+};
+
+void SyncFolder(const std::string& real) {
   const size_t slash = real.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : real.substr(0, slash + 1);
-
-  std::string temp = real;
-  temp.append(kTempInfix).append(kTempRandom, 'X');
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat old;
-  const mode_t mode = stat(real.c_str(), &old) == 0 ? (old.st_mode & 07777) : static_cast<mode_t>(newFileMode);
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data, len) == static_cast<int64_t>(len) &&
-            fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temp.c_str(), real.c_str()) == 0;
-  if (!ok) {
-    unlink(temp.c_str());
-    return false;
-  }
-  // The rename itself reaches the disk only with the folder.
   const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     fsync(dfd);
     close(dfd);
   }
+}
+
+// The file's bytes in a flushed temporary of its folder. The file itself
+// must be missing or a plain file, so that the rename cannot fail on it.
+bool Stage(const AtomicFile& file, unsigned newFileMode, StagedFile* out) {
+  const std::string real = ResolvePath(file.path);
+  if (real.empty() || real.back() == '/') return false;
+  struct stat old;
+  const bool exists = stat(real.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return false;
+  std::string temp = real;
+  temp.append(kTempInfix).append(kTempRandom, 'X');
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  const mode_t mode = exists ? (old.st_mode & 07777) : static_cast<mode_t>(newFileMode);
+  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, file.data, file.len) == static_cast<int64_t>(file.len) &&
+            fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  *out = StagedFile{real, std::move(temp)};
   return true;
+}
+
+}  // namespace
+
+bool WriteFilesAtomic(const std::vector<AtomicFile>& files, unsigned newFileMode) {
+  std::vector<StagedFile> staged(files.size());
+  size_t done = 0;
+  while (done < files.size() && Stage(files[done], newFileMode, &staged[done])) ++done;
+  bool ok = done == files.size();
+  for (size_t i = 0; i < done; ++i) {
+    ok = ok && rename(staged[i].temp.c_str(), staged[i].real.c_str()) == 0;
+    if (!ok) unlink(staged[i].temp.c_str());
+  }
+  // The renames reach the disk only with the folder.
+  if (ok)
+    for (const StagedFile& f : staged) SyncFolder(f.real);
+  return ok;
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t len, unsigned newFileMode) {
+  return WriteFilesAtomic({AtomicFile{path, data, len}}, newFileMode);
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {

@@ -28,6 +28,9 @@ struct LocalTime {
   int year, month, day, hour, minute, second;
 };
 bool LastWriteTime(const std::string& path, LocalTime* out);
+// The last write as finely as the file system keeps it, in nanoseconds since
+// 1970: two writes within one second still compare in their order.
+bool LastWriteStamp(const std::string& path, int64_t* nanoseconds);
 
 // Names (not paths) in `dir` matching a pattern with '*' and '?', without regard to case,
 // sorted, spelt as on disk. '?' is one character; "*.*" is every name.
@@ -78,6 +81,17 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out);
 // renamed over the old one: a crash leaves the old file or the new one, never a torn one.
 // The file keeps its permissions; a new one gets `newFileMode`.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t len, unsigned newFileMode = 0644);
+// Files that belong together, written as WriteFileAtomic writes one: every
+// temporary is written and flushed before the first rename, and the renames
+// follow each other in the given order. A failure before the renames, such as
+// a full disk or a name taken by a folder, changes none of the files; a crash
+// can only fall between two renames.
+struct AtomicFile {
+  std::string path;
+  const void* data;
+  size_t len;
+};
+bool WriteFilesAtomic(const std::vector<AtomicFile>& files, unsigned newFileMode = 0644);
 // True when both paths name one file (the same device and inode: links and
 // doubled separators do not matter); false when either cannot be read.
 bool IsSameFile(const std::string& a, const std::string& b);

@@ -16,6 +16,7 @@
 #include "scenario/core_calls.h"
 #include "scenario/core_state.h"
 #include "scenario/saved/font_cell_width.h"
+#include "scenario/saved/system_data.h"
 #include "scenario/window/message_draw.h"
 #include "scenario/window/message_window.h"
 #include "scenario/message/pending.h"
@@ -32,7 +33,7 @@ constexpr int kMusicLevel = 23, kMusicSwitch = 24, kVoiceLevel = 25, kVoiceSwitc
               kEffectSwitch = 28, kFirstSpeaker = 35, kSharedSlider = 49, kSharedSwitch = 50;
 constexpr int kLastPage0 = 22;
 constexpr int kChipWidth = 256, kChipHeight = 376;
-constexpr int kAutoMsMax = 200, kAutoBaseMax = 4;
+constexpr int kAutoMsMax = kAutoMsPerCharMax, kAutoBaseMax = kAutoBaseSecMax;
 
 struct RadioGroup {
   int first, last;
@@ -96,6 +97,7 @@ int CConfigMode::Execute(const ModeContext& ctx) {
       !work.Create(&m_Chip, kChipWidth, kChipHeight, "Chip Surface"))
     return kModeNotRun;
   CInStepPause inStep;
+  const std::vector<uint8_t> before = SystemDataImage();
   m_Font.Select(m_ScreenDesc.hDC, RendererFontWith(u8"ＭＳ ゴシック", 24));
   CopyWhole(m_Clean, &m_Shown);
   PaintWhole();
@@ -105,6 +107,9 @@ int CConfigMode::Execute(const ModeContext& ctx) {
   work.Release();
   CopyWhole(m_Kept, &m_Shown);
   ApplyFace();
+  // Written now, not only at shutdown, so that a crash or a power cut keeps
+  // what the player set.
+  if (SystemDataImage() != before) SaveSystemData();
   PaintWhole();
   return m_nResult;
 }

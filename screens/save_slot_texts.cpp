@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <tuple>
 #include <vector>
 
 #include "graphics/picture/buffer.h"
@@ -28,8 +27,6 @@ std::string FieldText(const uint8_t* field, size_t size) {
   const size_t stored = end ? static_cast<size_t>(static_cast<const char*>(end) - text) : size;
   return std::string(text, SjisFitLength(text, stored, size - 1));
 }
-
-auto Key(const plat::LocalTime& t) { return std::tie(t.year, t.month, t.day, t.hour, t.minute, t.second); }
 
 }  // namespace
 
@@ -64,14 +61,15 @@ SlotText ReadSlotText(int index) {
 
 int FindNewestSlot() {
   int newest = -1;
-  plat::LocalTime best{};
+  int64_t best = 0;
   for (int i = 0; i < kQuickSlot; ++i) {
     const std::string path = plat::ResolvePath(PathOf(i, false));
-    plat::LocalTime t{};
-    if (path.empty() || !plat::FileExists(path) || !plat::LastWriteTime(path, &t)) continue;
-    if (newest < 0 || Key(t) > Key(best)) {
+    int64_t stamp = 0;
+    if (path.empty() || !plat::FileExists(path) || !plat::LastWriteStamp(path, &stamp)) continue;
+    // Strictly later: two saves within one second still compare in order.
+    if (newest < 0 || stamp > best) {
       newest = i;
-      best = t;
+      best = stamp;
     }
   }
   return newest;

@@ -81,16 +81,19 @@ void ApplyIcon(CSprite* icon, const SlotIcon& saved) {
   icon->m_nCel = 0;
 }
 
-// A button whose picture does not load is not made, as `wnd` makes none.
+// Every record makes a button, so that the next save writes the same list:
+// one without a picture, or whose picture does not load, is a blank button
+// that is neither seen nor hit.
 void ApplyWindowButtons(CMsgWindow* w, const std::vector<SlotWindowButton>& buttons) {
   FreeWindowButtons(w);
   CButton* last = nullptr;
   for (const SlotWindowButton& saved : buttons) {
     auto* b = static_cast<CButton*>(std::calloc(1, sizeof(CButton)));
     if (!b) return;
-    if (!LoadButtonPicture(b, saved.image.c_str(), saved.x, saved.y)) {
-      std::free(b);
-      continue;
+    if (saved.image.empty() || !LoadButtonPicture(b, saved.image.c_str(), saved.x, saved.y)) {
+      b->m_nX = static_cast<int16_t>(saved.x);
+      b->m_nY = static_cast<int16_t>(saved.y);
+      b->m_nLastCel = kButtonLastCel;
     }
     Copy(b->m_szCommand, saved.command);
     if (!saved.tooltip.empty()) b->m_pTooltip = NewTooltip(saved.tooltip.c_str(), saved.tipX, saved.tipY);

@@ -1,8 +1,10 @@
 #include "scenario/saved/save_slot_check.h"
 
+#include <algorithm>
 #include <string>
 
 #include "scenario/message/choice.h"
+#include "scenario/message/pending.h"
 #include "scenario/window/message_window.h"
 #include "scenario/window/msg_window_table.h"
 #include "scenario/script/sjis_chars.h"
@@ -126,13 +128,32 @@ bool SameTextNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+// A wait the loaded game can end: one of the wait states a save is made in,
+// with what ends it (a choice, a wait button in use, a page of text).
+bool CanEndPending(const SaveSlotRecord& r) {
+  switch (r.pending) {
+    case 0:
+    case PND_EFFECT:
+    case PND_TIMEWAIT:
+    case PND_PAUSE:
+    case PND_PROMPT:
+    case PND_MSG:
+    case PND_MOVIE: return true;
+    case PND_FPROMPT: return !r.logLine.empty();
+    case PND_SLCT: return !r.choices.empty();
+    case PND_BTNWAIT:
+      return std::any_of(r.buttons.begin(), r.buttons.end(), [](const SlotWaitButton& b) { return !b.name.empty(); });
+    default: return false;
+  }
+}
+
 bool FitsEngine(const SaveSlotRecord& r) {
   const auto within = [](size_t n, size_t max) { return n <= max; };
   return within(r.windows.size(), kMaxMsgWindows) && within(r.sprites.size(), kSlotTableMax) &&
          within(r.buttons.size(), kSlotTableMax) && within(r.gauges.size(), kSlotTableMax) &&
          within(r.choices.size(), kChoiceMax) && r.curMsgWnd >= -1 &&
          r.curMsgWnd < static_cast<int>(r.windows.size()) && r.logLine.size() < kLogLineSize &&
-         r.currentText.size() < kTextBufSize;
+         r.currentText.size() < kTextBufSize && CanEndPending(r);
 }
 
 }  // namespace

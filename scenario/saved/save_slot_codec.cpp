@@ -1,7 +1,9 @@
 #include "scenario/saved/save_slot_codec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "scenario/saved/saved_file.h"
 #include "scenario/script/sjis_chars.h"
@@ -23,6 +25,7 @@ constexpr size_t kHeaderZeroWords = 3;
 constexpr size_t kTypicalImageSize = 16384;
 constexpr size_t kSmallestEntryBytes = 12;  // a name, a type and a value of a word each
 constexpr size_t kGaugeWords = 10;
+constexpr size_t kButtonWords = 28;
 constexpr size_t kNameMax = kVarNameSize - 1;
 constexpr size_t kLabelMax = kSlotLabelField - 1;
 constexpr size_t kFileMax = kSlotFileField - 1;
@@ -117,7 +120,39 @@ void WriteFrame(SlotWriter& out, const SlotFrame& f) {
   }
 }
 
-void WriteWindow(SlotWriter& out, const SlotWindow& w) {
+void WriteButton(SlotWriter& out, const SlotWindowButton& b) {
+  out.Field(b.image, kSlotButtonTextField);
+  out.Field(b.command, kSlotButtonTextField);
+  out.Int(b.x);
+  out.Int(b.y);
+  out.Field(b.tooltip, kSlotButtonTextField);
+  out.Int(b.tipX);
+  out.Int(b.tipY);
+}
+
+// A button any of whose words would read as `tag` where a reader looks for
+// it: the first word before "SPR", every word inside "ANM".
+bool ButtonReadsAsTag(const SlotWindowButton& b, uint32_t tag) {
+  SlotWriter one;
+  WriteButton(one, b);
+  const std::vector<uint8_t> words = one.Take();
+  for (size_t at = 0; at < words.size(); at += 4) {
+    const uint32_t word = uint32_t{words[at]} | uint32_t{words[at + 1]} << 8 | uint32_t{words[at + 2]} << 16 |
+                          uint32_t{words[at + 3]} << 24;
+    if (word == tag) return true;
+    if (tag == kTagSpr) break;
+  }
+  return false;
+}
+
+// Blank records stay: they are buttons whose picture did not load.
+void WriteWindowButtons(SlotWriter& out, const std::vector<SlotWindowButton>& buttons, uint32_t end) {
+  for (const SlotWindowButton& b : buttons)
+    if (!ButtonReadsAsTag(b, end)) WriteButton(out, b);
+}
+
+// `buttonsHere`: only the last window's buttons follow it, in its "BTN".
+void WriteWindow(SlotWriter& out, const SlotWindow& w, bool buttonsHere) {
   out.Colour(w.darken);
   for (int16_t v : {w.x, w.y, w.w, w.h}) out.Int(v);
   out.Int(w.darkenPercent);
@@ -143,18 +178,25 @@ void WriteWindow(SlotWriter& out, const SlotWindow& w) {
     out.Field(w.pp.name, kSlotNameField);
     for (int32_t v : {w.pp.x, w.pp.y, w.pp.lastCel}) out.Int(v);
   }
-  if (!w.hasButtons) return;
+  if (!w.hasButtons || !buttonsHere) return;
   out.Word(kTagBtn);
-  for (const SlotWindowButton& b : w.buttons) {
-    // A button without a picture would read as the next window.
-    if (b.image.empty() || ReadsAsTag(b.image, kTagSpr)) continue;
-    out.Field(b.image, kSlotButtonTextField);
-    out.Field(b.command, kSlotButtonTextField);
-    out.Int(b.x);
-    out.Int(b.y);
-    out.Field(b.tooltip, kSlotButtonTextField);
-    out.Int(b.tipX);
-    out.Int(b.tipY);
+  WriteWindowButtons(out, w.buttons, kTagSpr);
+}
+
+// The buttons of the windows before the last, which a reader that takes a
+// window's buttons up to "SPR" could not tell from the windows after them:
+// in "ANM", whose words such a reader skips up to "GG". Each window with
+// buttons is its index, the count and the records.
+void WriteLaterButtons(SlotWriter& out, const std::vector<SlotWindow>& windows) {
+  for (size_t i = 0; i + 1 < windows.size(); ++i) {
+    const SlotWindow& w = windows[i];
+    if (!w.hasButtons) continue;
+    std::vector<const SlotWindowButton*> kept;
+    for (const SlotWindowButton& b : w.buttons)
+      if (!ButtonReadsAsTag(b, kTagGg)) kept.push_back(&b);
+    out.Word(static_cast<uint32_t>(i));
+    out.Word(static_cast<uint32_t>(kept.size()));
+    for (const SlotWindowButton* b : kept) WriteButton(out, *b);
   }
 }
 
@@ -294,6 +336,26 @@ SlotFrame ReadFrame(SlotReader& in) {
   return f;
 }
 
+SlotWindowButton ReadButton(SlotReader& in) {
+  SlotWindowButton b;
+  in.Field(kSlotButtonTextField, &b.image);
+  in.Field(kSlotButtonTextField, &b.command);
+  b.x = in.Int();
+  b.y = in.Int();
+  in.Field(kSlotButtonTextField, &b.tooltip);
+  b.tipX = in.Int();
+  b.tipY = in.Int();
+  return b;
+}
+
+// Button records up to "SPR", or with `windowMayFollow` also up to a word
+// whose first byte is zero. False when a record does not fit.
+bool ReadButtons(SlotReader& in, bool windowMayFollow, std::vector<SlotWindowButton>* buttons) {
+  while (in.ok() && !in.NextIs(kTagSpr) && !(windowMayFollow && in.NextStartsEmpty()))
+    buttons->push_back(ReadButton(in));
+  return in.ok();
+}
+
 SlotWindow ReadWindow(SlotReader& in) {
   SlotWindow w;
   in.Colour(w.darken);
@@ -341,20 +403,44 @@ SlotWindow ReadWindow(SlotReader& in) {
   if (!in.NextIs(kTagBtn)) return w;
   in.Skip(1);
   w.hasButtons = true;
-  // The buttons run up to the sprites or to the next window, whose first
-  // word has a zero first byte where a button names its picture.
-  while (in.ok() && !in.NextIs(kTagSpr) && !in.NextStartsEmpty()) {
-    SlotWindowButton b;
-    in.Field(kSlotButtonTextField, &b.image);
-    in.Field(kSlotButtonTextField, &b.command);
-    b.x = in.Int();
-    b.y = in.Int();
-    in.Field(kSlotButtonTextField, &b.tooltip);
-    b.tipX = in.Int();
-    b.tipY = in.Int();
-    w.buttons.push_back(std::move(b));
-  }
+  // The buttons run up to the sprites; a blank record is a button whose
+  // picture did not load. Slots of earlier versions let the next window
+  // follow a window's buttons, its first word starting with a zero byte
+  // where a button names its picture: read so when the records do not reach
+  // the sprites whole.
+  const SlotReader start = in;
+  if (ReadButtons(in, false, &w.buttons) && in.NextIs(kTagSpr)) return w;
+  in = start;
+  w.buttons.clear();
+  ReadButtons(in, true, &w.buttons);
   return w;
+}
+
+// The buttons "ANM" holds for the windows before the last. Anything else
+// there is skipped as a reader that knows nothing of them skips it.
+void ReadLaterButtons(SlotReader& in, std::vector<SlotWindow>* windows) {
+  const SlotReader start = in;
+  std::vector<std::pair<size_t, std::vector<SlotWindowButton>>> found;
+  while (in.ok() && !in.NextIs(kTagGg)) {
+    const uint32_t index = in.Word();
+    const uint32_t count = in.Word();
+    const auto taken = [&] {
+      return (*windows)[index].hasButtons ||
+             std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.first == index; });
+    };
+    if (!in.ok() || index + 1 >= windows->size() || taken() || count > in.BytesLeft() / (kButtonWords * 4)) break;
+    std::vector<SlotWindowButton>& buttons = found.emplace_back(index, std::vector<SlotWindowButton>{}).second;
+    for (uint32_t n = 0; in.ok() && n < count; ++n) buttons.push_back(ReadButton(in));
+  }
+  if (!in.NextIs(kTagGg)) {
+    in = start;
+    while (in.ok() && !in.NextIs(kTagGg)) in.Skip(1);
+    return;
+  }
+  for (auto& [index, buttons] : found) {
+    (*windows)[index].hasButtons = true;
+    (*windows)[index].buttons = std::move(buttons);
+  }
 }
 
 SlotSprite ReadSprite(SlotReader& in) {
@@ -436,7 +522,7 @@ std::vector<uint8_t> BuildSlotImage(const SaveSlotRecord& r) {
     out.Padded(c.text);
   }
   out.Word(kTagWnd);
-  for (const SlotWindow& w : r.windows) WriteWindow(out, w);
+  for (size_t i = 0; i < r.windows.size(); ++i) WriteWindow(out, r.windows[i], i + 1 == r.windows.size());
 
   out.Word(kTagSpr);
   for (const SlotSprite& s : r.sprites) {
@@ -465,6 +551,7 @@ std::vector<uint8_t> BuildSlotImage(const SaveSlotRecord& r) {
     out.Int(b.captionDy);
   }
   out.Word(kTagAnm);
+  WriteLaterButtons(out, r.windows);
   out.Word(kTagGg);
   for (const SlotGauge& g : r.gauges) {
     const uint8_t colour[3] = {g.red, g.green, g.blue};
@@ -557,7 +644,7 @@ SlotParse ParseSlotImage(const std::vector<uint8_t>& image, SaveSlotRecord* reco
     r.buttons.push_back(std::move(b));
   }
   in.Expect(kTagAnm);
-  while (in.ok() && !in.NextIs(kTagGg)) in.Skip(1);
+  ReadLaterButtons(in, &r.windows);
   in.Expect(kTagGg);
   if (in.BytesLeft() % (kGaugeWords * 4) != 0) in.Fail();
   while (in.ok() && !in.AtEnd()) r.gauges.push_back(ReadGauge(in));

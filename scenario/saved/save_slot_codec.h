@@ -1,6 +1,7 @@
 // The slot file's bytes and the record they stand for: a header, the
 // current text, the sound and text state, then the tagged sections STK, VAR,
-// DEF, SEL, WND (with FRM, FP, PP and BTN), SPR, BUF, BTN, ANM and GG.
+// DEF, SEL, WND (with FRM, FP, PP and, for the last window, BTN), SPR, BUF,
+// BTN, ANM (the buttons of the other windows) and GG.
 #pragma once
 #include <cstdint>
 #include <vector>

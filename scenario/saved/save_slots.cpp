@@ -49,16 +49,16 @@ int SaveGame(int slot, const uint8_t* pixels, int width, int height) {
   if (slot < 0 || slot >= kSlotCount) return 0;
   SaveSlotRecord record;
   CaptureSlotRecord(&record);
-  if (!WriteSavedFile(SavedFilePath(SlotFileName(slot, false).c_str()), BuildSlotImage(record))) {
+  const std::vector<uint8_t> image = BuildSlotImage(record);
+  // The thumbnail goes in first: a crash between the two renames leaves the
+  // old slot beside the new picture, never a new slot beside an old picture.
+  std::vector<plat::AtomicFile> files;
+  if (pixels && width > 0 && height > 0)
+    files.push_back({SavedFilePath(SlotFileName(slot, true).c_str()), pixels, size_t(width) * size_t(height) * 4});
+  files.push_back({SavedFilePath(SlotFileName(slot, false).c_str()), image.data(), image.size()});
+  if (!plat::WriteFilesAtomic(files)) {
     SaveFailed();
     return 0;
-  }
-  if (pixels && width > 0 && height > 0) {
-    const std::vector<uint8_t> thumbnail(pixels, pixels + size_t(width) * size_t(height) * 4);
-    if (!WriteSavedFile(SavedFilePath(SlotFileName(slot, true).c_str()), thumbnail)) {
-      SaveFailed();
-      return 0;
-    }
   }
   SaveGlobalVars();
   SaveReadFlags();

@@ -85,6 +85,11 @@ bool WordReader::Peek(uint32_t* value) const {
 }
 
 bool WordReader::Word(uint32_t* value) {
+  // A value cut inside its word is not what was written.
+  if (BytesLeft() < 4) {
+    m_bRanOut = true;
+    return false;
+  }
   if (!Peek(value)) return false;
   ++m_nPos;
   return true;

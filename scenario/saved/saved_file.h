@@ -52,9 +52,10 @@ class WordReader {
   explicit WordReader(const std::vector<uint8_t>& image) : m_Image(image) {}
   size_t Position() const { return m_nPos; }  // in words
   bool AtEnd() const { return m_nPos * 4 >= m_Image.size(); }
-  // False past the end. A partial last word reads as zero-filled.
+  // False past the end and for a partial last word (the image ran out).
   bool Word(uint32_t* value);
-  // The word at the position without moving, or false at the end.
+  // The word at the position without moving, or false at the end. A partial
+  // last word reads as zero-filled, as an end mark may.
   bool Peek(uint32_t* value) const;
   // A NUL-terminated string of at most `max` bytes at the position; moves past
   // its padded words. False when it is unterminated or too long.

@@ -33,6 +33,15 @@ extern int g_nWindowOpacity;
 // The text advance, derived from the font rather than set by the player.
 extern int g_nFontWidth;
 
+// The ranges of the settings that are no switches: text speeds 0 to 3 on the
+// settings screen and 4 for no waits at all, the auto times the screen's knob
+// sets, and bounds that keep a damaged file's font and wait usable.
+constexpr int kTextSpeedMax = 4;
+constexpr int kAutoMsPerCharMax = 200;
+constexpr int kAutoBaseSecMax = 4;
+constexpr int kAutoMinSecMax = 3600;
+constexpr int kFontSizeMax = 600;
+
 struct ConfigRecord {
   char szFontFace[kFontFaceSize];
   int32_t nScreenMode;

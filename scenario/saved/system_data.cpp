@@ -49,11 +49,23 @@ std::vector<uint8_t> BuildImage() {
 
 int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
-// Values that index tables or feed the volume curve stay in their range.
+// A damaged file must not reach the tables, sums and pictures that these
+// values index and size: every one stays in the range the game gives it.
 void KeepInRange() {
   g_nScreenMode = Clamp(g_nScreenMode, 0, 2);
   for (int* level : {&g_nBgmLevel, &g_nVoiceLevel, &g_nSeLevel}) *level = Clamp(*level, 0, 100);
   for (int& level : g_anSpeakerLevel) level = Clamp(level, 0, 100);
+  for (int* on : {&g_bMusicOn, &g_bVoiceOn, &g_bSoundOn, &g_bEffectsOff, &g_bAntiAlias, &g_bSkipReadOnly, &g_bFadeOn,
+                  &g_bVoiceDucking, &g_bStopVoiceOnClick, &g_bAutoMode, &g_bAutoNoWait, &g_bSmoothCursor})
+    *on = Clamp(*on, 0, 1);
+  for (int& on : g_abSpeakerVoice) on = Clamp(on, 0, 1);
+  g_nTextSpeed = Clamp(g_nTextSpeed, 0, kTextSpeedMax);
+  g_nVoiceKinds = Clamp(g_nVoiceKinds, 0, 3);
+  g_nAutoMsPerChar = Clamp(g_nAutoMsPerChar, 0, kAutoMsPerCharMax);
+  g_nAutoBaseSec = Clamp(g_nAutoBaseSec, 0, kAutoBaseSecMax);
+  g_nAutoMinSec = Clamp(g_nAutoMinSec, 0, kAutoMinSecMax);
+  g_nFontSize = Clamp(g_nFontSize, 0, kFontSizeMax);
+  g_nWindowOpacity = Clamp(g_nWindowOpacity, 0, 255);
 }
 
 void ApplyImage(std::vector<uint8_t> image) {
@@ -82,8 +94,8 @@ void ApplyImage(std::vector<uint8_t> image) {
     in.Word(&word);
     on = static_cast<int>(word);
   }
-  g_nFontWidth = g_nFontSize;
   KeepInRange();
+  g_nFontWidth = g_nFontSize;
 }
 
 void ApplyFactoryValues() {
@@ -99,6 +111,8 @@ void ApplyFactoryValues() {
 void ShowLoadFailure() { ShowScriptError(SjisText(u8"システム情報のロードに失敗しました。"), u8"エラー"); }
 
 }  // namespace
+
+std::vector<uint8_t> SystemDataImage() { return BuildImage(); }
 
 void SaveSystemData() {
   const std::vector<uint8_t> image = BuildImage();

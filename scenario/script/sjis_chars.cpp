@@ -5,7 +5,9 @@
 size_t SjisFitLength(const char* text, size_t length, size_t max_bytes) {
   size_t pos = 0;
   while (pos < length && text[pos] != '\0') {
-    size_t step = (IsSjisLeadByte(text[pos]) && pos + 1 < length && text[pos + 1] != '\0') ? 2 : 1;
+    // A lead byte without its follower is half a character: left out.
+    if (IsSjisLeadByte(text[pos]) && (pos + 1 >= length || text[pos + 1] == '\0')) break;
+    const size_t step = IsSjisLeadByte(text[pos]) ? 2 : 1;
     if (pos + step > max_bytes) break;
     pos += step;
   }

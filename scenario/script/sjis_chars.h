@@ -18,7 +18,8 @@ inline size_t SjisCharLen(const char* p) {
 }
 
 // Length of the longest prefix of the NUL-terminated text that has at most
-// max_bytes bytes and ends on a character boundary.
+// max_bytes bytes and ends on a character boundary: a lead byte whose
+// follower is missing is never part of it.
 size_t SjisFitLength(const char* text, size_t max_bytes);
 
 // Same for a text of known length that need not be terminated.

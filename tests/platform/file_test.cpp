@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -94,6 +96,25 @@ TEST_F(FileTest, WriteFileAtomicReplacesWholeAndLeavesNoTemporary) {
 
   EXPECT_FALSE(plat::WriteFileAtomic(TempDir() + "missing/x.dat", "x", 1));
   EXPECT_FALSE(plat::ReadWholeFile(TempDir() + "missing.dat", &got));
+}
+
+// Files written together: a failure before the renames, here the second
+// name taken by a folder, changes neither file and leaves no temporary.
+TEST_F(FileTest, FilesWrittenTogetherAllChangeOrNone) {
+  const std::string dir = TempDir() + "save/";
+  ASSERT_TRUE(plat::MakeDir(dir));
+  ASSERT_TRUE(plat::WriteFilesAtomic({{dir + "a.dat", "old a", 5}, {dir + "b.dat", "old b", 5}}));
+  ASSERT_TRUE(plat::WriteFilesAtomic({{dir + "A.DAT", "new a", 5}, {dir + "b.dat", "new b!", 6}}));
+  std::vector<uint8_t> got;
+  ASSERT_TRUE(plat::ReadWholeFile(dir + "a.dat", &got));
+  EXPECT_EQ(std::string(got.begin(), got.end()), "new a");
+  ASSERT_TRUE(plat::ReadWholeFile(dir + "b.dat", &got));
+  EXPECT_EQ(std::string(got.begin(), got.end()), "new b!");
+  ASSERT_TRUE(plat::MakeDir(dir + "c.dat"));
+  EXPECT_FALSE(plat::WriteFilesAtomic({{dir + "a.dat", "lost", 4}, {dir + "c.dat", "lost", 4}}));
+  ASSERT_TRUE(plat::ReadWholeFile(dir + "a.dat", &got));
+  EXPECT_EQ(std::string(got.begin(), got.end()), "new a");
+  EXPECT_EQ(plat::FindFiles(dir, "*"), (std::vector<std::string>{"a.dat", "b.dat", "c.dat"}));
 }
 
 TEST_F(FileTest, StaleTemporariesOfInterruptedWritesAreRemoved) {
@@ -230,6 +251,18 @@ TEST_F(FileTest, SmallOperations) {
   EXPECT_TRUE(plat::RemoveFile(TempDir() + "NEW.TXT"));
   EXPECT_FALSE(plat::RemoveFile(TempDir() + "new.txt"));
   EXPECT_FALSE(plat::LastWriteTime(TempDir() + "new.txt", &t));
+}
+
+// The full time the file system keeps: writes within one second still
+// compare in their order.
+TEST_F(FileTest, TheLastWriteStampKeepsPartsOfASecond) {
+  WriteFile("a.txt", "x");
+  const timespec times[2] = {{1700000000, 250000000}, {1700000000, 750000000}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (TempDir() + "a.txt").c_str(), times, 0), 0);
+  int64_t stamp = 0;
+  ASSERT_TRUE(plat::LastWriteStamp(TempDir() + "A.TXT", &stamp));
+  EXPECT_EQ(stamp, 1700000000LL * 1000000000 + 750000000);
+  EXPECT_FALSE(plat::LastWriteStamp(TempDir() + "none.txt", &stamp));
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 // comment box.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -94,6 +97,7 @@ TEST_F(SaveModeTest, RowsShowTheLabelTheDateAndTheHeaderTexts) {
   WriteSlot(0, "Caption", "first");
   WriteSlot(99, "C99", std::string(40, 'x'));  // no terminator in its field: cut at 31
   WriteSlot(kQuickSlot, "Q", "quick");
+  WriteSlot(3, "lead\x82", "half\x82");  // texts ending in half a character
   WriteFile("save/" + SlotFileName(5, false), std::string("short"));  // no whole header
   const std::string today = Today();
   const SlotText used = ReadSlotText(0);
@@ -106,6 +110,8 @@ TEST_F(SaveModeTest, RowsShowTheLabelTheDateAndTheHeaderTexts) {
   EXPECT_EQ(ReadSlotText(99).comment, std::string(31, 'x'));
   EXPECT_EQ(ReadSlotText(kQuickSlot).line.substr(0, 7), "QSave: ");
   EXPECT_EQ(ReadSlotText(kQuickSlot).comment, "quick");
+  EXPECT_EQ(ReadSlotText(3).caption, "lead");
+  EXPECT_EQ(ReadSlotText(3).comment, "half");
   const SlotText empty = ReadSlotText(1);
   EXPECT_EQ(empty.line, "No.02 ----/--/-- --:--");
   EXPECT_FALSE(empty.used);
@@ -115,24 +121,52 @@ TEST_F(SaveModeTest, RowsShowTheLabelTheDateAndTheHeaderTexts) {
   EXPECT_EQ(damaged.comment, "");
 }
 
-// A thumbnail of the wrong size shows blank, not the rest of the one before.
+// A thumbnail shows pixel for pixel, its top row first; one of the wrong
+// size shows blank, not the rest of the one before.
 TEST_F(SaveModeTest, HoverShowsTheThumbnailOfExactlyItsSize) {
   WriteSlot(0, "a", "a");
   WriteSlot(1, "b", "b");
+  const auto pattern = [](int x, int y) { return Bgr{uint8_t(x), uint8_t(y), uint8_t(100 + x / 256 + 2 * (y / 256))}; };
   std::vector<uint8_t> pixels(512 * 300 * 4);
-  for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = kThumb.b, pixels[i + 1] = kThumb.g, pixels[i + 2] = kThumb.r;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 512; ++x) {
+      const Bgr c = pattern(x, y);
+      uint8_t* p = &pixels[(size_t(y) * 512 + size_t(x)) * 4];
+      p[0] = c.b, p[1] = c.g, p[2] = c.r;
+    }
   WriteFile("save/" + SlotFileName(0, true), pixels);
   pixels.resize(pixels.size() / 2);
   WriteFile("save/" + SlotFileName(1, true), pixels);
-  Bgr first, second;
+  const POINT samples[] = {{0, 0}, {511, 0}, {0, 299}, {511, 299}, {256, 150}, {300, 7}, {5, 270}};
+  std::vector<std::string> wrong;
+  Bgr second;
   Platform().At(Platform().Now() + 100, [this] { MoveTo(SlotRow(0).x, SlotRow(0).y); });
-  Platform().At(Platform().Now() + 300, [&] { first = Front(13 + 256, 91 + 250); });
+  Platform().At(Platform().Now() + 300, [&] {
+    for (const POINT& at : samples)
+      if (!(Front(13 + at.x, 91 + at.y) == pattern(at.x, at.y)))
+        wrong.push_back(std::to_string(at.x) + "," + std::to_string(at.y));
+  });
   Platform().At(Platform().Now() + 400, [this] { MoveTo(SlotRow(1).x, SlotRow(1).y); });
   Platform().At(Platform().Now() + 600, [&] { second = Front(13 + 256, 91 + 250); });
   KeyAt(Platform().Now() + 700, kDikSpace);
   m_pCore->RunSaveMode();
-  EXPECT_EQ(first, kThumb);
+  EXPECT_TRUE(wrong.empty()) << wrong.front();
   EXPECT_EQ(second, kSaveBack);
+}
+
+// Of two saves within one second the later one is the newest, whatever
+// their order of slots.
+TEST_F(SaveModeTest, TheNewestSlotIsTheLaterWriteWithinOneSecond) {
+  for (int index : {1, 2, 3}) WriteSlot(index, "c", "c");
+  const time_t second = time(nullptr) - 100;
+  const auto stamp = [&](int index, long nanoseconds) {
+    const timespec times[2] = {{second, nanoseconds}, {second, nanoseconds}};
+    ASSERT_EQ(utimensat(AT_FDCWD, PathOf("save/" + SlotFileName(index, false)).c_str(), times, 0), 0);
+  };
+  stamp(1, 200000000);
+  stamp(2, 700000000);
+  stamp(3, 400000000);
+  EXPECT_EQ(FindNewestSlot(), 2);
 }
 
 // The dialog proposes the game's caption; the comment typed replaces it.
@@ -163,6 +197,23 @@ TEST_F(SaveModeTest, ASaveTakesTheTypedCommentAndKeepsTheScreenOpen) {
   EXPECT_EQ(proposed[0], "Chapter");
   EXPECT_EQ(proposed[1], "lamp room");
   EXPECT_EQ(FindNewestSlot(), 2);
+}
+
+// The box never holds more than the 31 bytes a comment keeps: a longer
+// caption proposed is cut on a character boundary by the screen.
+TEST_F(SaveModeTest, TheCommentBoxCutsALongProposalOnACharacterBoundary) {
+  std::string caption = "a", kept;
+  for (int i = 0; i < 20; ++i) caption += "日";
+  std::strcpy(g_szCaption, plat::Utf8ToSjis(caption).c_str());  // 41 bytes
+  kept = caption.substr(0, 1 + 15 * 3);                          // 31 bytes
+  std::string shown;
+  ClickAt(Platform().Now() + 100, SlotRow(2).x, SlotRow(2).y);
+  Platform().At(Platform().Now() + 400, [&] { shown = FocusedBox(); });
+  ClickAt(Platform().Now() + 600, kYes.x, kYes.y);
+  KeyAt(Platform().Now() + 1200, kDikSpace);
+  EXPECT_EQ(m_pCore->RunSaveMode(), 1);
+  EXPECT_EQ(shown, kept);
+  EXPECT_EQ(ReadSlotText(2).comment, plat::Utf8ToSjis(kept));
 }
 
 TEST_F(SaveModeTest, ALoadFromTheSecondPageEndsTheScreen) {

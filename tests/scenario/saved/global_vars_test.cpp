@@ -202,12 +202,18 @@ TEST_F(GlobalVarsTest, ACutFileKeepsTheWholeEntriesBeforeTheCut) {
   SavedWords valid;
   Name(valid, "end01").Word('%').Word(1);  // 16 bytes
   Name(valid, "name").Word('$').Bytes("text", 2).Word(kEnd);
-  auto cut = [&](size_t n) { return std::vector<uint8_t>(valid.Get().begin(), valid.Get().begin() + n); };
+  SavedWords number;
+  Name(number, "end01").Word('%').Word(1);
+  Name(number, "more").Word('%').Word(0x01020304).Word(kEnd);
+  auto cut = [](const SavedWords& w, size_t n) { return std::vector<uint8_t>(w.Get().begin(), w.Get().begin() + n); };
   const DamagedGlobal cases[] = {
-      {"cut in the name", cut(16 + 3)},
-      {"cut before the type", cut(16 + 8)},
-      {"cut after the type", cut(16 + 12)},
-      {"cut in the text", cut(16 + 14)},
+      {"cut in the name", cut(valid, 16 + 3)},
+      {"cut before the type", cut(valid, 16 + 8)},
+      {"cut after the type", cut(valid, 16 + 12)},
+      {"cut in the text", cut(valid, 16 + 14)},
+      {"cut in the type word", cut(number, 16 + 9)},
+      {"cut in the value word", cut(number, 16 + 13)},
+      {"cut one byte short", cut(number, 16 + 15)},
   };
   for (const DamagedGlobal& c : cases) {
     SCOPED_TRACE(c.what);

@@ -139,7 +139,8 @@ TEST_F(ReadMarksTest, ACutFileKeepsTheWholeEntriesBeforeTheCut) {
   SavedWords valid;
   Entry(valid, "A,S,", 7);  // 16 bytes
   Entry(valid, "F,S,", 9).Word(0);
-  for (size_t cut : {16 + 3, 16 + 8, 16 + 12}) {  // in the key, before the type, before the value
+  // In the key, before the type, before the value, in the value's word.
+  for (size_t cut : {16 + 3, 16 + 8, 16 + 12, 16 + 13, 16 + 15}) {
     SCOPED_TRACE(cut);
     VarListFree(&g_pReadList);
     g_ScriptRoot.m_pReadMark = nullptr;

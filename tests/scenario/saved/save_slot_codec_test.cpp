@@ -37,8 +37,10 @@ SavedWords Header() {
   return w;
 }
 
-// A whole file with one of everything the layout holds.
-std::vector<uint8_t> GoldenFile() {
+// A whole file with one of everything the layout holds. The first window's
+// buttons go in "ANM", where a reader that takes a window's buttons up to
+// "SPR" skips them; slots of earlier versions put them after the window.
+std::vector<uint8_t> GoldenFile(bool earlier = false) {
   SavedWords w = Header();
   w.Word(Tag("STK")).Bytes("top", 1);
   w.Bytes("jsb", 1).Bytes("START", 2).Word(3);
@@ -61,9 +63,11 @@ std::vector<uint8_t> GoldenFile() {
   w.Word(Tag("FP")).Bytes("fp", 4).Word(900).Word(140).Word(3).Word(I(-1));
   w.Word(Tag("PP")).Bytes("pp", 4).Word(0).Word(0).Word(3);
   // A button without tooltip takes its 28 words all the same.
-  w.Word(Tag("BTN")).Bytes("bauto", 8).Bytes("automode", 8).Word(884).Word(132).Bytes("", 8).Word(0).Word(0);
-  w.Bytes("bskip", 8).Bytes("startskip", 8).Word(918).Word(132).Bytes("tip", 8).Word(900).Word(100);
-  // A second window follows a window's buttons.
+  const auto buttons = [](SavedWords& w) {
+    w.Bytes("bauto", 8).Bytes("automode", 8).Word(884).Word(132).Bytes("", 8).Word(0).Word(0);
+    w.Bytes("bskip", 8).Bytes("startskip", 8).Word(918).Word(132).Bytes("tip", 8).Word(900).Word(100);
+  };
+  if (earlier) buttons(w.Word(Tag("BTN")));
   w.Word(0).Word(0).Word(0).Word(100).Word(50).Word(0);
   for (int i = 0; i < 12; ++i) w.Word(0);
   w.Word(Tag("SPR"));
@@ -73,7 +77,9 @@ std::vector<uint8_t> GoldenFile() {
   w.Bytes("", 4).Word(3).Word(I(-2));
   w.Word(Tag("BTN")).Bytes("btn", 4).Word(392).Word(40).Bytes(Sjis(u8"もう一度"), 3).Word(54).Word(12);
   w.Bytes("", 4).Word(0).Word(0).Bytes("", 1).Word(0).Word(0);
-  w.Word(Tag("ANM")).Word(Tag("GG"));
+  w.Word(Tag("ANM"));
+  if (!earlier) buttons(w.Word(0).Word(2));  // window 0, two buttons
+  w.Word(Tag("GG"));
   w.Word(0xFFC04000).Word(312).Word(30).Word(400).Word(12).Word(I(-10)).Word(1).Word(0).Word(100).Word(70);
   return w.Get();
 }
@@ -133,6 +139,42 @@ TEST(SaveSlotCodecTest, AFileWrittenFromTheLayoutReadsBackAndIsWrittenByteForByt
   EXPECT_EQ(r.gauges[0].value, 70);
 }
 
+// The buttons of a window followed by another one, as earlier versions wrote
+// them, read into the same record, which is written in the layout of now.
+TEST(SaveSlotCodecTest, ASlotOfTheEarlierLayoutReadsTheSame) {
+  SaveSlotRecord now, earlier;
+  ASSERT_EQ(ParseSlotImage(GoldenFile(), &now), SlotParse::kParsed);
+  ASSERT_EQ(ParseSlotImage(GoldenFile(true), &earlier), SlotParse::kParsed);
+  EXPECT_EQ(earlier, now);
+  EXPECT_EQ(BuildSlotImage(earlier), GoldenFile());
+}
+
+// Only the last window's buttons follow it, up to "SPR", where a blank
+// record is a button whose picture did not load.
+TEST(SaveSlotCodecTest, TheLastWindowsButtonsRunUpToTheSpritesBlankOnesIncluded) {
+  SaveSlotRecord r;
+  ASSERT_EQ(ParseSlotImage(GoldenFile(), &r), SlotParse::kParsed);
+  SlotWindow& last = r.windows.back();
+  last.hasButtons = true;
+  last.buttons = {{"", "", "", 0, 0, 0, 0}, {"", "skip", "", 5, 6, 0, 0}, {"b", "log", "tip", 7, 8, 9, 10}};
+  const std::vector<uint8_t> image = BuildSlotImage(r);
+  // The words from the window section to the sprites: one "BTN", followed by
+  // whole button records only.
+  std::vector<size_t> tags;
+  size_t spr = 0;
+  for (size_t at = 0; at + 4 <= image.size() && !spr; at += 4) {
+    const uint32_t word = uint32_t{image[at]} | uint32_t{image[at + 1]} << 8 | uint32_t{image[at + 2]} << 16 |
+                          uint32_t{image[at + 3]} << 24;
+    if (word == Tag("BTN")) tags.push_back(at);
+    if (word == Tag("SPR")) spr = at;
+  }
+  ASSERT_EQ(tags.size(), 1u);
+  EXPECT_EQ(spr - tags[0] - 4, 3u * 28 * 4);
+  SaveSlotRecord back;
+  ASSERT_EQ(ParseSlotImage(image, &back), SlotParse::kParsed);
+  EXPECT_EQ(back, r);
+}
+
 // Words keep what their field holds: an i16 reads its low 16 bits, an i8 or
 // u8 its low byte, and the fourth byte of a colour is not kept.
 TEST(SaveSlotCodecTest, NarrowFieldsReadTheirLowBits) {
@@ -169,7 +211,8 @@ TEST(SaveSlotCodecTest, OnlyWhatTheReaderTellsApartIsWritten) {
   r.consts = {value("SEL", VT_INT, 1), value("ALL", VT_INT, I(-1))};
   SlotWindow withButtons;
   withButtons.hasButtons = true;
-  withButtons.buttons = {{"", "quicksave", "", 1, 2, 0, 0}, {"b", "quickload", "", 3, 4, 0, 0}};
+  withButtons.buttons = {{"", "quicksave", "", 1, 2, 0, 0}, {"b", "quickload", "", 3, 4, 0, 0},
+                         {"GG", "gg", "", 5, 6, 0, 0}, {"SPR", "spr", "", 7, 8, 0, 0}};
   r.windows = {withButtons, withButtons};
   SlotSprite tagged;
   tagged.name = "BUF";
@@ -184,7 +227,10 @@ TEST(SaveSlotCodecTest, OnlyWhatTheReaderTellsApartIsWritten) {
   SaveSlotRecord expected = r;
   expected.vars.erase(expected.vars.begin() + 5);  // "DEF" would end the variables
   expected.consts.erase(expected.consts.begin());  // "SEL" would end the constants
-  for (SlotWindow& w : expected.windows) w.buttons.erase(w.buttons.begin());  // no picture: read as a window
+  // In "ANM" a word "GG" would end the section; after the last window a
+  // picture named "SPR" would end its buttons.
+  expected.windows[0].buttons.erase(expected.windows[0].buttons.begin() + 2);
+  expected.windows[1].buttons.pop_back();
   expected.sprites[0].name.clear();
   expected.buttons[0].name.clear();
   EXPECT_EQ(back.vars, expected.vars);

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -31,8 +33,12 @@
 #include "scenario/script/script_position.h"
 #include "scenario/saved/settings.h"
 #include "scenario/text/text_buffer.h"
+#include "scenario/sound/play_by_kind.h"
+#include "sound/sound.h"
 #include "tests/scenario/picture_test_fixture.h"
 #include "tests/support/full_game_state.h"
+#include "tests/support/pcm_tone.h"
+#include "tests/support/wave_writer.h"
 
 namespace {
 
@@ -145,6 +151,74 @@ TEST_F(SaveSlotTest, WhatALoadTakesFromTheRunningGame) {
   EXPECT_STREQ(g_szBgmName, "night");
 }
 
+// On the sound device: the slot's looped music and ambience play again from
+// their start and loop at their end; the effect that played is stopped and
+// not restarted.
+TEST_F(SaveSlotTest, ALoadRestartsLoopedMusicAndAmbienceButNoEffect) {
+  const auto tone = [this](const std::string& path) {
+    wave::Form s;
+    s.channels = 2;
+    s.rate = 22050;
+    s.data = wave::Bytes16(PcmTone(2, 22050, 11025));
+    WriteFile(path, wave::Build(s));
+  };
+  tone("BGM/night.wav");
+  tone("SE/waves.wav");
+  tone("SE/bell.wav");
+  g_bSoundEnabled = g_Sound.Init(nullptr);
+  ASSERT_EQ(g_bSoundEnabled, 1);
+  g_bMusicOn = g_bSoundOn = 1;
+  MakeFullState();
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  char bell[] = "bell", night[] = "night";
+  ASSERT_EQ(PlayNamedSound("se", bell, 0, 4), 1);
+  ASSERT_EQ(PlayNamedSound("bgm", night, 1, 0), 1);  // once, as the slot's is not
+  ASSERT_EQ(LoadGame(kSlot, 0), 1);
+  std::vector<int> busy;
+  for (int channel = 0; channel < kSoundChannels; ++channel)
+    if (g_Sound.IsBusy(channel)) busy.push_back(channel);
+  EXPECT_EQ(busy, (std::vector<int>{kChannelBgm, kChannelEnv}));
+  for (int channel : {kChannelBgm, kChannelEnv}) {
+    SCOPED_TRACE(channel);
+    const uint32_t generation = g_Sound.m_aChannel[channel].m_nPlayGen;
+    g_Sound.m_aChannel[channel].m_bEndPosted = 1;
+    OnSoundEnded(channel);
+    EXPECT_TRUE(g_Sound.IsBusy(channel)) << "a loop starts again at its end";
+    EXPECT_EQ(g_Sound.m_aChannel[channel].m_nPlayGen, generation + 1);
+  }
+  for (int channel = 0; channel < kSoundChannels; ++channel) g_Sound.Stop(channel);
+  g_Sound.Release();
+  g_bSoundEnabled = 0;
+  g_bMusicOn = g_bSoundOn = 0;
+}
+
+// A window button whose picture does not load, or a blank record, stays a
+// button: the next save writes the same records again.
+TEST_F(SaveSlotTest, AWindowButtonWithoutItsPictureIsKept) {
+  MakeFullState();
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  SaveSlotRecord r;
+  ASSERT_EQ(ParseSlotImage(SlotImage(), &r), SlotParse::kParsed);
+  ASSERT_EQ(r.windows[0].buttons.size(), 2u);
+  r.windows[0].buttons[0].image = "gone";
+  r.windows[0].buttons.push_back({"", "blank", "", 5, 6, 0, 0});
+  WriteFile("save/" + SlotFileName(kSlot, false), BuildSlotImage(r));
+  ExpectBoxes(1);  // the picture that is missing
+  ASSERT_EQ(LoadGame(kSlot, 0), 1);
+  std::vector<std::string> commands;
+  for (const CSpriteHead* b = g_ppMsgWnd[0]->m_pButtons; b; b = b->m_pNext)
+    commands.push_back(static_cast<const CButton*>(b)->m_szCommand);
+  EXPECT_EQ(commands, (std::vector<std::string>{"quicksave", "quickload", "blank"}));
+  const CButton& gone = *static_cast<const CButton*>(g_ppMsgWnd[0]->m_pButtons);
+  EXPECT_EQ(gone.m_szName[0], '\0');
+  EXPECT_EQ(gone.m_nWidth, 0);
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  SaveSlotRecord again;
+  ASSERT_EQ(ParseSlotImage(SlotImage(), &again), SlotParse::kParsed);
+  r.windows[0].buttons[0].image.clear();
+  EXPECT_EQ(again.windows[0].buttons, r.windows[0].buttons);
+}
+
 // A text that ended at its line prompt has gone to the log line with its
 // line break: after a load the typewriter stands at the end of that page, so
 // nothing of it is typed or drawn twice.
@@ -214,7 +288,29 @@ TEST_F(SaveSlotTest, ADamagedSlotChangesNothing) {
       {"a line the script lacks", with([](SaveSlotRecord& r) { r.line = 999; }), gone, "ロード"},
       {"a section the script lacks", with([](SaveSlotRecord& r) { r.section = "GONE"; }), gone, "ロード"},
       {"a script that is gone", with([](SaveSlotRecord& r) { r.file = "GONE"; }), gone, "ロード"},
+      {"a choice wait without choices",
+       with([](SaveSlotRecord& r) {
+         r.pending = PND_SLCT;
+         r.choices.clear();
+       }),
+       damaged, "エラー"},
+      {"a wait-button wait without buttons",
+       with([](SaveSlotRecord& r) {
+         r.pending = PND_BTNWAIT;
+         for (SlotWaitButton& b : r.buttons) b.name.clear();
+       }),
+       damaged, "エラー"},
+      {"a page prompt without text",
+       with([](SaveSlotRecord& r) {
+         r.pending = PND_FPROMPT;
+         r.logLine.clear();
+         r.readOffset = 0;
+       }),
+       damaged, "エラー"},
   };
+  for (uint32_t pending : {uint32_t{PND_FADE}, uint32_t{PND_BACKLOG}, 0x3039u, uint32_t{PND_PROMPT | PND_SLCT}})
+    cases.push_back({"the pending value " + std::to_string(pending),
+                     with([&](SaveSlotRecord& r) { r.pending = pending; }), damaged, "エラー"});
   cases[1].file[0] = 0;
   std::fill(cases[2].file.begin() + 16, cases[2].file.begin() + 80, 'a');
   for (const char* tag : {"STK", "VAR", "DEF", "SEL", "WND", "SPR", "BUF", "BTN", "ANM"}) {
@@ -282,22 +378,30 @@ TEST_F(SaveSlotTest, ALoadWithConfirmationAsksFirst) {
   EXPECT_EQ(LoadGame(kSlot, 1), 1);
 }
 
-// A slot or thumbnail that cannot be written gives the message and 0, and
-// the saved lists are not written after it.
+// A slot or thumbnail that cannot be written gives the message and 0, the
+// saved lists are not written after it, and the old slot and thumbnail keep
+// their bytes.
 TEST_F(SaveSlotTest, AFailedWriteIsReported) {
   MakeFullState();
-  const uint8_t pixels[4] = {};
-  ASSERT_TRUE(plat::MakeDir(PathOf("save")));
+  const uint8_t oldPixels[4] = {1, 2, 3, 4}, pixels[4] = {};
   for (bool thumbnail : {false, true}) {
     SCOPED_TRACE(thumbnail);
-    ASSERT_TRUE(plat::MakeDir(PathOf("save/" + SlotFileName(kSlot, thumbnail))));  // the name is taken
+    ASSERT_EQ(SaveGame(kSlot, oldPixels, 1, 1), 1);
+    const std::string other = "save/" + SlotFileName(kSlot, !thumbnail);
+    const std::vector<uint8_t> kept = ReadFile(other);
+    const std::string taken = PathOf("save/" + SlotFileName(kSlot, thumbnail));
+    std::filesystem::remove(taken);
+    ASSERT_TRUE(plat::MakeDir(taken));  // the name is taken
+    DefText("changed", "x");
     plat::RemoveFile(PathOf("save/global.dat"));
     ExpectBoxes(1);
     EXPECT_EQ(SaveGame(kSlot, pixels, 1, 1), 0);
     EXPECT_EQ(Platform().Boxes().back().text, Sjis(u8"セーブに失敗しました。"));
     EXPECT_EQ(Platform().Boxes().back().caption, Sjis(u8"確認"));
     EXPECT_TRUE(ReadFile("save/global.dat").empty());
-    std::filesystem::remove(PathOf("save/" + SlotFileName(kSlot, thumbnail)));
+    EXPECT_EQ(ReadFile(other), kept);
+    std::filesystem::remove(taken);
+    if (CVarNode* changed = FindRootVar("changed")) VarListRemove(&changed);
   }
 }
 
@@ -319,37 +423,63 @@ TEST_F(SaveSlotTest, ALoadFromAMacroCallEndsTheCall) {
   EXPECT_EQ(DeepestContext(), &g_ScriptRoot);
 }
 
-// A save killed at any moment leaves the old slot or the new one, whole.
+// A save killed at any moment leaves the old slot or the new one, whole, and
+// its thumbnail never older than the slot: the pair, or the new picture
+// beside the old slot when the kill fell between the two renames. The kills
+// are spread over the time of one save.
 TEST_F(SaveSlotTest, ASaveKilledHalfWayLeavesAWholeSlot) {
   MakeFullState();
-  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
-  const std::vector<uint8_t> first = SlotImage();
-  DefText("grown", std::string(3000, 'x').c_str());
-  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
-  const std::vector<uint8_t> second = SlotImage();
-  ASSERT_NE(first, second);
-  for (int round = 0; round < 6; ++round) {
+  DefInt("n", 0);
+  const auto save = [](int32_t n) {
+    const std::vector<uint8_t> thumbnail(16 * 16 * 4, static_cast<uint8_t>(n));
+    return SaveGame(kSlot, thumbnail.data(), 16, 16);
+  };
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(save(0), 1);
+  const auto once = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  constexpr int kRounds = 16;
+  int32_t saved = 0;  // the count in the slot
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    // The next save continues from the slot: n one more, "grown" there when n is odd.
+    *static_cast<int32_t*>(FindRootVar("n")->m_pValue) = saved;
+    CVarNode* grown = FindRootVar("grown");
+    if (grown && saved % 2 == 0) VarListRemove(&grown);
+    if (!grown && saved % 2 == 1) DefText("grown", std::string(3000, 'x').c_str());
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       for (;;) {
-        // The slot shrinks and grows in turn.
-        if (CVarNode* grown = FindRootVar("grown"))
-          VarListRemove(&grown);
+        if (CVarNode* g = FindRootVar("grown"))
+          VarListRemove(&g);
         else
           DefText("grown", std::string(3000, 'x').c_str());
-        SaveGame(kSlot, nullptr, 0, 0);
+        int32_t& n = *static_cast<int32_t*>(FindRootVar("n")->m_pValue);
+        save(++n);
       }
     }
-    usleep(2000 + 3000 * round);
+    usleep(static_cast<useconds_t>(once.count() * (round + 1) / kRounds + 200));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     std::vector<uint8_t> image;
     ASSERT_EQ(ReadSavedFile(SavedFilePath(SlotFileName(kSlot, false).c_str()), &image), SavedRead::kRead);
     SaveSlotRecord r;
-    ASSERT_EQ(ParseSlotImage(image, &r), SlotParse::kParsed) << "round " << round;
-    EXPECT_TRUE(image == first || image == second) << "round " << round;
+    ASSERT_EQ(ParseSlotImage(image, &r), SlotParse::kParsed);
+    int32_t n = -1;
+    bool hasGrown = false;
+    for (const SlotValue& v : r.vars) {
+      if (v.name == "n") n = static_cast<int32_t>(v.bits);
+      hasGrown = hasGrown || v.name == "grown";
+    }
+    ASSERT_GE(n, saved);
+    EXPECT_EQ(hasGrown, n % 2 == 1);
+    const std::vector<uint8_t> thumbnail = ReadFile("save/" + SlotFileName(kSlot, true));
+    ASSERT_EQ(thumbnail.size(), 16u * 16u * 4u);
+    const uint8_t shown = thumbnail[0];
+    EXPECT_TRUE(shown == uint8_t(n) || shown == uint8_t(n + 1)) << "slot " << n << ", thumbnail " << int(shown);
+    EXPECT_TRUE(std::all_of(thumbnail.begin(), thumbnail.end(), [&](uint8_t b) { return b == shown; }));
+    saved = n;
   }
   EXPECT_EQ(LoadGame(kSlot, 0), 1);
 }

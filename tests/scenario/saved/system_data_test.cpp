@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,22 +22,30 @@ class SystemDataTest : public ScriptTest {
 
   std::vector<uint8_t> SavedFile() { return ReadFile("save/system.dat"); }
 
-  // Distinct values in every field, so that a field in the wrong word shows.
-  static void SetDistinctSettings(const std::string& face) {
+  // Every field in its range, the numbers distinct and the switches
+  // alternating from `first`: a field in the wrong word shows in one of the
+  // two patterns.
+  static void SetDistinctSettings(const std::string& face, int first = 1) {
     std::memset(g_szFontFace, 0, sizeof g_szFontFace);
     std::memcpy(g_szFontFace, face.data(), face.size());
-    int* fields[] = {&g_nScreenMode, &g_bMusicOn, &g_bVoiceOn, &g_bSoundOn, &g_bEffectsOff,
-                     &g_nBgmLevel, &g_nVoiceLevel, &g_nSeLevel, &g_nTextSpeed, &g_bAntiAlias,
-                     &g_bSkipReadOnly, &g_nFontSize, &g_bFadeOn, &g_bVoiceDucking,
-                     &g_bStopVoiceOnClick, &g_nVoiceKinds, &g_bAutoMode, &g_nAutoMsPerChar,
-                     &g_nAutoBaseSec, &g_nAutoMinSec, &g_bAutoNoWait, &g_nWindowOpacity,
-                     &g_bSmoothCursor};
     int v = 10;
-    for (int* field : fields) *field = v++;
-    g_nScreenMode = 2;  // the one field read back in a range narrower than 0..100
+    for (int* number : {&g_nBgmLevel, &g_nVoiceLevel, &g_nSeLevel, &g_nFontSize, &g_nAutoMsPerChar, &g_nAutoMinSec,
+                        &g_nWindowOpacity})
+      *number = v++;
+    int on = first;
+    for (int* on_off : {&g_bMusicOn, &g_bVoiceOn, &g_bSoundOn, &g_bEffectsOff, &g_bAntiAlias, &g_bSkipReadOnly,
+                        &g_bFadeOn, &g_bVoiceDucking, &g_bStopVoiceOnClick, &g_bAutoMode, &g_bAutoNoWait,
+                        &g_bSmoothCursor}) {
+      *on_off = on;
+      on = 1 - on;
+    }
+    g_nScreenMode = 2;
+    g_nTextSpeed = 3;
+    g_nVoiceKinds = 2;
+    g_nAutoBaseSec = 4;
     for (int i = 0; i < kSpeakerCount; ++i) {
       g_anSpeakerLevel[i] = i % 101;
-      g_abSpeakerVoice[i] = 1000 + i;
+      g_abSpeakerVoice[i] = (i + first) % 2;
     }
   }
 
@@ -56,10 +66,17 @@ class SystemDataTest : public ScriptTest {
     return w.ZeroTo(kSystemDataSize);
   }
 
+  // Every setting at a value no file gives, so that a field not read shows.
   static void ClearSettings() {
-    SetDistinctSettings("");
-    for (int* field : {&g_nScreenMode, &g_bMusicOn, &g_nFontSize, &g_bSmoothCursor, &g_nFontWidth})
+    std::memset(g_szFontFace, 0, sizeof g_szFontFace);
+    for (int* field : {&g_nScreenMode, &g_bMusicOn, &g_bVoiceOn, &g_bSoundOn, &g_bEffectsOff, &g_nBgmLevel,
+                       &g_nVoiceLevel, &g_nSeLevel, &g_nTextSpeed, &g_bAntiAlias, &g_bSkipReadOnly, &g_nFontSize,
+                       &g_bFadeOn, &g_bVoiceDucking, &g_bStopVoiceOnClick, &g_nVoiceKinds, &g_bAutoMode,
+                       &g_nAutoMsPerChar, &g_nAutoBaseSec, &g_nAutoMinSec, &g_bAutoNoWait, &g_nWindowOpacity,
+                       &g_bSmoothCursor, &g_nFontWidth})
       *field = -7;
+    std::fill(std::begin(g_anSpeakerLevel), std::end(g_anSpeakerLevel), -7);
+    std::fill(std::begin(g_abSpeakerVoice), std::end(g_abSpeakerVoice), -7);
   }
 };
 
@@ -97,15 +114,46 @@ TEST_F(SystemDataTest, FreshInstallWritesTheFactoryFile) {
 TEST_F(SystemDataTest, SavedFileIsByteExactAndReadsBack) {
   for (const std::string& face : {std::string("ABCDEFGHIJKL"), Sjis(u8"ＭＳ ゴシック"),
                                  std::string("0123456789abcdef"), std::string(31, 'f')}) {
-    SCOPED_TRACE(face);
-    SetDistinctSettings(face);
-    const std::vector<uint8_t> expected = Expected();
-    SaveSystemData();
-    ASSERT_EQ(SavedFile(), expected);
+    for (int first : {0, 1}) {
+      SCOPED_TRACE(face + " " + std::to_string(first));
+      SetDistinctSettings(face, first);
+      const std::vector<uint8_t> expected = Expected();
+      SaveSystemData();
+      ASSERT_EQ(SavedFile(), expected);
+      ClearSettings();
+      LoadSystemData();
+      EXPECT_EQ(Expected(), expected);
+      EXPECT_EQ(std::string(g_szFontFace), face);
+      EXPECT_EQ(g_nFontWidth, g_nFontSize);
+    }
+  }
+}
+
+// Extreme words in every field: each setting stays in its range (a switch
+// 0 or 1), so that none reaches a table index or a sum unchecked.
+TEST_F(SystemDataTest, EveryValueIsKeptInItsRange) {
+  for (uint32_t word : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 5u}) {
+    SCOPED_TRACE(word);
+    SavedWords w;
+    for (size_t i = 0; i < kSystemDataSize / 4; ++i) w.Word(word);
+    WriteFile("save/system.dat", w.Get());
     ClearSettings();
     LoadSystemData();
-    EXPECT_EQ(Expected(), expected);
-    EXPECT_EQ(std::string(g_szFontFace), face);
+    const auto within = [](int v, int low, int high) { return v >= low && v <= high; };
+    for (int on : {g_bMusicOn, g_bVoiceOn, g_bSoundOn, g_bEffectsOff, g_bAntiAlias, g_bSkipReadOnly, g_bFadeOn,
+                   g_bVoiceDucking, g_bStopVoiceOnClick, g_bAutoMode, g_bAutoNoWait, g_bSmoothCursor,
+                   g_abSpeakerVoice[0], g_abSpeakerVoice[127]})
+      EXPECT_TRUE(within(on, 0, 1)) << on;
+    for (int level : {g_nBgmLevel, g_nVoiceLevel, g_nSeLevel, g_anSpeakerLevel[0], g_anSpeakerLevel[127]})
+      EXPECT_TRUE(within(level, 0, 100)) << level;
+    EXPECT_TRUE(within(g_nScreenMode, 0, 2));
+    EXPECT_TRUE(within(g_nTextSpeed, 0, 4)) << g_nTextSpeed;
+    EXPECT_TRUE(within(g_nVoiceKinds, 0, 3)) << g_nVoiceKinds;
+    EXPECT_TRUE(within(g_nAutoMsPerChar, 0, 200)) << g_nAutoMsPerChar;
+    EXPECT_TRUE(within(g_nAutoBaseSec, 0, 4)) << g_nAutoBaseSec;
+    EXPECT_TRUE(within(g_nAutoMinSec, 0, 3600)) << g_nAutoMinSec;
+    EXPECT_TRUE(within(g_nFontSize, 0, 600)) << g_nFontSize;
+    EXPECT_TRUE(within(g_nWindowOpacity, 0, 255)) << g_nWindowOpacity;
     EXPECT_EQ(g_nFontWidth, g_nFontSize);
   }
 }
@@ -125,7 +173,7 @@ TEST_F(SystemDataTest, DamagedFilesLoadWithoutHarm) {
       {"100 bytes", 100, 0, 20, 0, 0},
       {"cut in the speaker switches", 1000, 0, 20, 70, 0},
       {"long", 1292, 700, 20, 70, 1},
-      {"garbage", 0, 1292, -1, -1, -1},
+      {"garbage", 0, 1292, 0, 0, 0},  // every word -1: each kept in its range
   };
   for (const DamagedCase& c : cases) {
     SCOPED_TRACE(c.what);

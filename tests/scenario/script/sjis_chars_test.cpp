@@ -37,7 +37,7 @@ TEST(SjisText, CopyCutsBetweenCharacters) {
       {"\x82\xA0\x82\xA2", 4, "\x82\xA0"},
       {"\x82\xA0", 2, ""},
       {"ab", 1, ""},
-      {"abc\x82", 16, "abc\x82"},  // a lead byte at the end of the text stands alone
+      {"abc\x82", 16, "abc"},  // a lead byte at the end of the text is half a character
   };
   for (const Case& c : cases) {
     char buf[300];
@@ -51,9 +51,10 @@ TEST(SjisText, CopyCutsBetweenCharacters) {
 
 TEST(SjisText, CopyNStopsAtTheGivenLength) {
   char buf[16];
-  // The lead byte is the last byte inside the length: its follower lies outside.
-  EXPECT_EQ(SjisCopyN(buf, sizeof buf, "ab\x82\xA0", 3), 3u);
-  EXPECT_STREQ(buf, "ab\x82");
+  // The lead byte is the last byte inside the length: its follower lies
+  // outside, and the half character is left out.
+  EXPECT_EQ(SjisCopyN(buf, sizeof buf, "ab\x82\xA0", 3), 2u);
+  EXPECT_STREQ(buf, "ab");
   EXPECT_EQ(SjisFitLength("\x82\xA0\x82\xA0", 3), 2u);
   EXPECT_EQ(SjisCharLen("\x82\xA0"), 2u);
   EXPECT_EQ(SjisCharLen("\x82"), 1u);
