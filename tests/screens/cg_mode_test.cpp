@@ -364,6 +364,30 @@ TEST_F(PictureGalleryTest, AnAnimatedPicturePlaysItsFirstSequenceOverFrameZero) 
   EXPECT_NEAR(double(times[i + 3] - times[i]), 99.0, 3.0);
 }
 
+TEST_F(PictureGalleryTest, AnAnimatedPictureWithoutSequencesIsItsFirstFrameStill) {
+  // Three stacked 1024 x 600 frames: a group that rises would scroll a
+  // picture of 1800 rows through all of them.
+  WriteList(0, "still 1\n");
+  const Bgr f0{10, 200, 10}, f1{20, 20, 200}, f2{200, 200, 20};
+  WriteFile("grp/still.bmp",
+            imgw::WriteAbmKind3({Solid(1024, 600, f0), Solid(1024, 600, f1), Solid(1024, 600, f2)}, {}));
+  Unlock("still");
+  Watch({POINT{512, 0}, POINT{512, 599}});
+  Bgr shown{};
+  Run(3000, [&](uint32_t t0) {
+    ClickAt(t0 + 500, Cell(0).x, Cell(0).y);
+    SeeAt(t0 + 2000, POINT{512, 300}, &shown);
+    KeyAt(t0 + 2100, kDikSpace);
+  });
+  EXPECT_EQ(shown, f0);
+  for (const SampleRow& s : m_Samples)
+    for (const Bgr& c : s.at) {
+      EXPECT_NE(c, f1);
+      EXPECT_NE(c, f2);
+    }
+  EXPECT_EQ(m_pCore->m_CGMode.m_nResult, 0);
+}
+
 TEST_F(PictureGalleryTest, APictureThatDoesNotFillTheScreenIsRefusedWithItsMessage) {
   WriteList(0, "small 9\n");
   WriteFile("grp/small.bmp", imgw::WriteBmp24(Solid(800, 600, Bgr{1, 2, 3}), false));
