@@ -227,6 +227,46 @@ TEST_F(PictureGalleryTest, AListThatCannotBeTrustedIsAnEmptyAlbumAfterItsMessage
   EXPECT_EQ(Front(900, 300), kGame);
 }
 
+TEST_F(PictureGalleryTest, AnAlbumPictureThatCannotBeLoadedEndsWithItsMessageAndTheGameBackOnTheWindow) {
+  std::string ten;
+  for (int g = 0; g < 10; ++g) ten += "p" + std::to_string(g) + " " + std::to_string(g) + "\n";
+  WriteList(0, ten);
+  WriteList(1, "q0 5\n");
+  const std::string readError = Sjis(u8"ファイルリードエラー"), openError = Sjis(u8"ファイルオープンエラー");
+  const struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    POINT click;  // {0, 0}: none, the screen fails as it starts
+    const char* file;
+    const std::string& caption;
+  } cases[] = {
+      {"a page picture of another size",
+       [this] { WriteFile("grp/cgm001.bmp", imgw::WriteBmp24(Solid(576, 300, kThumb), false)); }, PageButton(1),
+       "cgm001.bmp", readError},
+      {"a missing background on a tab", [this] { plat::RemoveFile(PathOf("grp/cgm_bk1.bmp")); }, Tab(1), "cgm_bk1.bmp",
+       openError},
+      {"a missing background at the start", [this] { plat::RemoveFile(PathOf("grp/cgm_bk0.bmp")); }, POINT{},
+       "cgm_bk0.bmp", openError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAlbum("cgm", 0, 2);
+    WriteAlbum("cgm", 1, 1);
+    c.spoil();
+    const size_t boxes = Platform().Boxes().size();
+    Platform().ExpectBox(IDOK);
+    // The failure ends the screen; no key is left to reach the next case.
+    if (c.click.x) ClickAt(Platform().Now() + 600, c.click.x, c.click.y);
+    m_pCore->RunCGMode();
+    EXPECT_EQ(m_pCore->m_CGMode.m_nResult, -1);
+    ASSERT_EQ(Platform().Boxes().size(), boxes + 1);
+    EXPECT_EQ(Platform().Boxes().back().text, Sjis(u8"不正なグラフィック指定：") + c.file);
+    EXPECT_EQ(Platform().Boxes().back().caption, c.caption);
+    EXPECT_EQ(Front(900, 300), kGame);
+    EXPECT_EQ(OnWindow(900, 300), kGame);
+  }
+}
+
 TEST_F(PictureGalleryTest, ListsAreCountedAndReadFromTheScriptArchiveWithoutLooseFiles) {
   std::vector<uint8_t> archive;
   ASSERT_TRUE(aos::BuildArchive("SCR.AOS", {{"cglist00.dat", albums::PictureList("a 1\nb 2\n")},
