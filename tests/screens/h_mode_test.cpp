@@ -124,6 +124,7 @@ TEST_F(SceneGalleryTest, ASceneMarkedInTheFileAloneLooksLockedAndCanBeChosen) {
   Run([&](uint32_t t0) {
     SeeAt(t0 + 300, Cell(2), &cell);
     ClickAt(t0 + 400, Cell(2).x, Cell(2).y);
+    KeyAt(t0 + 1500, kDikSpace);  // leaves a gallery that did not take the scene
   });
   EXPECT_EQ(cell, LockedOver(Background(0), 128));
   EXPECT_EQ(Reg(), 102);
