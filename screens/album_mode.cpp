@@ -147,18 +147,19 @@ void CAlbumMode::BuildPage() {
 bool CAlbumMode::LoadAlbumPictures() {
   char name[32];
   std::snprintf(name, sizeof name, m_Files.background, m_nList);
-  if (!LoadBmpToBuffer(name, &m_Back)) return false;
+  if (!LoadOrReport(PictureFile::kBitmap, name, &m_Back)) return false;
   return LoadPagePicture();
 }
 
 bool CAlbumMode::LoadPagePicture() {
   char name[32];
   std::snprintf(name, sizeof name, m_Files.pagePicture, m_nList, m_nPage);
-  return LoadBmpToBuffer(name, &m_PagePic) != 0;
+  return LoadOrReport(PictureFile::kBitmap, name, &m_PagePic);
 }
 
 bool CAlbumMode::LoadPartsPictures() {
-  return LoadAbmToBuffer(m_Files.parts, &m_Chip) && LoadAbmToBuffer(m_Files.locked, &m_Locked);
+  return LoadOrReport(PictureFile::kRunLength, m_Files.parts, &m_Chip) &&
+         LoadOrReport(PictureFile::kRunLength, m_Files.locked, &m_Locked);
 }
 
 void CAlbumMode::Fail() {

@@ -42,7 +42,7 @@ void CCGMode::AfterRun() {
   m_Image.Release();
   m_List.clear();
   if (!m_Clean.IsEmpty()) CopyWhole(m_Clean, &m_Shown);
-  PaintWhole();
+  PaintGivenBack();
 }
 
 bool CCGMode::CheckList() { return CheckPictureList(m_List, &m_nRecords, &m_nGroups); }

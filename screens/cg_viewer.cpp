@@ -61,10 +61,12 @@ bool CCGMode::FindAndLoad() {
   std::vector<uint8_t> file = LoadGrpFile(name.c_str());
   bool shown = !file.empty() && DecodeFrameImage(&m_Image, std::move(file));
   if (shown) {
-    // Stacked frames only; a single picture of format 24 (or without a
-    // frame count) is one frame. The window must lie inside every frame.
+    // The frames stacked in the picture, with or without a sequence table;
+    // a plain bitmap (24) and the formats without a frame count (-8, 32) are
+    // one frame. The window must lie inside every frame.
     const CBuffer& b = m_Image.m_Buffer;
-    m_nFrames = m_Image.m_nKind == 24 || m_Image.m_SeqTable.empty() ? 1 : std::max<int>(1, m_Image.m_nFrames);
+    const int kind = m_Image.m_nKind;
+    m_nFrames = kind == 24 || kind == -8 || kind == 32 ? 1 : std::max<int>(1, m_Image.m_nFrames);
     m_nFrameH = b.IsEmpty() ? 0 : b.Height() / m_nFrames;
     if (b.IsEmpty() || b.Width() < kVsWidth || m_nFrameH < kVsHeight) {
       ShowImageReadError(name);

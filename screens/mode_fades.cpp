@@ -32,7 +32,6 @@ bool RunFadeSteps(IProgMode* screen, FadeSteps steps, int flags, const std::func
   for (int i = 0, a = steps.first; i < steps.count; ++i, a += steps.step) {
     if (!screen->PumpMessage()) return false;
     const uint32_t start = app.Now();
-    if (screen->IsDown(KEY_CTRL)) break;
     if ((flags & kFadeCancelEnds) && screen->IsDown(KEY_CANCEL)) {
       screen->m_bRunning = 0;
       break;
@@ -41,6 +40,8 @@ bool RunFadeSteps(IProgMode* screen, FadeSteps steps, int flags, const std::func
     screen->PaintWhole();
     for (uint32_t held; (held = app.Now() - start) < steps.ms;)
       if (!screen->PumpMessage(steps.ms - held)) return false;
+    // Ctrl ends the fade once the step it was seen in is shown.
+    if (screen->IsDown(KEY_CTRL)) break;
   }
   return true;
 }

@@ -24,9 +24,10 @@ enum : int {
 };
 
 // Each step pumps once, draws `mix(a)`, paints the whole picture and holds
-// until its time after it began. Ctrl held skips the remaining steps; with the
-// effects switched off no step is drawn (unless asked). False when the
-// screen ended during a pump: the fade ends there, without its target.
+// until its time after it began. Ctrl held at the end of a step skips the
+// remaining steps (one step is always shown); with the effects switched off
+// no step is drawn (unless asked). False when the screen ended during a
+// pump: the fade ends there, without its target.
 bool RunFadeSteps(IProgMode* screen, FadeSteps steps, int flags, const std::function<void(int a)>& mix);
 
 // Every byte v of `from` becomes row[v] in `to` (row a of the

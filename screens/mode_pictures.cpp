@@ -9,6 +9,7 @@
 #include "graphics/picture/buffer.h"
 #include "graphics/image/grp_file.h"
 #include "graphics/image/image_file.h"
+#include "graphics/image/image_lookup.h"
 #include "graphics/image/rle_picture.h"
 #include "platform/platform.h"
 #include "screens/prog_mode.h"
@@ -48,20 +49,34 @@ bool SameSize(const uint8_t* file, size_t size, const CBuffer& picture) {
          header.nHeight == picture.Height();
 }
 
+enum class Loaded { kOk, kMissing, kBad };
+
+Loaded Load(PictureFile kind, const char* name, CBuffer* picture) {
+  const std::vector<uint8_t> file = LoadGrpFile(name);
+  if (file.empty()) return Loaded::kMissing;
+  if (!SameSize(file.data(), file.size(), *picture)) return Loaded::kBad;
+  if (kind == PictureFile::kBitmap) return DecodeBitmapFile(file.data(), file.size(), picture) ? Loaded::kOk : Loaded::kBad;
+  OwnedBuffer decoded;
+  if (MakeRlePicture(file.data(), file.size(), &decoded) != RlePictureResult::kOk) return Loaded::kBad;
+  CopyWhole(*decoded, picture);
+  return Loaded::kOk;
+}
+
 }  // namespace
 
 int LoadBmpToBuffer(const char* name, CBuffer* picture) {
-  const std::vector<uint8_t> file = LoadGrpFile(name);
-  if (file.empty() || !SameSize(file.data(), file.size(), *picture)) return 0;
-  return DecodeBitmapFile(file.data(), file.size(), picture);
+  return Load(PictureFile::kBitmap, name, picture) == Loaded::kOk;
 }
 
 int LoadAbmToBuffer(const char* name, CBuffer* picture) {
-  const std::vector<uint8_t> file = LoadGrpFile(name);
-  OwnedBuffer decoded;
-  if (file.empty() || !SameSize(file.data(), file.size(), *picture) ||
-      MakeRlePicture(file.data(), file.size(), &decoded) != RlePictureResult::kOk)
-    return 0;
-  CopyWhole(*decoded, picture);
-  return 1;
+  return Load(PictureFile::kRunLength, name, picture) == Loaded::kOk;
+}
+
+bool LoadOrReport(PictureFile kind, const char* name, CBuffer* picture) {
+  switch (Load(kind, name, picture)) {
+    case Loaded::kOk: return true;
+    case Loaded::kMissing: ShowImageOpenError(name); return false;
+    case Loaded::kBad: ShowImageReadError(name); return false;
+  }
+  return false;
 }

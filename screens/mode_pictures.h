@@ -42,3 +42,9 @@ int LoadBmpToBuffer(const char* name, CBuffer* picture);
 // A run-length file (formats -8 and 32) of its picture's size into it,
 // alpha included; 0 when missing, damaged or of another size.
 int LoadAbmToBuffer(const char* name, CBuffer* picture);
+
+enum class PictureFile { kBitmap, kRunLength };
+// As the two above, with the picture's box when it cannot be had: the open
+// error when the file is missing, the read error when it is damaged or of
+// another size.
+bool LoadOrReport(PictureFile kind, const char* name, CBuffer* picture);

@@ -27,6 +27,8 @@ constexpr uint32_t kLongPassMs = 33;
 LRESULT IProgMode::OnMessage(HWND, uint32_t msg, WPARAM, LPARAM) {
   switch (msg) {
     case WM_PAINT:
+      // The platform's paint carries no rectangle: the whole client area is
+      // to be painted.
       Paint(0, 0, kVsWidth, kVsHeight, 0, 0, nullptr);
       PaintBorders(nullptr);
       break;
@@ -55,6 +57,10 @@ int IProgMode::Run() {
 
 void IProgMode::Paint(int x, int y, int width, int height, int sx, int sy, HDC dc) {
   if (m_nResult == kModeNotRun) return;
+  PutOnWindow(x, y, width, height, sx, sy, dc);
+}
+
+void IProgMode::PutOnWindow(int x, int y, int width, int height, int sx, int sy, HDC dc) {
   CLockHolder lock(&m_csPaint);
   if (width > 0 && height > 0) BlitToWindow(sx, sy, x, y, width, height, dc);
   PresentStretched(nullptr, nullptr);
@@ -162,6 +168,7 @@ int IProgMode::WaitDecideRelease(uint32_t code) {
 }
 
 void IProgMode::PaintWhole() { Paint(0, 0, kVsWidth, kVsHeight, 0, 0, nullptr); }
+void IProgMode::PaintGivenBack() { PutOnWindow(0, 0, kVsWidth, kVsHeight, 0, 0, nullptr); }
 
 CInStepPause::CInStepPause() {
   if (CCoreState* core = CoreState()) {

@@ -84,6 +84,9 @@ class IProgMode : public IWinHook {
   int WaitDecideRelease(uint32_t code);
   // The whole shown picture on the window.
   void PaintWhole();
+  // The same for the picture given back at the end of a run, whatever the
+  // result: a screen that failed leaves no picture of its own on the window.
+  void PaintGivenBack();
   // The screen's loop over the clean picture (the message windows go before
   // the fade) in the screens' gothic font; `work` is given back after it.
   void RunOverClean(const CBuffer& clean, CBuffer* shown, CModeFont* font, CWorkPictures* work);
@@ -107,6 +110,8 @@ class IProgMode : public IWinHook {
   bool DispatchInput();
   // m_ptMouse from m_ptClient.
   void FollowCursor();
+  // Paint's blit and present under the paint lock.
+  void PutOnWindow(int x, int y, int width, int height, int sx, int sy, HDC dc);
 
   POINT m_ptClient{};  // the cursor as the key manager reports it
 };

@@ -81,6 +81,7 @@ bool ReadMember(CArc* archive, const std::string& member, int size, bool packed,
 }  // namespace
 
 void ShowImageReadError(const std::string& where) { ShowImageBox(where, u8"ファイルリードエラー"); }
+void ShowImageOpenError(const std::string& name) { ShowImageBox(name, u8"ファイルオープンエラー"); }
 
 bool ReadImageFile(const char* name, CArc* archive, bool withDat, ImageFileBytes* out) {
   const bool contained = *name && plat::IsContainedName(name);
@@ -113,6 +114,6 @@ bool ReadImageFile(const char* name, CArc* archive, bool withDat, ImageFileBytes
       return false;
     }
   }
-  ShowImageBox(name, u8"ファイルオープンエラー");
+  ShowImageOpenError(name);
   return false;
 }

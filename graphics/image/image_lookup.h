@@ -29,3 +29,5 @@ bool ReadImageFile(const char* name, CArc* archive, bool withDat, ImageFileBytes
 
 // "不正なグラフィック指定：" with `where`, caption "ファイルリードエラー".
 void ShowImageReadError(const std::string& where);
+// "不正なグラフィック指定：" with `name`, caption "ファイルオープンエラー".
+void ShowImageOpenError(const std::string& name);

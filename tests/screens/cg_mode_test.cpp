@@ -10,6 +10,7 @@
 
 #include "frame/key_manager.h"
 #include "frame/arc.h"
+#include "graphics/text/anti_font.h"
 #include "screens/album_list.h"
 #include "tests/support/aos_writer.h"
 #include "tests/screens/gallery_fixture.h"
@@ -37,6 +38,25 @@ class PictureGalleryTest : public GalleryTest {
     if (script) script(t0);
     KeyAt(t0 + leaveAt, kDikSpace);
     m_pCore->RunCGMode();
+  }
+  // Whether the top of cell k reads `text` as the counter: white, in the
+  // screen's font, right-aligned 4 pixels from the cell's edge at 9 pixels a
+  // character, 2 pixels down, over the resting thumbnail.
+  bool CounterReads(int k, const std::string& text) {
+    const int x0 = 202 + 215 * (k % 3), y0 = 80 + 136 * (k / 3);
+    std::vector<uint8_t> expected(size_t(kVsWidth) * kVsHeight * 4, 0);
+    const Bgr rest = Tinted(kThumb, 128);
+    for (size_t i = 0; i < expected.size(); i += 4) expected[i] = rest.b, expected[i + 1] = rest.g, expected[i + 2] = rest.r;
+    const int length = int(text.size());
+    g_AntiFont.DrawText(x0 + 192 - 9 * length - 4, text.c_str(), expected.data(), 0xFFFFFF, y0 + 2, length);
+    bool inked = false;
+    for (int y = y0; y < y0 + 24; ++y)
+      for (int x = x0; x < x0 + 192; ++x) {
+        const uint8_t* e = &expected[(size_t(y) * kVsWidth + x) * 4];
+        if (Front(x, y) != Bgr{e[0], e[1], e[2]}) return false;
+        inked = inked || Bgr{e[0], e[1], e[2]} != rest;
+      }
+    return inked;
   }
   // Whether the counter's corner of cell k holds ink lighter than the thumbnail.
   bool CounterInk(int k) {
@@ -71,7 +91,7 @@ TEST_F(PictureGalleryTest, SeenGroupsShowTheirThumbnailAndCounterUnseenOnesTheLo
       tab = Front(Tab(0).x, Tab(0).y);
       page = Front(PageButton(0).x, PageButton(0).y);
       back = Front(kBackButton.x, kBackButton.y);
-      ink0 = CounterInk(0), ink1 = CounterInk(1), ink2 = CounterInk(2);
+      ink0 = CounterReads(0, "2/3"), ink1 = CounterInk(1), ink2 = CounterReads(2, "1/1");
     });
     Platform().At(t0 + 700, [this] { MoveTo(Cell(0).x, Cell(0).y); });
     SeeAt(t0 + 800, Cell(0), &hovered);
@@ -98,6 +118,26 @@ TEST_F(PictureGalleryTest, SeenGroupsShowTheirThumbnailAndCounterUnseenOnesTheLo
   EXPECT_EQ(m_pCore->m_CGMode.m_anCellCount[0], 2);
   EXPECT_EQ(m_pCore->m_CGMode.m_anCellPictures[0], 3);
   EXPECT_EQ(m_pCore->m_CGMode.m_anCellCount[2], 1);
+}
+
+TEST_F(PictureGalleryTest, EachCellShowsItsOwnPartOfThePagePicture) {
+  auto colour = [](int k) { return Bgr{uint8_t(20 * k), uint8_t(250 - 20 * k), uint8_t(60 + 10 * k)}; };
+  imgw::Picture page = Solid(576, 339, kThumb);
+  std::string nine;
+  for (int k = 0; k < 9; ++k) {
+    FillRect(&page, 192 * (k % 3), 113 * (k / 3), 192, 113, colour(k));
+    nine += "n" + std::to_string(k) + " " + std::to_string(k) + "\n";
+    Unlock(("n" + std::to_string(k)).c_str());
+  }
+  WriteFile("grp/cgm000.bmp", imgw::WriteBmp24(page, false));
+  WriteList(0, nine);
+  std::vector<Bgr> cells(9);
+  Run(800, [&](uint32_t t0) {
+    Platform().At(t0 + 600, [&] {
+      for (int k = 0; k < 9; ++k) cells[size_t(k)] = Front(Cell(k).x, Cell(k).y);
+    });
+  });
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(cells[size_t(k)], Tinted(colour(k), 128)) << k;
 }
 
 TEST_F(PictureGalleryTest, PagesAndAlbumsAreChosenWithTheirButtons) {
@@ -227,6 +267,46 @@ TEST_F(PictureGalleryTest, AListThatCannotBeTrustedIsAnEmptyAlbumAfterItsMessage
   EXPECT_EQ(Front(900, 300), kGame);
 }
 
+TEST_F(PictureGalleryTest, AnAlbumPictureThatCannotBeLoadedEndsWithItsMessageAndTheGameBackOnTheWindow) {
+  std::string ten;
+  for (int g = 0; g < 10; ++g) ten += "p" + std::to_string(g) + " " + std::to_string(g) + "\n";
+  WriteList(0, ten);
+  WriteList(1, "q0 5\n");
+  const std::string readError = Sjis(u8"ファイルリードエラー"), openError = Sjis(u8"ファイルオープンエラー");
+  const struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    POINT click;  // {0, 0}: none, the screen fails as it starts
+    const char* file;
+    const std::string& caption;
+  } cases[] = {
+      {"a page picture of another size",
+       [this] { WriteFile("grp/cgm001.bmp", imgw::WriteBmp24(Solid(576, 300, kThumb), false)); }, PageButton(1),
+       "cgm001.bmp", readError},
+      {"a missing background on a tab", [this] { plat::RemoveFile(PathOf("grp/cgm_bk1.bmp")); }, Tab(1), "cgm_bk1.bmp",
+       openError},
+      {"a missing background at the start", [this] { plat::RemoveFile(PathOf("grp/cgm_bk0.bmp")); }, POINT{},
+       "cgm_bk0.bmp", openError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAlbum("cgm", 0, 2);
+    WriteAlbum("cgm", 1, 1);
+    c.spoil();
+    const size_t boxes = Platform().Boxes().size();
+    Platform().ExpectBox(IDOK);
+    // The failure ends the screen; no key is left to reach the next case.
+    if (c.click.x) ClickAt(Platform().Now() + 600, c.click.x, c.click.y);
+    m_pCore->RunCGMode();
+    EXPECT_EQ(m_pCore->m_CGMode.m_nResult, -1);
+    ASSERT_EQ(Platform().Boxes().size(), boxes + 1);
+    EXPECT_EQ(Platform().Boxes().back().text, Sjis(u8"不正なグラフィック指定：") + c.file);
+    EXPECT_EQ(Platform().Boxes().back().caption, c.caption);
+    EXPECT_EQ(Front(900, 300), kGame);
+    EXPECT_EQ(OnWindow(900, 300), kGame);
+  }
+}
+
 TEST_F(PictureGalleryTest, ListsAreCountedAndReadFromTheScriptArchiveWithoutLooseFiles) {
   std::vector<uint8_t> archive;
   ASSERT_TRUE(aos::BuildArchive("SCR.AOS", {{"cglist00.dat", albums::PictureList("a 1\nb 2\n")},
@@ -286,38 +366,67 @@ TEST_F(PictureGalleryTest, AQuickTapOpensTheViewerAndOnlyTheNextOneGoesOn) {
 }
 
 TEST_F(PictureGalleryTest, TallPicturesScrollFourPixelsAFrameByTheirGroupsMode) {
-  const Bgr top{10, 200, 10}, bottom{20, 20, 200};
+  // Each row of the picture tells its number: blue 77, green its low byte,
+  // red its high byte; the top row of the screen tells the window's place.
+  imgw::Picture tall = Solid(1024, 1200, Bgr{});
+  for (int y = 0; y < 1200; ++y) FillRect(&tall, 0, y, 1024, 1, Bgr{77, uint8_t(y & 0xFF), uint8_t(y >> 8)});
+  auto rowOf = [](Bgr c) { return c.b == 77 ? c.r * 256 + c.g : -1; };
   // Group 1 rises (its lower half first), group 9 goes down.
   for (int group : {1, 9}) {
     SCOPED_TRACE(group);
     WriteList(0, "t " + std::to_string(group) + "\n");
-    WritePicture("t", top, bottom, 1200);
+    WriteFile("grp/t.bmp", imgw::WriteBmp24(tall, false));
     Unlock("t");
-    // The row that changes last: the bottom one when the picture rises.
-    Watch({POINT{512, group == 1 ? 599 : 0}});
+    Watch({POINT{512, 0}});
     Run(7500, [&](uint32_t t0) {
       ClickAt(t0 + 500, Cell(0).x, Cell(0).y);
       KeyAt(t0 + 6200, kDikSpace);  // out of the viewer
     });
-    std::vector<SampleRow> rows = Changes(0);
-    std::vector<uint32_t> at;  // when the first row turned each colour
-    const Bgr first = group == 1 ? bottom : top, last = group == 1 ? top : bottom;
-    for (const SampleRow& s : rows)
-      if (s.at[0] == first || s.at[0] == last) at.push_back(s.time);
-    ASSERT_GE(at.size(), 2u);
     EXPECT_EQ(Front(512, 0), kGame);
-    // The first row shows the start half after the cross-fade and the other
-    // once the window has moved 600 pixels: 150 steps of 33 ms.
-    bool sawFirst = false, sawLast = false;
-    uint32_t firstAt = 0, lastAt = 0;
-    for (const SampleRow& s : rows) {
-      if (!sawFirst && s.at[0] == first) sawFirst = true, firstAt = s.time;
-      if (sawFirst && !sawLast && s.at[0] == last) sawLast = true, lastAt = s.time;
+    // From the start place after the cross-fade, 4 rows a step, a step a
+    // frame (33 ms), to the end place: 150 steps.
+    const int from = group == 1 ? 600 : 0, step = group == 1 ? -4 : 4;
+    std::vector<int> rows;
+    std::vector<uint32_t> times;
+    for (const SampleRow& s : Changes(0)) {
+      const int row = rowOf(s.at[0]);
+      if (row < 0 || (rows.empty() && row != from)) continue;
+      rows.push_back(row);
+      times.push_back(s.time);
     }
-    ASSERT_TRUE(sawFirst && sawLast);
-    EXPECT_NEAR(double(lastAt - firstAt), 150 * 33.0, 40.0);
+    std::vector<int> expected;
+    for (int i = 0; i <= 150; ++i) expected.push_back(from + step * i);
+    EXPECT_EQ(rows, expected);
+    // The first step follows the cross-fade's exact picture at once.
+    for (size_t i = 2; i < times.size(); ++i) EXPECT_NEAR(double(times[i] - times[i - 1]), 33.0, 2.0) << i;
     VarListFree(&g_pGlobalVarList);
   }
+}
+
+TEST_F(PictureGalleryTest, TheViewerCrossFadesAPictureInBySevenStepsAFrameApart) {
+  WriteList(0, "v1 9\n");
+  const Bgr one{10, 200, 10};
+  WritePicture("v1", one, one);
+  Unlock("v1");
+  Watch({POINT{900, 300}});
+  Run(2600, [&](uint32_t t0) {
+    ClickAt(t0 + 500, Cell(0).x, Cell(0).y);
+    KeyAt(t0 + 1500, kDikSpace);  // out of the viewer
+  });
+  const std::vector<SampleRow> changes = Changes(0);
+  size_t at = 0;
+  while (at < changes.size() && changes[at].at[0] != one) ++at;
+  ASSERT_GE(at, 8u);
+  ASSERT_LT(at, changes.size());
+  // From black, each step mixing the picture into what the step before left.
+  Bgr shown{};
+  EXPECT_EQ(changes[at - 8].at[0], shown);
+  for (int a = 32, i = 7; a <= 224; a += 32, --i) {
+    shown = Blend(a, one, shown);
+    EXPECT_EQ(changes[at - size_t(i)].at[0], shown) << a;
+  }
+  // Each step held a frame, the last one too before the exact picture.
+  for (size_t i = at - 6; i <= at; ++i) EXPECT_NEAR(double(changes[i].time - changes[i - 1].time), 33.0, 2.0) << i;
 }
 
 TEST_F(PictureGalleryTest, CtrlPutsAScrollAtItsEndAtOnce) {
@@ -362,6 +471,30 @@ TEST_F(PictureGalleryTest, AnAnimatedPicturePlaysItsFirstSequenceOverFrameZero) 
   EXPECT_EQ(cycle[i + 2], f0);
   EXPECT_EQ(cycle[i + 3], f1);
   EXPECT_NEAR(double(times[i + 3] - times[i]), 99.0, 3.0);
+}
+
+TEST_F(PictureGalleryTest, AnAnimatedPictureWithoutSequencesIsItsFirstFrameStill) {
+  // Three stacked 1024 x 600 frames: a group that rises would scroll a
+  // picture of 1800 rows through all of them.
+  WriteList(0, "still 1\n");
+  const Bgr f0{10, 200, 10}, f1{20, 20, 200}, f2{200, 200, 20};
+  WriteFile("grp/still.bmp",
+            imgw::WriteAbmKind3({Solid(1024, 600, f0), Solid(1024, 600, f1), Solid(1024, 600, f2)}, {}));
+  Unlock("still");
+  Watch({POINT{512, 0}, POINT{512, 599}});
+  Bgr shown{};
+  Run(3000, [&](uint32_t t0) {
+    ClickAt(t0 + 500, Cell(0).x, Cell(0).y);
+    SeeAt(t0 + 2000, POINT{512, 300}, &shown);
+    KeyAt(t0 + 2100, kDikSpace);
+  });
+  EXPECT_EQ(shown, f0);
+  for (const SampleRow& s : m_Samples)
+    for (const Bgr& c : s.at) {
+      EXPECT_NE(c, f1);
+      EXPECT_NE(c, f2);
+    }
+  EXPECT_EQ(m_pCore->m_CGMode.m_nResult, 0);
 }
 
 TEST_F(PictureGalleryTest, APictureThatDoesNotFillTheScreenIsRefusedWithItsMessage) {

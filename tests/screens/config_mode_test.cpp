@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,12 +15,18 @@
 #include "scenario/message/pending.h"
 #include "scenario/script/script_file.h"
 #include "scenario/saved/settings.h"
+#include "scenario/script/script_context.h"
+#include "scenario/script/var_value.h"
+#include "scenario/sound/play_by_kind.h"
 #include "screens/config_mode.h"
+#include "screens/live_settings.h"
 #include "platform/file.h"
 #include "platform/sjis.h"
 #include "sound/sound.h"
 #include "sound/sound_levels.h"
 #include "tests/screens/screen_fixture.h"
+#include "tests/support/pcm_tone.h"
+#include "tests/support/wave_writer.h"
 
 namespace {
 
@@ -118,11 +125,73 @@ TEST_F(ConfigTest, RadioButtonsAndTheAutoSliderChangeTheLiveSettingsAtOnce) {
 TEST_F(ConfigTest, LevelsOutOfRangeAreReadAsTheirEnds) {
   g_nBgmLevel = 400;
   g_nAutoMsPerChar = 5000;
-  ClickAt(Platform().Now() + 100, kTab1.x, kTab1.y);
+  // Each knob is drawn at its end of the track before anything is touched:
+  // the auto speed's at its slowest, the music's at level 100, both at the
+  // left end; the track's other end shows the background.
+  const Bgr knob{40, 80, 160}, paper{230, 240, 250};
+  Bgr autoLeft{}, autoRight{}, musicLeft{}, musicRight{};
+  const uint32_t t0 = Platform().Now();
+  Platform().At(t0 + 90, [&] { autoLeft = Front(311 + 8, 357), autoRight = Front(311 + 324 + 8, 357); });
+  ClickAt(t0 + 100, kTab1.x, kTab1.y);
+  Platform().At(t0 + 280, [&] { musicLeft = Front(402 + 8, kMusicY), musicRight = Front(402 + 304 + 8, kMusicY); });
   // The knob at level 100 lies at the left end of the track.
-  DragAt(Platform().Now() + 300, POINT{402 + 8, kMusicY}, POINT{402 + 8, kMusicY}, 100);
+  DragAt(t0 + 300, POINT{402 + 8, kMusicY}, POINT{402 + 8, kMusicY}, 100);
   Run(600);
+  // The knob's look blended over the paper by its alpha of 255.
+  auto near = [](Bgr a, Bgr b) { return std::abs(a.b - b.b) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.r - b.r) <= 1; };
+  EXPECT_TRUE(near(autoLeft, knob)) << autoLeft;
+  EXPECT_EQ(autoRight, paper);
+  EXPECT_TRUE(near(musicLeft, knob)) << musicLeft;
+  EXPECT_EQ(musicRight, paper);
   EXPECT_EQ(g_nBgmLevel, 100);
+}
+
+TEST_F(ConfigTest, EachSpeakerRowSetsTheSpeakersBoundToIt) {
+  // Rows 35 to 50: a reversed slider (x 181 or 656) and its switch (x 445 or 920).
+  std::fill(std::begin(g_abSpeakerVoice), std::end(g_abSpeakerVoice), 1);
+  std::fill(std::begin(g_anSpeakerLevel), std::end(g_anSpeakerLevel), 0);
+  const uint32_t t0 = Platform().Now();
+  ClickAt(t0 + 100, kTab1.x, kTab1.y);
+  uint32_t at = t0 + 300;
+  for (int pair = 0; pair < 8; ++pair) {
+    const int column = pair / 4, y = 357 + 45 * (pair % 4);
+    ClickAt(at, 445 + 475 * column + 28, y + 4 + 16);  // the switch: off
+    ClickAt(at + 100, 181 + 475 * column + 8, y + 20);  // the slider's left end: 100
+    at += 200;
+  }
+  Run(at - t0 + 100);
+  for (int pair = 0; pair < 8; ++pair) {
+    SCOPED_TRACE(pair);
+    const int slider = 35 + 2 * pair, toggle = slider + 1;
+    ASSERT_GE(FirstSpeakerOf(toggle), 0);
+    EXPECT_EQ(g_abSpeakerVoice[FirstSpeakerOf(toggle)], 0);
+    ASSERT_GE(FirstSpeakerOf(slider), 0);
+    EXPECT_EQ(g_anSpeakerLevel[FirstSpeakerOf(slider)], 100);
+  }
+}
+
+TEST_F(ConfigTest, TheMusicSwitchStopsTheMusicAndStartsItAgain) {
+  g_bMusicOn = 1;
+  wave::Form music;
+  music.channels = 2;
+  music.rate = 22050;
+  music.data = wave::Bytes16(PcmTone(2, 22050, 22050 * 4));
+  WriteFile("bgm/scene.wav", wave::Build(music));
+  char scene[] = "scene";
+  ASSERT_EQ(PlayNamedSound("bgm", scene, 0, 0), 1);
+  if (CVarNode* node = FindRootVar("bgm")) SetVarValue(node, VT_STRING, "scene");
+  constexpr POINT kSwitch{749 + 28, 92 + 16};
+  std::string off = "unset", on = "unset";
+  const uint32_t t0 = Platform().Now();
+  ClickAt(t0 + 100, kTab1.x, kTab1.y);
+  ClickAt(t0 + 300, kSwitch.x, kSwitch.y);
+  Platform().At(t0 + 450, [&] { off = g_Sound.m_aChannel[kChannelBgm].m_szName; });
+  ClickAt(t0 + 500, kSwitch.x, kSwitch.y);
+  Platform().At(t0 + 700, [&] { on = g_Sound.m_aChannel[kChannelBgm].m_szName; });
+  Run(800);
+  EXPECT_EQ(off, "");
+  EXPECT_EQ(on, "scene.wav");
+  EXPECT_EQ(g_bMusicOn, 1);
 }
 
 TEST_F(ConfigTest, TheResetAsksFirstAndYesAppliesTheFactoryValues) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/text/anti_font.h"
 #include "platform/file.h"
 #include "scenario/saved/global_vars.h"
 #include "screens/ending_mode.h"
@@ -27,34 +28,55 @@ class EndingTest : public ScreenTest {
   }
   static void SetInt(const char* name, int32_t value) { VarListAppend(name, &g_pGlobalVarList, VT_INT, &value); }
 
-  // The list as it stands once shown; then decide leaves it.
-  std::vector<uint8_t> ShownList() {
+  // The list as it stands once shown; then decide leaves it. `expected`
+  // gets the rows as they should read: each text drawn over the paper with
+  // the screen's font, 4 pixels into its row.
+  std::vector<uint8_t> ShownList(const std::vector<const char8_t*>& texts = {},
+                                 std::vector<uint8_t>* expected = nullptr) {
     std::vector<uint8_t> list;
     const uint32_t t0 = Platform().Now();
-    Platform().At(t0 + 400, [&] { list.assign(g_pVsFrontBits, g_pVsFrontBits + kVsWidth * kVsHeight * 4); });
+    Platform().At(t0 + 400, [&] {
+      list.assign(g_pVsFrontBits, g_pVsFrontBits + kVsWidth * kVsHeight * 4);
+      if (!expected) return;
+      expected->assign(size_t(kVsWidth) * kVsHeight * 4, 0);
+      for (size_t i = 0; i < expected->size(); i += 4)
+        (*expected)[i] = kPaper.b, (*expected)[i + 1] = kPaper.g, (*expected)[i + 2] = kPaper.r;
+      for (size_t row = 0; row < texts.size(); ++row) {
+        const ControlRow& r = g_EndingRows[row];
+        const std::string text = Sjis(texts[row]);
+        g_AntiFont.DrawText(r.x + 4, text.c_str(), expected->data(), 0, r.y + 4, int(text.size()));
+      }
+    });
     KeyAt(t0 + 500, kDikReturn);
     m_pCore->RunEndMode();
     return list;
   }
-  // The pixels of a row's text area (its rectangle inside the lines).
+  // The colours of a row's text area (its rectangle inside the lines).
   static std::vector<uint8_t> Row(const std::vector<uint8_t>& list, int row) {
     const ControlRow& r = g_EndingRows[row];
     std::vector<uint8_t> out;
     for (int y = r.y + 1; y < r.y + r.h; ++y)
-      out.insert(out.end(), list.begin() + (size_t(y) * kVsWidth + r.x + 1) * 4,
-                 list.begin() + (size_t(y) * kVsWidth + r.x + 320) * 4);
+      for (int x = r.x + 1; x < r.x + 320; ++x) {
+        const uint8_t* p = &list[(size_t(y) * kVsWidth + x) * 4];
+        out.insert(out.end(), p, p + 3);
+      }
     return out;
   }
   static bool HasInk(const std::vector<uint8_t>& row) {
-    for (size_t i = 0; i < row.size(); i += 4)
+    for (size_t i = 0; i < row.size(); i += 3)
       if (Bgr{row[i], row[i + 1], row[i + 2]} != kPaper) return true;
     return false;
   }
 };
 
 TEST_F(EndingTest, EachRowShowsItsTitleOnlyWhenItsFlagIsTheInteger1) {
-  const std::vector<uint8_t> none = ShownList();
+  constexpr const char8_t* kUnknown = u8"　Unknown";
+  constexpr const char8_t* kHeading = u8"エンディング情報画面";
+  std::vector<uint8_t> expected;
+  const std::vector<uint8_t> none =
+      ShownList({kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kHeading}, &expected);
   ASSERT_FALSE(none.empty());
+  for (int row = 0; row < 6; ++row) EXPECT_EQ(Row(none, row), Row(expected, row)) << row;
   // Five rows of "　Unknown" under a heading of its own.
   for (int row = 0; row < 6; ++row) EXPECT_TRUE(HasInk(Row(none, row))) << row;
   for (int row = 1; row < 5; ++row) EXPECT_EQ(Row(none, row), Row(none, 0)) << row;
@@ -72,7 +94,9 @@ TEST_F(EndingTest, EachRowShowsItsTitleOnlyWhenItsFlagIsTheInteger1) {
   const char text[] = "1";
   VarListAppend("end03", &g_pGlobalVarList, VT_STRING, text);
   SetInt("end04", 0);
-  const std::vector<uint8_t> some = ShownList();
+  const std::vector<uint8_t> some =
+      ShownList({u8" 灯台守エンド", kUnknown, kUnknown, kUnknown, u8" ノーマルエンド", kHeading}, &expected);
+  for (int row = 0; row < 6; ++row) EXPECT_EQ(Row(some, row), Row(expected, row)) << row;
   EXPECT_NE(Row(some, 0), Row(none, 0));
   EXPECT_NE(Row(some, 4), Row(none, 4));
   EXPECT_NE(Row(some, 4), Row(some, 0));

@@ -114,6 +114,34 @@ TEST_F(SceneGalleryTest, BackCancelAndALockedSceneGiveNoSceneAndTheNextVisitStar
   }
 }
 
+TEST_F(SceneGalleryTest, ASceneMarkedInTheFileAloneLooksLockedAndCanBeChosen) {
+  std::string scenes;
+  for (int i = 0; i < 3; ++i) scenes += "s" + std::to_string(i) + " " + std::to_string(100 + i) + "\n";
+  std::vector<uint8_t> list = albums::SceneList(scenes);
+  list[2 * 48 + 32] = 1;  // s2's mark, without its global variable
+  WriteFile("hmlist00.dat", list);
+  Bgr cell{};
+  Run([&](uint32_t t0) {
+    SeeAt(t0 + 300, Cell(2), &cell);
+    ClickAt(t0 + 400, Cell(2).x, Cell(2).y);
+    KeyAt(t0 + 1500, kDikSpace);  // leaves a gallery that did not take the scene
+  });
+  EXPECT_EQ(cell, LockedOver(Background(0), 128));
+  EXPECT_EQ(Reg(), 102);
+  EXPECT_EQ(Front(900, 300), Bgr{});
+}
+
+TEST_F(SceneGalleryTest, CtrlHeldAsTheGalleryEndsKeepsTheSkipState) {
+  g_nSkipState = 8;
+  Run([&](uint32_t t0) {
+    Platform().At(t0 + 380, [this] { Platform().SetKey(kDikCtrl, true); });
+    KeyAt(t0 + 400, kDikSpace);
+  });
+  Platform().SetKey(kDikCtrl, false);
+  EXPECT_EQ(Reg(), -1);
+  EXPECT_EQ(g_nSkipState, 8);
+}
+
 TEST_F(SceneGalleryTest, TheSceneCountIsTheLowByteOfTheLastWord) {
   std::string five;
   for (int i = 0; i < 5; ++i) five += "s" + std::to_string(i) + " " + std::to_string(i) + "\n";

@@ -10,6 +10,7 @@
 
 #include "graphics/screen/window_present.h"
 #include "platform/sjis.h"
+#include "scenario/sound/play_by_kind.h"
 #include "screens/movie_mode.h"
 #include "sound/sound.h"
 #include "tests/screens/screen_fixture.h"
@@ -95,6 +96,15 @@ TEST_F(MovieModeTest, FramesRiseInPlaceWithTheGameAroundThemUntilTheEnd) {
 }
 
 TEST_F(MovieModeTest, CancelEndsItAtOnceAndTheVoiceIsSilentAfter) {
+  // A voice of the game that would go on for seconds.
+  wave::Form voice;
+  voice.channels = 2;
+  voice.rate = 22050;
+  voice.data = wave::Bytes16(PcmTone(2, 22050, 22050 * 5));
+  WriteFile("cv/aa0001.wav", wave::Build(voice));
+  char name[] = "aa0001";
+  ASSERT_EQ(PlayNamedSound("cv", name, 0, 0), 1);
+  ASSERT_TRUE(g_Sound.IsBusy(kChannelVoice));
   KeyAt(Platform().Now() + 300, kDikSpace);
   const uint32_t took = Play();
   EXPECT_GE(took, 300u);

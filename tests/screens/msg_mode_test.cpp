@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file.h"
@@ -151,10 +153,58 @@ TEST_F(MsgModeTest, ThePointsOnTheButtonsEdgesBelongToThem) {
     int x, y, button;
   } cases[] = {{352, 326, 1}, {504, 382, 1}, {505, 382, 0}, {504, 383, 0}, {351, 354, 0},
                {520, 326, 2}, {672, 382, 2}, {673, 354, 0}, {512, 354, 0}};
+  // The hover the screen shows with the cursor on each point in turn.
+  std::vector<int> shown;
+  const uint32_t t0 = Platform().Now();
+  uint32_t at = t0 + 200;
   for (const Case& c : cases) {
-    const int hit = HitControls(g_YesNoButtons, 1, 2, c.x, c.y);
-    EXPECT_EQ(hit < 0 ? 0 : hit, c.button) << c.x << "," << c.y;
+    Platform().At(at, [this, c] { MoveTo(c.x, c.y); });
+    Platform().At(at + 40, [&] {
+      const bool yes = Near(Front(kYesCentre.x, kYesCentre.y), kYesLooks.hover);
+      const bool no = Near(Front(kNoCentre.x, kNoCentre.y), kNoLooks.hover);
+      shown.push_back(yes && !no ? 1 : no && !yes ? 2 : !yes && !no ? 0 : -1);
+    });
+    at += 80;
   }
+  KeyAt(at, kDikSpace);
+  EXPECT_EQ(m_pCore->RunMsgBox(MSGBOX_BACKTITLE), 2);
+  ASSERT_EQ(shown.size(), std::size(cases));
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], cases[i].button) << cases[i].x << "," << cases[i].y;
+}
+
+TEST_F(MsgModeTest, TheBackdropIsTheGameWithEachByteHalvedRoundedDown) {
+  const Bgr odd{101, 7, 255};
+  FillFront(odd);
+  Watch({POINT{100, 100}});
+  KeyAt(Platform().Now() + 200, kDikSpace);
+  EXPECT_EQ(m_pCore->RunMsgBox(MSGBOX_BACKTITLE), 2);
+  const std::vector<SampleRow> changes = Changes(0);
+  ASSERT_GE(changes.size(), 3u);
+  EXPECT_EQ(changes[changes.size() / 2].at[0], (Bgr{50, 3, 127}));
+  EXPECT_EQ(Front(100, 100), odd);
+}
+
+TEST_F(MsgModeTest, AButtonRedrawnAfterItsHoverLiesOverTheFrameAsAtFirst) {
+  // Translucent looks: what lies under a button shows through them.
+  imgw::Picture parts = Solid(352, 360, FrameColour(MSGBOX_BACKTITLE));
+  for (int band = 0; band < 3; ++band)
+    for (int y = 192 + 56 * band; y < 248 + 56 * band; ++y)
+      for (int x = 0; x < 304; ++x) {
+        uint8_t* px = &parts.bgra[(size_t(y) * 352 + x) * 4];
+        px[0] = uint8_t(20 + 60 * band), px[1] = 10, px[2] = 30, px[3] = 128;
+      }
+  WriteFile("grp/title_yn.abm", imgw::WriteAbm32(parts));
+  Bgr first{}, hovered{}, after{};
+  const uint32_t t0 = Platform().Now();
+  Platform().At(t0 + 200, [&] { first = Front(kYesCentre.x, kYesCentre.y); });
+  Platform().At(t0 + 250, [this] { MoveTo(kYesCentre.x, kYesCentre.y); });
+  Platform().At(t0 + 300, [&] { hovered = Front(kYesCentre.x, kYesCentre.y); });
+  Platform().At(t0 + 350, [this] { MoveTo(8, 8); });
+  Platform().At(t0 + 400, [&] { after = Front(kYesCentre.x, kYesCentre.y); });
+  KeyAt(t0 + 450, kDikSpace);
+  EXPECT_EQ(m_pCore->RunMsgBox(MSGBOX_BACKTITLE), 2);
+  EXPECT_NE(hovered, first);
+  EXPECT_EQ(after, first);
 }
 
 TEST_F(MsgModeTest, WithTheEffectsOffTheDialogComesAndGoesAtOnce) {
@@ -198,18 +248,22 @@ class MsgModeVoiceTest : public MsgModeTest {
   uint32_t m_nAnswered = 0;
 };
 
-TEST_F(MsgModeVoiceTest, TheQuestionIsSpokenAndAnAnswerStopsIt) {
+TEST_F(MsgModeVoiceTest, TheQuestionIsSpokenAndEitherAnswerStopsIt) {
   const std::vector<std::string> column = {"aa3427", "ab3498", "ac3021", "ba1809", "bb1001", "bc0716"};
   WriteColumn(column, 3000);
-  std::string during;
-  const uint32_t t0 = Platform().Now();
-  Platform().At(t0 + 150, [&] { during = SlotZero(); });
-  ClickAt(t0 + 300, kNoCentre.x, kNoCentre.y);
-  EXPECT_EQ(m_pCore->RunMsgBox(MSGBOX_BACKTITLE), 2);
-  EXPECT_TRUE(OneOf(during, column)) << during;
-  EXPECT_EQ(SlotZero(), "");
-  // The answer stopped it: the box did not wait for the rest of the clip.
-  EXPECT_LE(Platform().Now(), t0 + 350 + 45 + 100 + 40);
+  for (const auto& [button, answer] : {std::pair{kNoCentre, 2}, std::pair{kYesCentre, 1}}) {
+    SCOPED_TRACE(answer);
+    MoveTo(8, 8);
+    std::string during;
+    const uint32_t t0 = Platform().Now();
+    Platform().At(t0 + 150, [&] { during = SlotZero(); });
+    ClickAt(t0 + 300, button.x, button.y);
+    EXPECT_EQ(m_pCore->RunMsgBox(MSGBOX_BACKTITLE), answer);
+    EXPECT_TRUE(OneOf(during, column)) << during;
+    EXPECT_EQ(SlotZero(), "");
+    // The answer stopped it: the box did not wait for the rest of the clip.
+    EXPECT_LE(Platform().Now(), t0 + 350 + 45 + 100 + 40);
+  }
 }
 
 TEST_F(MsgModeVoiceTest, CtrlHeldWhileItOpensKeepsTheQuestionSilent) {

@@ -10,6 +10,7 @@
 #include "frame/window.h"
 #include "graphics/text/anti_font.h"
 #include "graphics/picture/buffer.h"
+#include "screens/mode_fades.h"
 #include "screens/mode_pictures.h"
 #include "screens/prog_mode.h"
 #include "tests/screens/screen_fixture.h"
@@ -85,6 +86,29 @@ TEST_F(ProgModeTest, AtRestTheScreenWakesOnlyForInputOrItsTimeOut) {
   // Ten rests of 100 ms: a pump each, not one a millisecond.
   EXPECT_GE(Platform().Now() - t0, 1000u);
   EXPECT_LE(peeks, 12u);
+}
+
+TEST_F(ProgModeTest, CtrlEndsAFadeAtTheEndOfTheStepItIsSeenIn) {
+  // Held before the fade: its first step is still shown; pressed during the
+  // third step: that step is the last.
+  for (const uint32_t pressAt : {0u, 35u}) {
+    SCOPED_TRACE(pressAt);
+    ProbeScreen screen;
+    ModeContext ctx{&g_App.m_pWindow->Hooks(), m_hWnd, g_App.m_pKeyManager, nullptr, 0};
+    screen.Attach(ctx);
+    screen.m_bRunning = 1;
+    screen.m_nResult = 0;
+    const uint32_t t0 = Platform().Now();
+    if (pressAt == 0)
+      Platform().SetKey(kDikCtrl, true);
+    else
+      Platform().At(t0 + pressAt, [this] { Platform().SetKey(kDikCtrl, true); });
+    std::vector<int> steps;
+    EXPECT_TRUE(RunFadeSteps(&screen, FadeSteps{32, 32, 7}, 0, [&](int a) { steps.push_back(a); }));
+    Platform().SetKey(kDikCtrl, false);
+    g_App.m_pWindow->Hooks().Remove(&screen);
+    EXPECT_EQ(steps, pressAt == 0 ? std::vector<int>{32} : std::vector<int>({32, 64, 96}));
+  }
 }
 
 TEST_F(ProgModeTest, AScreenGivesTheGamesTextFontBack) {

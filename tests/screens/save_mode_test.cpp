@@ -216,6 +216,50 @@ TEST_F(SaveModeTest, TheCommentBoxCutsALongProposalOnACharacterBoundary) {
   EXPECT_EQ(ReadSlotText(2).comment, plat::Utf8ToSjis(kept));
 }
 
+// Tab moves the focus between the comment and the screen; Return in the
+// comment gives the focus to the screen without saving, and Return with the
+// cursor on yes saves.
+TEST_F(SaveModeTest, TabAndReturnInTheQuestionMoveTheFocusAndReturnOnYesSaves) {
+  constexpr uint8_t kDikTab = 0x0F;
+  // A stroke as the window delivers it: the key's state and its message to
+  // the window with the focus.
+  auto stroke = [this](uint32_t at, uint8_t vk, uint8_t dik) {
+    Platform().At(at, [this, vk, dik] {
+      Platform().SetKey(dik, true);
+      Platform().KeyDown(vk, dik);
+    });
+    Platform().At(at + 40, [this, vk, dik] {
+      Platform().SetKey(dik, false);
+      Platform().KeyUp(vk, dik);
+    });
+  };
+  HWND focus[4] = {};
+  bool usedEarly = true;
+  const uint32_t t0 = Platform().Now();
+  ClickAt(t0 + 100, SlotRow(2).x, SlotRow(2).y);
+  Platform().At(t0 + 400, [&] { focus[0] = Platform().GetFocus(); });
+  stroke(t0 + 450, VK_TAB, kDikTab);
+  Platform().At(t0 + 550, [&] { focus[1] = Platform().GetFocus(); });
+  stroke(t0 + 600, VK_TAB, kDikTab);
+  Platform().At(t0 + 700, [&] { focus[2] = Platform().GetFocus(); });
+  stroke(t0 + 750, VK_RETURN, kDikReturn);
+  Platform().At(t0 + 900, [&] {
+    focus[3] = Platform().GetFocus();
+    usedEarly = ReadSlotText(2).used;
+  });
+  Platform().At(t0 + 950, [this] { MoveTo(kYes.x, kYes.y); });
+  stroke(t0 + 1050, VK_RETURN, kDikReturn);
+  KeyAt(t0 + 1600, kDikSpace);
+  EXPECT_EQ(m_pCore->RunSaveMode(), 1);
+  ASSERT_NE(focus[0], nullptr);
+  EXPECT_NE(focus[0], m_hWnd);  // the comment box
+  EXPECT_EQ(focus[1], m_hWnd);
+  EXPECT_EQ(focus[2], focus[0]);
+  EXPECT_EQ(focus[3], m_hWnd);
+  EXPECT_FALSE(usedEarly);
+  EXPECT_TRUE(ReadSlotText(2).used);
+}
+
 TEST_F(SaveModeTest, ALoadFromTheSecondPageEndsTheScreen) {
   ASSERT_EQ(SaveGame(15, nullptr, 0, 0), 1);
   const uint32_t t0 = Platform().Now();

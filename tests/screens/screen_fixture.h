@@ -94,6 +94,15 @@ class ScreenTest : public AppTest {
     return Bgr{p[0], p[1], p[2]};
   }
   static void FillFront(Bgr c) { Fill(g_pVsFrontBits, c); }
+  // What the window shows at a picture point (window mode: the picture at the
+  // client area's corner), as last presented.
+  Bgr OnWindow(int x, int y) {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> frame = Platform().CapturedFrame(&w, &h);
+    if (x >= w || y >= h) return Bgr{};
+    const uint32_t c = frame[size_t(y) * w + x];
+    return Bgr{uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)};
+  }
   // The galleries and the music room fade out of and back into the clean picture.
   static void FillClean(Bgr c) { Fill(g_pVsCleanBits, c); }
   static void Fill(uint8_t* bits, Bgr c) {
