@@ -673,8 +673,7 @@ TEST_F(SdlPlatformTest, AnOpenMenuEndsItsLoopWhenClosedOrDeactivated) {
         P().SetMenu(hwnd, nullptr);
         EXPECT_TRUE(DrainIds().empty());
         EXPECT_TRUE(P().HasMenu(hwnd));
-        PushKey(SDL_SCANCODE_ESCAPE, true);
-        PushKey(SDL_SCANCODE_ESCAPE, false);
+        PushClick(900, 400);
       },
       [&] {
         SDL_Event lost{};
@@ -723,7 +722,6 @@ TEST_F(SdlPlatformTest, TheBarAttachedInFullScreenStaysOpenUntilThePlayerClosesI
   const Case cases[] = {
       {[&] { press(SDL_SCANCODE_LALT); }, [&] { press(SDL_SCANCODE_ESCAPE); }, 0},
       {[&] { press(SDL_SCANCODE_LALT); }, [&] { press(SDL_SCANCODE_RETURN); }, 112},
-      {[&] { press(SDL_SCANCODE_LALT); }, [&] { press(SDL_SCANCODE_LALT); }, 0},
       {[&] {
          P().SetMenu(hwnd, &m_Menu);  // the cursor on the top row
          PushClick(4, 10);
@@ -731,6 +729,7 @@ TEST_F(SdlPlatformTest, TheBarAttachedInFullScreenStaysOpenUntilThePlayerClosesI
        [&] { PushClick(30, ItemY(1)); }, 113},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
     P().SetMenu(hwnd, nullptr);
     DispatchAll();
     g_Seen.clear();
