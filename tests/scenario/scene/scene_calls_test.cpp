@@ -251,7 +251,9 @@ TEST_F(SceneCallsTest, ARedrawBeforeTheEndKeepsThePromptAfterTheText) {
     g_nPending = c.pending;
     m_Window.m_nShown = 1;
     m_Window.m_nOriginX = m_Window.m_nCursorX = 7;
-    const int afterText = 7 + 2 * (m_Window.m_nCharGap + g_nFontWidth);
+    m_Window.m_nCharGap = 2;
+    g_nFontWidth = 20;
+    const int afterText = 7 + 2 * (2 + 20);
     std::strcpy(m_Window.m_PpIcon.m_szName, "pp");
     SetEffect(kEffectTypewriter);
     EXPECT_EQ(RunFrameEffects(), 1);
@@ -263,6 +265,7 @@ TEST_F(SceneCallsTest, ARedrawBeforeTheEndKeepsThePromptAfterTheText) {
     ClearEffectQueue();
   }
   g_nSkipState = 1;
+  g_nFontWidth = 0;
 }
 
 }  // namespace
