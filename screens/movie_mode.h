@@ -30,6 +30,7 @@ class CMovieMode : public IProgMode, public IMoviePause {
   void PauseMovie() override;
   void ResumeMovie() override;
   void CopyMovieFrame(CBuffer* picture) override;
+  void PaintAroundMovie() override { PaintWhole(); }
 
   // The settings screen sets the movie's level and music switch through it.
   CDirectShow& Player() { return m_Player; }

@@ -15,4 +15,7 @@ class IMoviePause {
   virtual void ResumeMovie() = 0;
   // The current frame into a 1024 x 600 picture, at its place on the picture.
   virtual void CopyMovieFrame(CBuffer* picture) = 0;
+  // The picture around the movie painted again, as a repaint does: the
+  // question's backdrop leaves it black.
+  virtual void PaintAroundMovie() = 0;
 };

@@ -74,8 +74,11 @@ int CMsgMode::Execute(const ModeContext& ctx, int kind, IMoviePause* movie) {
   m_Font.Restore();
   work.Release();
   // The movie draws itself on the window; the picture gets back what lay
-  // under its frame.
-  if (m_pOwner && m_pOwner->IsMoviePlaying()) CopyWhole(m_SecondaryTmp, &m_Shown);
+  // under its frame, and the window the game picture around the movie.
+  if (m_pOwner && m_pOwner->IsMoviePlaying()) {
+    CopyWhole(m_SecondaryTmp, &m_Shown);
+    m_pOwner->PaintAroundMovie();
+  }
   return m_nResult;
 }
 

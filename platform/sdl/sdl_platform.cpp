@@ -90,6 +90,8 @@ struct SdlPlatform::Window {
   bool paintPending = false;
   bool redraw = true;
   bool destroying = false;
+  // A detach asked for while the bar was open, done when it closes.
+  bool detachOnClose = false;
   MenuBar bar;
   WindowRenderer renderer;
 
@@ -515,6 +517,11 @@ void SdlPlatform::SetWindowTitle(HWND hwnd, std::string_view titleSjis) {
 void SdlPlatform::SetMenu(HWND hwnd, const Menu* menu) {
   Window* w = Live(hwnd);
   if (w == nullptr) return;
+  // An open menu is modal for the engine's code: the full-screen modes, which
+  // take the bar away at every pass while the cursor is off the top row,
+  // leave it to the player, and the bar goes when the player closes it.
+  w->detachOnClose = menu == nullptr && w->bar.IsOpen();
+  if (w->detachOnClose) return;
   // Like Windows, the window keeps its size and the client area gives up or
   // takes back the bar's rows.
   PostMenuResult(w->bar.Set(menu));
@@ -554,8 +561,11 @@ void SdlPlatform::PostMenuResult(const MenuBar::Result& r) {
   if (r.exit) Post(WM_EXITMENULOOP, 0, 0);
   if (r.command != 0) Post(WM_COMMAND, r.command & 0xFFFF, 0);
   if (r.redraw) w->redraw = true;
-  std::lock_guard<std::mutex> lock(m_Mutex);
-  m_bMenuOpen = w->bar.IsOpen();
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_bMenuOpen = w->bar.IsOpen();
+  }
+  if (w->detachOnClose && !w->bar.IsOpen()) SetMenu(w->handle, nullptr);
 }
 
 void SdlPlatform::Relayout() {
@@ -657,6 +667,14 @@ LRESULT SdlPlatform::DefWindowProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) 
       return 0;
     case WM_PAINT:
       if (Window* win = Live(hwnd)) win->paintPending = false;
+      return 0;
+    case WM_SYSKEYUP:
+      // The menu key's default: a bar its handlers attached (the full-screen
+      // modes do) opens, as one that was there opened at the release.
+      if (Window* win = Live(hwnd); win != nullptr && m_bMenuKeyUnanswered && (w == VK_MENU || w == VK_F10)) {
+        m_bMenuKeyUnanswered = false;
+        if (win->bar.Attached() && !win->bar.IsOpen()) PostMenuResult(win->bar.OnKey(MenuBar::Key::Open));
+      }
       return 0;
     case WM_SYSCOMMAND:
       if ((w & 0xFFF0) == SC_CLOSE) return SendMessage(hwnd, WM_CLOSE, 0, 0);
@@ -824,7 +842,7 @@ void SdlPlatform::Activate(bool active) {
   }
   SDL_EnableScreenSaver();
   PostMenuResult(w->bar.Close());
-  m_bMenuKeyArmed = false;
+  m_bMenuKeyArmed = m_bMenuKeyUnanswered = false;
   m_nMenuButtons = 0;
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -899,6 +917,7 @@ void SdlPlatform::OnKey(const SDL_Event& e) {
   }
   if (down) {
     m_bMenuKeyArmed = menuKey && (e.key.repeat == 0 ? true : m_bMenuKeyArmed);
+    m_bMenuKeyUnanswered = false;
   }
   if (vk != 0) {
     bool sys = menuKey || altHeld;
@@ -910,6 +929,7 @@ void SdlPlatform::OnKey(const SDL_Event& e) {
   // Alt or F10 pressed and released alone opens the first popup.
   if (!down && menuKey) {
     if (m_bMenuKeyArmed && w->bar.Attached()) PostMenuResult(w->bar.OnKey(MenuBar::Key::Open));
+    m_bMenuKeyUnanswered = m_bMenuKeyArmed && !w->bar.Attached();
     m_bMenuKeyArmed = false;
   }
 }

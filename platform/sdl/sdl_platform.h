@@ -196,6 +196,9 @@ class SdlPlatform final : public IPlatform {
   // and geometry.
   TextBoxes m_Boxes{&m_hFocus};
   bool m_bMenuKeyArmed = false;  // Alt or F10 went down and nothing else since
+  // Alt or F10 went up alone with no bar to open: a bar that the handlers of
+  // its key-up attach opens when the key-up reaches the default handling.
+  bool m_bMenuKeyUnanswered = false;
   uint32_t m_nMenuButtons = 0;   // buttons whose press went to the menu
   bool m_bGlobalMouse = false;   // the driver knows where the cursor is outside the window
   bool m_bMouseInside = false;

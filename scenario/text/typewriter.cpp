@@ -64,14 +64,6 @@ bool InTextBuf(const char* p) {
 
 char*& ReadPos() { return g_ScriptRoot.m_pRead; }
 
-// Only the typing wait types. With no wait, a text is typed on only after
-// its line prompt was clicked (its logged part ends inside it): a finished
-// text, whose typing code stays in the effect slot, is never typed again
-// when a later line puts the read position back at the start of the buffer.
-bool HasTextToType() {
-  return g_nPending == PND_MSG || (g_nPending == 0 && g_ScriptRoot.m_pTextStart != g_pTextBuf);
-}
-
 // Paces the glyphs of skip state 1 by the text speed; false while the next
 // glyph is not yet due.
 bool GlyphDue() {
@@ -278,6 +270,14 @@ bool TypesOn() {
 }
 
 }  // namespace
+
+// Only the typing wait types. With no wait, a text is typed on only after
+// its line prompt was clicked (its logged part ends inside it): a finished
+// text, whose typing code stays in the effect slot, is never typed again
+// when a later line puts the read position back at the start of the buffer.
+bool HasTextToType() {
+  return g_nPending == PND_MSG || (g_nPending == 0 && g_ScriptRoot.m_pTextStart != g_pTextBuf);
+}
 
 void TypeMessageText() {
   if (g_EffectQueue[0].nCode != kEffectTypewriter) return;

@@ -3,3 +3,7 @@
 #pragma once
 
 void TypeMessageText();
+
+// Text of the current message is still to be typed, or typed and not yet
+// logged: the typewriter waits on the text, or types on after a line prompt.
+bool HasTextToType();

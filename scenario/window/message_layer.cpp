@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "scenario/text/typewriter.h"
 #include "scenario/window/message_draw.h"
 #include "scenario/window/message_window.h"
 #include "scenario/message/msg_system.h"
@@ -16,11 +17,14 @@ namespace {
 constexpr int kTextSpeedWholePage = 3;
 constexpr int kScreenScene = 1;  // a source selector of the window drawing
 
-// The typewriter stands before a two-byte character, an escape or an icon:
-// text of the line is left to type.
+// The typewriter stands before a two-byte character, an escape or an icon,
+// or at the end of a text it has typed but not yet logged: its last step,
+// which puts the line prompt at the cursor, is still to come.
 bool TypingInsideLine() {
   const char* p = g_ScriptRoot.m_pRead;
-  return p && (IsSjisLeadByte(*p) || *p == '\\' || *p == '@');
+  if (!p) return false;
+  if (*p == '\0') return p != g_ScriptRoot.m_pTextStart && HasTextToType();
+  return IsSjisLeadByte(*p) || *p == '\\' || *p == '@';
 }
 
 // Nothing shown since the last page, nor typed of the current line.

@@ -2,7 +2,8 @@
 // the movie's place while the game picture stays around it (a repaint
 // included), the end or a cancel ending it with the picture given back, a
 // movie that cannot play ending it at once, and the quit question over a
-// movie holding it on its frame, as the backdrop, until the answer.
+// movie holding it on its frame, as the backdrop, until the answer, after
+// which the game picture is around the movie again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -132,10 +133,20 @@ TEST_F(MovieModeTest, TheQuitQuestionHoldsTheMovieOnItsFrameUntilTheAnswer) {
   const uint32_t start = Platform().Now();
   Platform().At(start + 400, [this] { Platform().Close(); });
   Bgr held, during;
+  Seen asked{}, after{};
   Platform().At(start + 900, [this, &held] { held = m_Seen.back().movie; });
-  Platform().At(start + 1400, [this, &during] { during = m_Seen.back().movie; });
+  Platform().At(start + 1400, [this, &during, &asked] {
+    during = m_Seen.back().movie;
+    asked = m_Seen.back();
+  });
   ClickAt(start + 1500, 596, 354);  // no
+  Platform().At(start + 1900, [this, &after] { after = m_Seen.back(); });
   Play();
+  // Asked over the frame on black; answered, the game picture is around the movie again.
+  EXPECT_EQ(asked.beside, (Bgr{0, 0, 0}));
+  EXPECT_EQ(after.beside, kGame);
+  EXPECT_EQ(after.above, kGame);
+  EXPECT_NE(after.movie, kGame);
   EXPECT_GE(Platform().Now() - start, 1000u + 1000u);  // the movie went on for its whole length
   EXPECT_EQ(held, during);  // held on one frame, not darkened
   EXPECT_NE(held, kGame);

@@ -664,11 +664,17 @@ TEST_F(SdlPlatformTest, MenuChosenWithTheKeyboard) {
   EXPECT_EQ(msgs[1].wParam, static_cast<WPARAM>(VK_MENU));
 }
 
-TEST_F(SdlPlatformTest, AnOpenMenuEndsItsLoopWhenDetachedOrDeactivated) {
+TEST_F(SdlPlatformTest, AnOpenMenuEndsItsLoopWhenClosedOrDeactivated) {
   HWND hwnd = MakeGameWindow();
   ASSERT_NE(hwnd, nullptr);
   const std::function<void()> endings[] = {
-      [&] { P().SetMenu(hwnd, nullptr); },
+      [&] {
+        // A detach waits for the player, who closes the menu; then it is done.
+        P().SetMenu(hwnd, nullptr);
+        EXPECT_TRUE(DrainIds().empty());
+        EXPECT_TRUE(P().HasMenu(hwnd));
+        PushClick(900, 400);
+      },
       [&] {
         SDL_Event lost{};
         lost.type = SDL_WINDOWEVENT;
@@ -690,6 +696,73 @@ TEST_F(SdlPlatformTest, AnOpenMenuEndsItsLoopWhenDetachedOrDeactivated) {
     PushClick(512, kBar + 300);
     EXPECT_EQ(DrainIds(), (std::vector<uint32_t>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
   }
+}
+
+// Full screen as the engine runs it: the handlers attach the bar when Alt
+// is released alone and detach it at every pass while the cursor is off the
+// top row. The bar opens as it is attached, by Alt or by a click on it, and
+// stays until the player closes it; then the detach is done.
+LRESULT AttachOnAltProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) {
+  static const plat::Menu menu = GameMenu();
+  if (msg == WM_SYSKEYUP && w == VK_MENU && !plat::Get().HasMenu(hwnd)) plat::Get().SetMenu(hwnd, &menu);
+  return RecordingProc(hwnd, msg, w, l);
+}
+
+TEST_F(SdlPlatformTest, TheBarAttachedInFullScreenStaysOpenUntilThePlayerClosesIt) {
+  HWND hwnd = MakeGameWindow(AttachOnAltProc);
+  ASSERT_NE(hwnd, nullptr);
+  const auto press = [](SDL_Scancode k) {
+    PushKey(k, true);
+    PushKey(k, false);
+  };
+  struct Case {
+    std::function<void()> open, close;
+    uint32_t command;  // 0: closed without one
+  };
+  const Case cases[] = {
+      {[&] { press(SDL_SCANCODE_LALT); }, [&] { press(SDL_SCANCODE_ESCAPE); }, 0},
+      {[&] { press(SDL_SCANCODE_LALT); }, [&] { press(SDL_SCANCODE_RETURN); }, 112},
+      {[&] {
+         P().SetMenu(hwnd, &m_Menu);  // the cursor on the top row
+         PushClick(4, 10);
+       },
+       [&] { PushClick(30, ItemY(1)); }, 113},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    P().SetMenu(hwnd, nullptr);
+    DispatchAll();
+    g_Seen.clear();
+    c.open();
+    DispatchAll();
+    ASSERT_TRUE(P().HasMenu(hwnd));
+    P().SetMenu(hwnd, nullptr);  // the next pass
+    EXPECT_TRUE(P().HasMenu(hwnd));
+    c.close();
+    DispatchAll();
+    EXPECT_FALSE(P().HasMenu(hwnd));
+    std::vector<uint32_t> menu;
+    uint32_t command = 0;
+    for (const plat::Message& m : g_Seen) {
+      if (m.message == WM_ENTERMENULOOP || m.message == WM_EXITMENULOOP) menu.push_back(m.message);
+      if (m.message == WM_COMMAND) command = LOWORD(m.wParam);
+    }
+    EXPECT_EQ(menu, (std::vector<uint32_t>{WM_ENTERMENULOOP, WM_EXITMENULOOP}));
+    EXPECT_EQ(command, c.command);
+  }
+
+  // Alt with another key attaches the bar closed, and the pass takes it away.
+  P().SetMenu(hwnd, nullptr);
+  DispatchAll();
+  g_Seen.clear();
+  PushKey(SDL_SCANCODE_LALT, true);
+  press(SDL_SCANCODE_X);
+  PushKey(SDL_SCANCODE_LALT, false);
+  DispatchAll();
+  EXPECT_TRUE(P().HasMenu(hwnd));
+  for (const plat::Message& m : g_Seen) EXPECT_NE(m.message, WM_ENTERMENULOOP);
+  P().SetMenu(hwnd, nullptr);
+  EXPECT_FALSE(P().HasMenu(hwnd));
 }
 
 TEST_F(SdlPlatformTest, GrayingBelongsToTheIdAndSurvivesANewMenu) {

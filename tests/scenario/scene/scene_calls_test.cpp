@@ -1,6 +1,7 @@
 // The message system's side of the effect runners, driven through the 30 Hz
 // tick's effect step: the wait released at an effect's end, the page clear,
-// the end of the load cross-fade and the restart of a whole-page text.
+// the end of the load cross-fade, the restart of a whole-page text and the
+// typed text drawn again before the typewriter's end step.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "scenario/saved/settings.h"
 #include "scenario/text/text_buffer.h"
 #include "scenario/text/text_colours.h"
+#include "scenario/text/typewriter.h"
 #include "scenario/message/text_mode.h"
 #include "tests/support/script_harness.h"
 
@@ -227,6 +229,50 @@ TEST_F(SceneCallsTest, WholePageTextIsRestartedByTheRedraw) {
     EXPECT_EQ(g_nPending, c.resumed ? uint32_t{PND_PROMPT} : uint32_t{PND_MSG}) << "resumed, the whole page is typed at once";
   }
   g_nSkipState = 1;
+}
+
+// A redraw after the last glyph of a line and before the typewriter's end
+// step draws the typed text again: the cursor stays after it, and so does
+// the line prompt that the end step puts at the cursor.
+TEST_F(SceneCallsTest, ARedrawBeforeTheEndKeepsThePromptAfterTheText) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* log;  // logged at a line prompt clicked before
+    size_t start;     // what the log holds of the text
+    uint32_t pending;
+  } cases[] = {
+      {"a whole line", "\x82\xA0\x82\xA2", "", 0, PND_MSG},
+      {"after a line prompt", "\x82\xA0\\p\x82\xA2", "\x82\xA0\\p", 4, 0},
+  };
+  m_Core.m_nRasterPhase = 1;  // something moves: the redraw runs
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::memset(g_pTextBuf, 0, 64);
+    std::strcpy(g_pTextBuf, c.text);
+    std::strcpy(g_pLogLine, c.log);
+    g_ScriptRoot.m_pTextStart = g_pTextBuf + c.start;
+    g_ScriptRoot.m_pRead = g_pTextBuf + std::strlen(c.text);  // every glyph typed
+    g_nTextSpeed = 0;
+    g_nSkipState = 1;
+    g_nPending = c.pending;
+    m_Window.m_nShown = 1;
+    m_Window.m_nOriginX = m_Window.m_nCursorX = 7;
+    m_Window.m_nCharGap = 2;
+    g_nFontWidth = 20;
+    const int afterText = 7 + 2 * (2 + 20);
+    std::strcpy(m_Window.m_PpIcon.m_szName, "pp");
+    SetEffect(kEffectTypewriter);
+    EXPECT_EQ(RunFrameEffects(), 1);
+    EXPECT_EQ(m_Window.m_nCursorX, afterText);
+    g_dwLastGlyphTime = Platform().Now() - 1000;
+    TypeMessageText();
+    EXPECT_EQ(g_nPending, uint32_t{PND_PROMPT});
+    EXPECT_EQ(m_Window.m_PpIcon.m_nX, afterText);
+    ClearEffectQueue();
+  }
+  g_nSkipState = 1;
+  g_nFontWidth = 0;
 }
 
 }  // namespace
