@@ -426,7 +426,8 @@ void RemoveStaleTemporaries(const std::string& dir) {
   closedir(d);
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t len, unsigned newFileMode) {
+bool WriteFileAtomic(const std::string& path, const void* data, size_t len, unsigned newFileMode, bool* made) {
+  if (made != nullptr) *made = false;
   const std::string real = ResolvePath(path);
   if (real.empty() || real.back() == '/') return false;
   const size_t slash = real.rfind('/');
@@ -436,6 +437,7 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t len, unsi
   temp.append(kTempInfix).append(kTempRandom, 'X');
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
+  if (made != nullptr) *made = true;
   struct stat old;
   const mode_t mode = stat(real.c_str(), &old) == 0 ? (old.st_mode & 07777) : static_cast<mode_t>(newFileMode);
   bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data, len) == static_cast<int64_t>(len) &&

@@ -76,8 +76,10 @@ class File {
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out);
 // Writes a file whole through a temporary file in the same folder, flushed and
 // renamed over the old one: a crash leaves the old file or the new one, never a torn one.
-// The file keeps its permissions; a new one gets `newFileMode`.
-bool WriteFileAtomic(const std::string& path, const void* data, size_t len, unsigned newFileMode = 0644);
+// The file keeps its permissions; a new one gets `newFileMode`. `made`, when
+// given, tells whether the temporary could be made at all.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t len, unsigned newFileMode = 0644,
+                     bool* made = nullptr);
 // True when both paths name one file (the same device and inode: links and
 // doubled separators do not matter); false when either cannot be read.
 bool IsSameFile(const std::string& a, const std::string& b);
