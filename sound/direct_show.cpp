@@ -32,6 +32,7 @@ CDirectShow::~CDirectShow() {
 int CDirectShow::StartThread(IMovieSurface* surface, const int* musicOn) {
   m_pDirectDraw = surface;
   m_pbMusicOn = musicOn;
+  m_pApp = &AppFrame();
   m_nVolume = g_nBgmLevel;
   if (!m_pWake) m_pWake = plat::Get().CreateEvent(false, false);
   return m_pWake ? Start() : 1;
@@ -58,7 +59,7 @@ int CDirectShow::Run() {
       {
         CLockHolder hold(&m_Lock);
         // No frame is handed to a window that is gone.
-        if (m_bRun && AppFrame().m_nState != 4) {
+        if (m_bRun && m_pApp->m_nState != 4) {
           FrameStep();
           ++m_nSteps;
         }
