@@ -104,7 +104,8 @@ int CAppBase::Init() {
   return 1;
 }
 
-void CAppBase::Exit() {
+int CAppBase::Exit() {
+  int code = 0;
   if (m_pWindow) {
     Tear(kTearWindow);
     // A start-up that failed leaves its window behind; no process end tidies it here.
@@ -134,7 +135,7 @@ void CAppBase::Exit() {
   // After the lock is given back, so that the installed copy can start.
   if (m_pQelBase && m_pQelBase->m_bRedirect) {
     Tear(kTearInstalledCopy);
-    m_pQelBase->StartInstalledCopy();
+    if (!m_pQelBase->StartInstalledCopy()) code = 1;
   }
   SetCoreState(nullptr);
   if (m_pQelBase) {
@@ -149,6 +150,7 @@ void CAppBase::Exit() {
     Tear(kTearDrawRect);
     DeleteAndClear(m_pDrawRect);
   }
+  return code;
 }
 
 LRESULT CAppBase::OnMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lParam) {
@@ -257,6 +259,5 @@ void CAppBase::OnSysKeyUp(HWND hwnd) {
 
 int QelMain() {
   if (g_App.Init() == 1) g_App.m_pQelBase->Run();
-  g_App.Exit();
-  return 0;
+  return g_App.Exit();
 }

@@ -32,8 +32,10 @@ class CAppBase : public CAppGraphics {
 
   // 1 started, 0 start-up ended (the message, if any, has been shown).
   int Init();
-  // Tears down whatever exists; safe after any failed start-up step.
-  void Exit();
+  // Tears down whatever exists; safe after any failed start-up step. The
+  // program's exit code: 1 when the installed copy it was to start could not
+  // be started, else 0.
+  int Exit();
 
   plat::SingleInstance* m_hMutex = nullptr;
   CQelBase* m_pQelBase = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/profile_file.h"
 #include "platform/registry_store.h"
 #include "platform/removable_media.h"
+#include "platform/sjis.h"
 #include "platform/system.h"
 
 namespace {
@@ -70,9 +71,11 @@ void CQelBase::ReadInstallConfig() {
   }
   const std::string runningName = m_ModulePath.Title() + m_ModulePath.Ext();
   auto path = values.find("Path");
-  if (path != values.end() && IsAbsoluteFolder(path->second))
-    m_InstallPath.SetPath(path->second + runningName);
-  else
+  if (path != values.end() && IsAbsoluteFolder(path->second)) {
+    // A folder written without its closing separator is the same folder.
+    const char last = path->second.back();
+    m_InstallPath.SetPath(path->second + (last == '/' || last == '\\' ? "" : "/") + runningName);
+  } else
     m_InstallPath.CopyFrom(m_ModulePath);
   auto instType = values.find("InstType");
   m_bFullInstall = (instType != values.end() && instType->second == "1") ? 0 : 1;
@@ -94,9 +97,14 @@ bool CQelBase::IsInstalledCopy() {
          plat::IsSameFile(m_InstallPath.Path(), plat::ProgramPath());
 }
 
-void CQelBase::StartInstalledCopy() {
+bool CQelBase::StartInstalledCopy() {
   CFilePath folder;
   folder.CopyFrom(m_InstallPath);
-  // A failure is silent: the player started a copy that cannot reach its game.
-  plat::Get().StartProgram(m_InstallPath.Path(), folder.GetDirPath());
+  if (plat::Get().StartProgram(m_InstallPath.Path(), folder.GetDirPath())) return true;
+  // The player started a copy that cannot reach its game: where it looked is
+  // what they need to know.
+  ShowError((SjisText(u8"インストールされたプログラムを起動できませんでした。\n") +
+             plat::Utf8ToSjis(m_InstallPath.Path()))
+                .c_str());
+  return false;
 }

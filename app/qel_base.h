@@ -53,7 +53,8 @@ class CQelBase : public IWinHook, public CCoreState {
   // After ReadInstallConfig: true when this program is the installed copy.
   bool IsInstalledCopy();
   // The installed copy, started at exit when this one redirected to it.
-  void StartInstalledCopy();
+  // False, with the reason shown, when the installed copy could not be started.
+  bool StartInstalledCopy();
 
   // --- the main loop (qel_loop.cpp)
   // The start-up screens, the main loop until the window is destroyed, then Release.
@@ -149,6 +150,9 @@ class CQelBase : public IWinHook, public CCoreState {
   // `withClean` the clean screen's), the screen's tables, `execute`, the
   // screen unhooked, a close it received passed on, the mark cleared.
   int RunScreen(IProgMode& screen, bool withClean, const std::function<int(const ModeContext&)>& execute);
+  // The runner pattern up to the screen unhooked: the mark stays.
+  int RunMarked(IProgMode& screen, bool withClean, const std::function<int(const ModeContext&)>& execute);
+  void ClearBusyMark();
   // The pictures handed to a screen: the front screen, the back buffer, the clean screen.
   int DescribePictures(ScreenDesc out[3], bool withClean) const;
   // The screen out of the hook list, and a close it received passed on.

@@ -19,8 +19,11 @@ int CQelBase::WriteExportFile(const char* fileName, const void* data, size_t siz
   plat::File existing;
   if (existing.Open(path, plat::File::Mode::Read)) return 1;
   // Written whole or not at all: a failed export leaves no file behind.
-  if (size == 0 || !plat::WriteFileAtomic(path, data, size)) {
-    ShowError(SjisText(u8"出力ＢＭＰファイルの書き込みに失敗しました。").c_str());
+  // Nothing to write is a failed write.
+  bool made = size == 0;
+  if (size == 0 || !plat::WriteFileAtomic(path, data, size, 0644, &made)) {
+    ShowError(made ? SjisText(u8"出力ＢＭＰファイルの書き込みに失敗しました。").c_str()
+                   : SjisText(u8"出力ＢＭＰファイルの生成に失敗しました。").c_str());
     return 0;
   }
   return 1;

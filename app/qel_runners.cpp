@@ -44,7 +44,7 @@ void CQelBase::UnhookScreen(IProgMode& screen) {
   if (screen.m_bCloseRequested) plat::Get().PostMessage(m_hWnd, WM_CLOSE, 0, 0);
 }
 
-int CQelBase::RunScreen(IProgMode& screen, bool withClean, const std::function<int(const ModeContext&)>& execute) {
+int CQelBase::RunMarked(IProgMode& screen, bool withClean, const std::function<int(const ModeContext&)>& execute) {
   m_bModeRunning = 1;
   EnableItem(m_hWnd, IDM_BACK_TO_TITLE, false);
   ScreenDesc pictures[3];
@@ -52,19 +52,31 @@ int CQelBase::RunScreen(IProgMode& screen, bool withClean, const std::function<i
   screen.m_pBlendTable = &m_AlphaTables.m_AlphaMulTable[0][0];
   const int result = execute(ctx);
   UnhookScreen(screen);
+  return result;
+}
+
+void CQelBase::ClearBusyMark() {
   m_bModeRunning = 0;
   EnableItem(m_hWnd, IDM_BACK_TO_TITLE, true);
+}
+
+int CQelBase::RunScreen(IProgMode& screen, bool withClean, const std::function<int(const ModeContext&)>& execute) {
+  const int result = RunMarked(screen, withClean, execute);
+  ClearBusyMark();
   return result;
 }
 
 void CQelBase::StartUp() {
   LoadNamePictures();
   // The logo's runner attaches it itself.
-  RunScreen(m_Logo, false, [this](const ModeContext& ctx) {
+  RunMarked(m_Logo, false, [this](const ModeContext& ctx) {
     if (m_Logo.m_bCloseRequested) return kModeNotRun;
     m_Logo.Attach(ctx);
     return m_Logo.Execute(ctx);
   });
+  // A program that ends during the logo stays busy: nothing paints or
+  // returns to the title on its way out.
+  if (!m_bQuit) ClearBusyMark();
 }
 
 int CQelBase::RunSaveMode() {

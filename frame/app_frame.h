@@ -3,6 +3,7 @@
 // registers itself when it is made; a program without it (a test of a lower
 // layer, a fuzzer) gets a quiet stand-in.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "frame/win_hook.h"
@@ -28,7 +29,9 @@ class CAppFrame : public IWinHook {
   CWindow* m_pWindow = nullptr;
   int m_bCoarseTimer = 0;
   uint32_t m_nTimerMinPeriod = 0;
-  int m_nState = 0;  // 0 not started, 1 active, 2 inactive, 3 closing, 4 window destroyed
+  // 0 not started, 1 active, 2 inactive, 3 closing, 4 window destroyed; the
+  // movie thread reads it too.
+  std::atomic<int> m_nState{0};
   CKeyManager* m_pKeyManager = nullptr;
   int m_bUseMmx = 0;
   int m_bDialogOpen = 0;

@@ -452,16 +452,20 @@ void SyncFolder(const std::string& real) {
 
 // The file's bytes in a flushed temporary of its folder. The file itself
 // must be missing or a plain file, so that the rename cannot fail on it.
-bool Stage(const AtomicFile& file, unsigned newFileMode, StagedFile* out) {
+// `made` becomes false when not even the temporary could be made.
+bool Stage(const AtomicFile& file, unsigned newFileMode, StagedFile* out, bool* made) {
   const std::string real = ResolvePath(file.path);
-  if (real.empty() || real.back() == '/') return false;
   struct stat old;
-  const bool exists = stat(real.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) return false;
+  const bool exists = !real.empty() && stat(real.c_str(), &old) == 0;
   std::string temp = real;
   temp.append(kTempInfix).append(kTempRandom, 'X');
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  const int fd = real.empty() || real.back() == '/' || (exists && !S_ISREG(old.st_mode))
+                     ? -1
+                     : mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    if (made != nullptr) *made = false;
+    return false;
+  }
   const mode_t mode = exists ? (old.st_mode & 07777) : static_cast<mode_t>(newFileMode);
   bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, file.data, file.len) == static_cast<int64_t>(file.len) &&
             fsync(fd) == 0;
@@ -476,10 +480,11 @@ bool Stage(const AtomicFile& file, unsigned newFileMode, StagedFile* out) {
 
 }  // namespace
 
-bool WriteFilesAtomic(const std::vector<AtomicFile>& files, unsigned newFileMode) {
+bool WriteFilesAtomic(const std::vector<AtomicFile>& files, unsigned newFileMode, bool* made) {
+  if (made != nullptr) *made = true;
   std::vector<StagedFile> staged(files.size());
   size_t done = 0;
-  while (done < files.size() && Stage(files[done], newFileMode, &staged[done])) ++done;
+  while (done < files.size() && Stage(files[done], newFileMode, &staged[done], made)) ++done;
   bool ok = done == files.size();
   for (size_t i = 0; i < done; ++i) {
     ok = ok && rename(staged[i].temp.c_str(), staged[i].real.c_str()) == 0;
@@ -491,8 +496,8 @@ bool WriteFilesAtomic(const std::vector<AtomicFile>& files, unsigned newFileMode
   return ok;
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t len, unsigned newFileMode) {
-  return WriteFilesAtomic({AtomicFile{path, data, len}}, newFileMode);
+bool WriteFileAtomic(const std::string& path, const void* data, size_t len, unsigned newFileMode, bool* made) {
+  return WriteFilesAtomic({AtomicFile{path, data, len}}, newFileMode, made);
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {

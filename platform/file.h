@@ -79,19 +79,22 @@ class File {
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out);
 // Writes a file whole through a temporary file in the same folder, flushed and
 // renamed over the old one: a crash leaves the old file or the new one, never a torn one.
-// The file keeps its permissions; a new one gets `newFileMode`.
-bool WriteFileAtomic(const std::string& path, const void* data, size_t len, unsigned newFileMode = 0644);
+// The file keeps its permissions; a new one gets `newFileMode`. `made`, when
+// given, tells whether the temporary could be made at all.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t len, unsigned newFileMode = 0644,
+                     bool* made = nullptr);
 // Files that belong together, written as WriteFileAtomic writes one: every
 // temporary is written and flushed before the first rename, and the renames
 // follow each other in the given order. A failure before the renames, such as
 // a full disk or a name taken by a folder, changes none of the files; a crash
-// can only fall between two renames.
+// can only fall between two renames. `made` tells whether every temporary
+// could be made.
 struct AtomicFile {
   std::string path;
   const void* data;
   size_t len;
 };
-bool WriteFilesAtomic(const std::vector<AtomicFile>& files, unsigned newFileMode = 0644);
+bool WriteFilesAtomic(const std::vector<AtomicFile>& files, unsigned newFileMode = 0644, bool* made = nullptr);
 // True when both paths name one file (the same device and inode: links and
 // doubled separators do not matter); false when either cannot be read.
 bool IsSameFile(const std::string& a, const std::string& b);

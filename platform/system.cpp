@@ -1,7 +1,6 @@
 #include "platform/system.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,16 @@ std::vector<LockFolder> LockFolders() {
   return out;
 }
 
+// The locks this process holds, by path.
+std::mutex& HeldMutex() {
+  static std::mutex s_Mutex;
+  return s_Mutex;
+}
+std::set<std::string>& HeldPaths() {
+  static std::set<std::string> s_Paths;
+  return s_Paths;
+}
+
 // True for a folder of this user alone: a real folder (not a link), owned by
 // the user, that no one else may enter. With `make` it is made first (0700,
 // and its parent too) when missing.
@@ -133,18 +144,29 @@ bool SingleInstance::Acquire(const std::string& name) {
   if (folder.empty())
     return Fail("no folder of this user's own for the single-instance lock (tried " + tried + ")");
   const std::string path = folder + "/" + safe + ".lock";
+  // A record lock belongs to this process alone: a child it forks (a box
+  // shown in a process of its own) never keeps it. Within the process, any
+  // open of the file would take it again and its close would drop it: the
+  // file is not even opened while this process holds it.
+  std::lock_guard<std::mutex> hold(HeldMutex());
+  if (HeldPaths().count(path) != 0) return false;
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     const int error = errno;
     return Fail("cannot make the single-instance lock " + path + ": " + std::strerror(error));
   }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  if (fcntl(fd, F_SETLK, &whole) != 0) {
     const int error = errno;
     close(fd);
     // Another instance runs: that one says nothing.
-    if (error == EWOULDBLOCK) return false;
+    if (error == EACCES || error == EAGAIN) return false;
     return Fail("cannot take the single-instance lock " + path + ": " + std::strerror(error));
   }
+  HeldPaths().insert(path);
+  m_Path = path;
   m_fd = fd;
   return true;
 }
@@ -152,7 +174,10 @@ bool SingleInstance::Acquire(const std::string& name) {
 void SingleInstance::Release() {
   // The file stays: removing it would let a second process lock a new one
   // while a third still holds the old.
-  if (m_fd >= 0) close(m_fd);
+  if (m_fd < 0) return;
+  std::lock_guard<std::mutex> hold(HeldMutex());
+  close(m_fd);
+  HeldPaths().erase(m_Path);
   m_fd = -1;
 }
 

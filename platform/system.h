@@ -19,8 +19,9 @@ std::string ProgramFolder();
 // Full path of the running executable.
 std::string ProgramPath();
 
-// One instance per name and user: a lock file "<name>.lock", held with flock
-// for the life of the object, in the first folder that belongs to the user
+// One instance per name and user: a lock file "<name>.lock", held with a
+// record lock of this process (not shared with its children) for the life
+// of the object, in the first folder that belongs to the user
 // alone (owned by the user, no access for others, not a link): the runtime
 // folder $XDG_RUNTIME_DIR, else "qel" in the cache folder ($XDG_CACHE_HOME or
 // ~/.cache), else "qel-<uid>" in the temporary folder; the last two are made
@@ -44,6 +45,7 @@ class SingleInstance {
   bool Fail(std::string reason);  // false
 
   int m_fd = -1;
+  std::string m_Path;
   std::string m_Failure;
 };
 

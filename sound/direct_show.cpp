@@ -1,8 +1,10 @@
 #include "sound/direct_show.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
+#include "frame/app_frame.h"
 #include "frame/error_box.h"
 #include "frame/sjis_text.h"
 #include "platform/platform.h"
@@ -30,6 +32,7 @@ CDirectShow::~CDirectShow() {
 int CDirectShow::StartThread(IMovieSurface* surface, const int* musicOn) {
   m_pDirectDraw = surface;
   m_pbMusicOn = musicOn;
+  m_pApp = &AppFrame();
   m_nVolume = g_nBgmLevel;
   if (!m_pWake) m_pWake = plat::Get().CreateEvent(false, false);
   return m_pWake ? Start() : 1;
@@ -55,7 +58,8 @@ int CDirectShow::Run() {
       m_bInFrame = 1;
       {
         CLockHolder hold(&m_Lock);
-        if (m_bRun) {
+        // No frame is handed to a window that is gone.
+        if (m_bRun && m_pApp->m_nState != 4) {
           FrameStep();
           ++m_nSteps;
         }
@@ -121,13 +125,14 @@ int CDirectShow::Open(const char* fileName) {
   return 0;
 }
 
+// A movie that was started stays marked paused once closed.
 int CDirectShow::Close(int) {
   CLockHolder hold(&m_Lock);
   m_Playback.SetVolume(plat::kVolumeSilent);
+  if (m_bPaused) Resume();
   Pause();
   m_bFrameFlag = 0;
   m_bOpen = 0;
-  m_bPaused = 0;
   m_bHasVideo = m_bHasAudio = m_bSurfaceOk = 0;
   m_Playback.Close();
   return 0;
@@ -230,7 +235,16 @@ void CDirectShow::SetPosition(int x, int y) {
   m_nY = y;
 }
 
+namespace {
+
+// Script coordinates may lie anywhere: the far edge stops at the largest one.
+int32_t FarEdge(int32_t from, int32_t size) {
+  return static_cast<int32_t>(std::min<int64_t>(int64_t{from} + size, INT32_MAX));
+}
+
+}  // namespace
+
 void CDirectShow::GetRect(RECT* out) {
   if (out == nullptr) return;
-  *out = RECT{m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight};
+  *out = RECT{m_nX, m_nY, FarEdge(m_nX, m_nWidth), FarEdge(m_nY, m_nHeight)};
 }

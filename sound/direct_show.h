@@ -15,6 +15,8 @@
 #include "platform/wintypes.h"
 #include "sound/movie_playback.h"
 
+class CAppFrame;
+
 class CDirectShow : public CThread {
  public:
   static constexpr uint32_t kWakeMs = 30;
@@ -68,6 +70,7 @@ class CDirectShow : public CThread {
 
   std::atomic<int32_t> m_bInFrame{0};
   std::atomic<int32_t> m_bRun{1};
+  CAppFrame* m_pApp = nullptr;  // whose window's end stops the frames
   IMovieSurface* m_pDirectDraw = nullptr;
   const int* m_pbMusicOn = nullptr;
   MoviePlayback m_Playback;

@@ -1,6 +1,6 @@
 // The two-pixel "MMX" blend: every byte, alpha included, becomes
-// u + (((s - u) * (k >> 1)) >> 7) in 16-bit lanes, which is what players of the
-// original saw. Written once with the compiler's vector types and built for
+// u + (((s - u) * (k >> 1)) >> 7) in 16-bit lanes: the games' pictures were
+// made to look as this path draws them. Written once with the compiler's vector types and built for
 // SSE2, AVX2 and AVX-512: the results are identical, the widest available runs.
 #include <algorithm>
 #include <cstdint>

@@ -4,8 +4,8 @@
 
 namespace {
 
-// v + ((target - v) * m >> 8) in the 32-bit arithmetic of the original, whose
-// amount is not bounded; the caller keeps the low 8 bits.
+// v + ((target - v) * m >> 8) in 32-bit arithmetic that wraps, since scripts
+// may give any amount; the caller keeps the low 8 bits.
 inline int Toward(int v, int target, int m) {
   return static_cast<int32_t>(static_cast<uint32_t>(target - v) * static_cast<uint32_t>(m)) >> 8;
 }

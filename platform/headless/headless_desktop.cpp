@@ -18,6 +18,7 @@ bool HeadlessPlatform::StartProgram(const std::string& path, const std::string& 
   if (m_OnStartProgram) m_OnStartProgram(started);
   std::lock_guard<std::mutex> lock(m_DesktopMutex);
   m_StartedPrograms.push_back(started);
+  if (m_bStartProgramFails) return false;
   return true;
 }
 

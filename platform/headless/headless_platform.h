@@ -316,6 +316,8 @@ class HeadlessPlatform : public IPlatform, private WaitClock, private TextEntryH
   std::vector<StartedProgram> StartedPrograms() const;  // every start, in order
   // Runs at each start, on the caller's thread, before it is recorded.
   std::function<void(const StartedProgram&)> m_OnStartProgram;
+  // Starts are recorded and fail, as for a program that cannot be run.
+  bool m_bStartProgramFails = false;
 
   IAudio* Audio() override;
 

@@ -111,6 +111,10 @@ SdlPlatform::SdlPlatform() : m_MainThread(std::this_thread::get_id()) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   // A long composition arrives whole, not cut at 32 bytes.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  // The signals that ask the program to end are ours, heard even while a box
+  // is open: the box closes and the program ends as after a confirmed close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  m_pEndSignals = std::make_unique<EndSignals>();
   m_bVideo = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!m_bVideo) std::fprintf(stderr, "qel: SDL video: %s\n", SDL_GetError());
   // SDL starts with text input on; only a text box with the focus has it.
@@ -128,9 +132,15 @@ SdlPlatform::SdlPlatform() : m_MainThread(std::this_thread::get_id()) {
     const Uint32 wake = SDL_RegisterEvents(1);
     m_nWakeEvent = wake != static_cast<Uint32>(-1) ? wake : 0;
   }
+  m_pEndSignals->Watch([this] {
+    EndBoxes();
+    m_bSignalled = true;
+    WakeMain();
+  });
 }
 
 SdlPlatform::~SdlPlatform() {
+  m_pEndSignals.reset();
   // A box handed over after the last pump is still shown.
   if (OnMainThread()) ShowDeferredBoxes();
   m_pWindow.reset();
@@ -168,7 +178,7 @@ void SdlPlatform::WaitForEvents(uint32_t ms) {
 bool SdlPlatform::HasWork() {
   Window* w = m_pWindow.get();
   if (w == nullptr) return false;
-  if (m_bEndRequested) return true;
+  if (m_bEndRequested || m_bSignalled) return true;
   if (w->visible && (w->redraw || w->paintPending || m_Picture.Pending() || m_Cover.Pending())) return true;
   std::lock_guard<std::mutex> lock(m_Mutex);
   return !m_Queue.empty() || !m_DeferredBoxes.empty() || m_bWarpPending;
@@ -1025,6 +1035,7 @@ void SdlPlatform::RedrawIfNeeded() {
 }
 
 void SdlPlatform::EndOnRequest() {
+  if (m_bSignalled.exchange(false)) m_bEndRequested = true;
   if (!m_bEndRequested || m_pWindow == nullptr) return;
   m_bEndRequested = false;
   // As after a confirmed close: the window goes, and the shutdown runs.

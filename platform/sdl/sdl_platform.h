@@ -19,6 +19,7 @@
 #include "platform/event_hub.h"
 #include "platform/platform.h"
 #include "platform/press_latch.h"
+#include "platform/sdl/end_signals.h"
 #include "platform/sdl/menu_bar.h"
 #include "platform/sdl/picture_frame.h"
 #include "platform/sdl/text_entry_box.h"
@@ -185,6 +186,7 @@ class SdlPlatform final : public IPlatform {
   uint32_t m_nWakeEvent = 0;  // SDL's event type of WakeMain, 0 when none could be registered
   std::atomic<bool> m_bWakePosted{false};  // one wake is in SDL's queue
   bool m_bEndRequested = false;  // by a signal; main thread
+  std::atomic<bool> m_bSignalled{false};  // by the signal watcher, for the main thread
   std::thread::id m_MainThread;
   EventHub m_Events{SteadyWaitClock()};
 
@@ -235,6 +237,7 @@ class SdlPlatform final : public IPlatform {
 
   std::once_flag m_AudioOnce;
   std::unique_ptr<SdlAudio> m_pAudio;  // closed before SDL ends
+  std::unique_ptr<EndSignals> m_pEndSignals;  // ended first
 };
 
 }  // namespace plat

@@ -2,7 +2,9 @@
 // system functions of `float`, the font and the movies.
 #include <string>
 
+#include "frame/error_box.h"
 #include "frame/file_path.h"
+#include "frame/sjis_text.h"
 #include "graphics/screen/virtual_screen.h"
 #include "platform/file.h"
 #include "platform/system.h"
@@ -68,12 +70,19 @@ void CmdAvi() {
   CoreAviPlay((plat::ProgramFolder() + name + ".avi").c_str());
 }
 
-// An empty name still makes a path, "movie/.mpg", whose file is missing.
+// An empty name still makes a path, "movie/.mpg", whose file is missing; a
+// name that would leave the game folder is missing too, and said so as the
+// player says it of a file that is not there.
 void CmdMovie() {
-  std::string name = ArgAsText(0);
-  if (!name.empty() && !plat::IsContainedName(name)) return;
+  const std::string given = ArgAsText(0);
+  std::string name = given;
   std::string drive, dir, title, ext;
   SplitPath(name, &drive, &dir, &title, &ext);
   if (ext.empty()) name += ".mpg";
-  CoreRunMovieMode((plat::ProgramFolder() + "movie/" + name).c_str(), ArgAsInt(1), ArgAsInt(2));
+  const std::string path = plat::ProgramFolder() + "movie/" + name;
+  if (!given.empty() && !plat::IsContainedName(given)) {
+    ShowError((SjisText(u8"ムービーの読み込みエラーです。\n") + path).c_str());
+    return;
+  }
+  CoreRunMovieMode(path.c_str(), ArgAsInt(1), ArgAsInt(2));
 }

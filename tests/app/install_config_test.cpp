@@ -102,6 +102,7 @@ TEST_F(InstallConfigTest, TheKeyNamesTheInstalledProgramAndWhereTheVoicesAre) {
       {"", "", 1, ""},
       {"Path=/opt/game/\nInstType=1\nExe=game.bin\n", "/opt/game/game.bin", 0, "game.bin"},
       {"Path=/opt/game/\nInstType=0\n", "/opt/game/" + m_Exe, 1, ""},
+      {"Path=/opt/game\nExe=game.bin\n", "/opt/game/game.bin", 1, "game.bin"},  // the separator supplied
       {"InstType=2\nExe=other\n", TempDir() + "other", 1, "other"},
       // What the file names is started at exit: only a folder from the root
       // and a plain file name count.
@@ -140,7 +141,7 @@ TEST_F(InstallConfigTest, TheInstalledCopyIsKnownByItsPathOrItsFile) {
       {TempDir() + "linked/", true},      // a link to the running file
       {TempDir() + "/", true},            // a doubled separator
       {TempDir() + "copy/", false},       // another file
-      {TempDir().substr(0, TempDir().size() - 1), false},  // no trailing separator
+      {TempDir().substr(0, TempDir().size() - 1), true},   // no trailing separator
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -183,6 +184,28 @@ TEST_F(InstallConfigTest, AnotherCopyStartsTheInstalledOneAfterGivingBackTheLock
   EXPECT_EQ(started[0].path, TempDir() + "installed/game");
   EXPECT_EQ(started[0].folder, TempDir() + "installed/");
   EXPECT_TRUE(lockFree);
+}
+
+TEST_F(InstallConfigTest, AnInstalledCopyThatCannotBeStartedIsSaidAndTheExitCodeSaysSo) {
+  WriteKey("Path=" + TempDir() + "installed\nExe=game\n");
+  ASSERT_EQ(g_App.Init(), 0);
+  Platform().m_bStartProgramFails = true;
+  Platform().ExpectBox(IDOK);
+  EXPECT_EQ(g_App.Exit(), 1);
+  Platform().m_bStartProgramFails = false;
+  ASSERT_EQ(Platform().StartedPrograms().size(), 1u);
+  EXPECT_EQ(Platform().StartedPrograms()[0].path, TempDir() + "installed/game");
+  ASSERT_EQ(Platform().Boxes().size(), 1u);
+  EXPECT_EQ(plat::SjisToUtf8(Platform().Boxes()[0].text),
+            reinterpret_cast<const char*>(u8"インストールされたプログラムを起動できませんでした。\n") + TempDir() +
+                "installed/game");
+  EXPECT_EQ(plat::SjisToUtf8(Platform().Boxes()[0].caption), "QEL");
+  // A copy that started the installed one, or ran itself, ends with 0.
+  ASSERT_EQ(g_App.Init(), 0);
+  EXPECT_EQ(g_App.Exit(), 0);
+  WriteKey("");
+  ASSERT_EQ(g_App.Init(), 1);
+  EXPECT_EQ(g_App.Exit(), 0);
 }
 
 }  // namespace

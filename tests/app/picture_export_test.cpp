@@ -50,7 +50,7 @@ TEST_F(PictureExportTest, FailuresLeaveNoFileAndSaySo) {
       {"/tmp/qel-export-escape.bmp", "BM", u8"出力ＢＭＰファイルの生成に失敗しました。",
        "save/bmp/tmp/qel-export-escape.bmp"},
       {"empty.bmp", "", u8"出力ＢＭＰファイルの書き込みに失敗しました。", "save/bmp/empty.bmp"},
-      {"no/such.bmp", "BM", u8"出力ＢＭＰファイルの書き込みに失敗しました。", "save/bmp/no/such.bmp"},
+      {"no/such.bmp", "BM", u8"出力ＢＭＰファイルの生成に失敗しました。", "save/bmp/no/such.bmp"},
   };
   for (const Case& c : cases) {
     Platform().ExpectBox(IDOK);

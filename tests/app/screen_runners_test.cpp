@@ -21,6 +21,9 @@
 #include "scenario/window/message_window.h"
 #include "scenario/message/msg_system.h"
 #include "scenario/message/pending.h"
+#include "scenario/message/wait_buttons.h"
+#include "scenario/scene/sprite_table.h"
+#include "graphics/picture/colour_filters.h"
 #include "scenario/script/script_context.h"
 #include "scenario/script/script_file.h"
 #include "scenario/script/script_position.h"
@@ -89,6 +92,19 @@ TEST_F(RunnerTest, EveryRunnerMarksTheGameBusyAndGivesTheMenuBack) {
   EXPECT_TRUE(Enabled(IDM_BACK_TO_TITLE));
   EXPECT_EQ(m_pCore->m_bModeRunning, 0);
   EXPECT_EQ(Hooks(), hooks);
+}
+
+// The start-up screens leave the busy mark to a program that is ending.
+TEST_F(RunnerTest, StartUpGivesTheMenuBackUnlessTheProgramEnds) {
+  for (int quit : {0, 1}) {
+    SCOPED_TRACE(quit);
+    m_pCore->m_bQuit = quit;
+    m_pCore->StartUp();
+    EXPECT_EQ(m_pCore->m_bModeRunning, quit);
+    EXPECT_EQ(Enabled(IDM_BACK_TO_TITLE), quit == 0);
+  }
+  m_pCore->m_bQuit = 0;
+  m_pCore->m_bModeRunning = 0;
 }
 
 TEST_F(RunnerTest, TheQuestionOverAScreenKeepsTheTitleItemGrayAndGivesQuitBack) {
@@ -242,6 +258,50 @@ TEST_F(TitleReturnTest, FromInsideAWindowFadeTheCommandEndsOnTheLinesItCameFrom)
   int after = -1;
   EXPECT_EQ(GetGlobalVar("after", &after), nullptr);
   EXPECT_EQ(after, 0);  // the line after the fade never ran
+  ExpectAtTheTitle();
+}
+
+// What the scene was left with goes: the sprites' looks, the raster, the
+// read colour switch, the cancel button, the weather, the filter, mono.
+TEST_F(TitleReturnTest, TheSceneComesBackPlain) {
+  ASSERT_EQ(MakeSpriteTable(3), 1);
+  for (int i = 0; i < 3; ++i) {
+    CSprite* s = SpriteAt(i);
+    ASSERT_NE(s, nullptr);
+    s->m_nClass = 2;
+    s->m_nBlend = 1;
+    s->m_nAnchor = 2;
+  }
+  m_pCore->m_nRasterPhase = 1;
+  m_pCore->m_bReadColour = 0;
+  g_nCancelButton = 2;
+  m_pCore->m_Fall.m_nState = CFall::kRunning;
+  m_pCore->m_Fall.m_nOpacity = 255;
+  m_pCore->m_Fall.m_nQueuedType = CFall::kRain;
+  m_pCore->m_Filter.m_nState = CFilter::kShown;
+  m_pCore->m_Filter.m_nOpacity = 200;
+  g_nMonoMode = 1;
+  Platform().ExpectBox(IDOK);
+  EXPECT_TRUE(Platform().ChooseMenu(IDM_BACK_TO_TITLE));
+  // The background keeps its look.
+  EXPECT_EQ(SpriteAt(0)->m_nClass, 2);
+  EXPECT_EQ(SpriteAt(0)->m_nBlend, 1);
+  EXPECT_EQ(SpriteAt(0)->m_nAnchor, 2);
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_EQ(SpriteAt(i)->m_nClass, 0) << i;
+    EXPECT_EQ(SpriteAt(i)->m_nBlend, 0) << i;
+    EXPECT_EQ(SpriteAt(i)->m_nAnchor, 0) << i;
+  }
+  EXPECT_EQ(m_pCore->m_nRasterPhase, 0);
+  EXPECT_EQ(m_pCore->m_bReadColour, 1);
+  EXPECT_EQ(g_nCancelButton, -1);
+  EXPECT_EQ(m_pCore->m_Fall.m_nState, CFall::kOff);
+  EXPECT_EQ(m_pCore->m_Fall.m_nOpacity, 0);
+  EXPECT_EQ(m_pCore->m_Fall.m_nQueuedType, CFall::kNoType);
+  EXPECT_EQ(m_pCore->m_Filter.m_nState, CFilter::kOff);
+  EXPECT_EQ(m_pCore->m_Filter.m_nOpacity, 0);
+  EXPECT_EQ(g_nMonoMode, 0);
+  FreeSpriteTable();
   ExpectAtTheTitle();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,30 @@ TEST_F(SystemTest, SingleInstanceAcrossProcesses) {
   EXPECT_FALSE(first.Held());
   EXPECT_EQ(TryInChild(name), 0);
   EXPECT_TRUE(second.Acquire(name));
+}
+
+// A process the holder forks (a box shown in a process of its own) does not
+// keep the lock once the holder is gone.
+TEST_F(SystemTest, SingleInstanceIsNotKeptByAChildOfTheHolder) {
+  const std::string name = "_Q_E_L_1_9_";
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  auto holder = std::make_unique<plat::SingleInstance>();
+  ASSERT_TRUE(holder->Acquire(name));
+  const pid_t child = fork();
+  if (child == 0) {
+    close(gate[1]);
+    char c;
+    _exit(read(gate[0], &c, 1) < 0 ? 1 : 0);  // lives until the test lets it go
+  }
+  ASSERT_GT(child, 0);
+  close(gate[0]);
+  EXPECT_EQ(TryInChild(name), 1);
+  holder.reset();
+  EXPECT_EQ(TryInChild(name), 0);
+  close(gate[1]);
+  int status = -1;
+  waitpid(child, &status, 0);
 }
 
 TEST_F(SystemTest, SingleInstanceNameStaysInTheRuntimeFolder) {

@@ -1,6 +1,6 @@
 // The real program on SDL's offscreen driver: it starts, runs, and ends
-// cleanly on SIGINT or SIGTERM, without the quit question; a second copy
-// started meanwhile ends at once.
+// cleanly on SIGINT, SIGTERM or SIGHUP, without the quit question and
+// whatever box is open; a second copy started meanwhile ends at once.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -159,10 +159,8 @@ TEST_P(ProgramTest, EndsCleanlyOnASignalAndASecondCopyEndsAtOnce) {
   EXPECT_EQ(WaitExit(first, std::chrono::seconds(15)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ProgramTest, ::testing::Values(SIGINT, SIGTERM),
-                         [](const auto& info) {
-                           return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM");
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 using GameTest = ProgramTest;
 
@@ -188,6 +186,37 @@ TEST_F(GameTest, AMissingFirstScriptStillEndsCleanly) {
   ASSERT_TRUE(StillRunning(pid, std::chrono::milliseconds(1000)));
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   EXPECT_EQ(WaitExit(pid, kSlowest), 0) << Logged(log);
+}
+
+// Nobody answers the start-up's box: a signal still ends the program as its
+// shutdown does, with the settings and the read marks written.
+TEST_F(GameTest, ASignalEndsTheProgramWhileABoxIsOpen) {
+  fs::remove(m_Dir + "setup.ini");
+  const std::string log = m_Dir + "stderr.txt";
+  pid_t pid = StartProgram(m_Dir, "none", nullptr, log);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(Reported(pid, log, u8"初期化ファイルが開けませんでした。 [waiting]")) << Logged(log);
+  ASSERT_TRUE(StillRunning(pid, std::chrono::milliseconds(300)));
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  EXPECT_EQ(WaitExit(pid, kSlowest), 0) << Logged(log);
+  EXPECT_TRUE(fs::exists(m_Dir + "save/system.dat"));
+  EXPECT_TRUE(fs::exists(m_Dir + "save/readal.dat"));
+}
+
+// The installed copy cannot be started: the player is told where it was
+// looked for, and the exit code says it failed.
+TEST_F(GameTest, AnInstalledCopyThatCannotStartIsToldAndFails) {
+  fs::create_directories(m_Dir + "config/qel");
+  std::ofstream(m_Dir + "config/qel/registry.ini")
+      << "[Software\\Tamsolde\\qel-test]\nPath=" << m_Dir << "gone\nExe=game\n";
+  const std::string log = m_Dir + "stderr.txt";
+  pid_t pid = StartProgram(m_Dir, nullptr, nullptr, log);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(WaitExit(pid, kSlowest), 1) << Logged(log);
+  EXPECT_NE(Logged(log).find(reinterpret_cast<const char*>(u8"インストールされたプログラムを起動できませんでした。\n") +
+                             m_Dir + "gone/game"),
+            std::string::npos)
+      << Logged(log);
 }
 
 // The copy the player started is not the installed one: it starts the

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/app_frame.h"
 #include "sound/direct_show.h"
 #include "sound/sound_levels.h"
 #include "tests/support/eventually.h"
@@ -90,11 +91,16 @@ class DirectShowTest : public HeadlessTest {
     Player().SetThreadRun(1);
     ASSERT_TRUE(Eventually([&] { return Player().Steps() != steps; }));
   }
-  // One wake of the thread, and its frame step done.
+  // One wake of the thread, a whole wake period after the last, and its
+  // frame step done.
   void Tick() {
     ASSERT_TRUE(Eventually([&] { return Platform().WaitingThreads() > 0; }));
+    const int waiting = Platform().WaitingThreads();
     const uint32_t steps = Player().Steps();
-    Platform().Advance(CDirectShow::kWakeMs);
+    Platform().Advance(CDirectShow::kWakeMs - 1);
+    ASSERT_TRUE(Eventually([&] { return Platform().WaitingThreads() == waiting; }));
+    ASSERT_EQ(Player().Steps(), steps) << "woke early";
+    Platform().Advance(1);
     ASSERT_TRUE(Eventually([&] { return Player().Steps() != steps; }));
   }
   uint32_t Elapsed() { return Platform().Now() - m_t0; }
@@ -184,6 +190,72 @@ TEST_F(DirectShowTest, TheEndHoldsTheLastFrameOrStartsAgain) {
   EXPECT_EQ(Player().IsPaused(), 0);
 }
 
+TEST_F(DirectShowTest, ASeekMovesTheClockTheFrameNumberAndThePicture) {
+  MovieFixture m;
+  m.frames = 25;
+  StartPlaying(Movie(m));
+  struct Case {
+    uint32_t ms;
+    int frame;  // 40 ms a frame
+  };
+  for (Case c : {Case{600, 15}, Case{200, 5}, Case{0, 0}}) {
+    SCOPED_TRACE(c.ms);
+    ASSERT_EQ(Player().Seek(c.ms), 0);
+    EXPECT_EQ(Player().GetTime(), c.ms);
+    EXPECT_EQ(Player().GetFrame(), c.frame);
+    Tick();
+    const int shown = m_Surface.Last();
+    EXPECT_TRUE(shown == c.frame || shown == c.frame + 1) << shown;
+    EXPECT_EQ(Player().GetFrame(), int64_t{Player().GetTime()} / 40);
+    EXPECT_EQ(Player().IsPlaying(), 1);
+  }
+  Player().Close(1);
+  EXPECT_EQ(Player().Seek(0), -1);
+  EXPECT_EQ(Player().GetFrame(), 0);
+}
+
+TEST_F(DirectShowTest, NoFrameIsHandedOverOnceTheWindowIsGone) {
+  MovieFixture m;
+  m.frames = 25;
+  StartPlaying(Movie(m));
+  const size_t shown = m_Surface.Shown().size();
+  AppFrame().m_nState = 4;
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(Eventually([&] { return Platform().WaitingThreads() > 0; }));
+    const int waiting = Platform().WaitingThreads();
+    Platform().Advance(CDirectShow::kWakeMs);
+    ASSERT_TRUE(Eventually([&] { return Platform().WaitingThreads() == waiting; }));
+  }
+  AppFrame().m_nState = 0;
+  EXPECT_EQ(m_Surface.Shown().size(), shown);
+  Tick();
+  EXPECT_GT(m_Surface.Shown().size(), shown);
+}
+
+TEST_F(DirectShowTest, AMovieThatWasStartedIsLeftPausedByItsClose) {
+  MovieFixture m;
+  const std::string path = Movie(m);
+  struct Case {
+    bool play, pause;
+    int paused;
+  };
+  for (Case c : {Case{false, false, 0}, Case{true, false, 1}, Case{true, true, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.play << c.pause);
+    ASSERT_EQ(Player().Open(path.c_str()), 0);
+    if (c.play) ASSERT_EQ(Player().Play(), 0);
+    if (c.pause) ASSERT_EQ(Player().Pause(), 0);
+    EXPECT_EQ(Player().Close(1), 0);
+    EXPECT_EQ(Player().IsPaused(), c.paused);
+    EXPECT_EQ(Player().IsPlaying(), 0);
+    if (c.paused) {
+      // The next movie plays all the same.
+      StartPlaying(path);
+      EXPECT_EQ(Player().IsPaused(), 0);
+      Player().Close(1);
+    }
+  }
+}
+
 TEST_F(DirectShowTest, SoundIsTheMoviesToneAtTheLevelAsked) {
   MovieFixture m;
   m.frames = 30;
@@ -248,6 +320,16 @@ TEST_F(DirectShowTest, ThePictureGoesWhereItIsPlacedAndAParkedThreadRests) {
   EXPECT_EQ(r.right, 74);
   EXPECT_EQ(r.bottom, 68);
   EXPECT_EQ(m_Surface.Where().right, 74);
+  // Far out, the edges stop at the largest coordinate.
+  Player().SetPosition(INT32_MAX - 10, INT32_MAX);
+  Player().GetRect(&r);
+  EXPECT_EQ(r.left, INT32_MAX - 10);
+  EXPECT_EQ(r.right, INT32_MAX);
+  EXPECT_EQ(r.bottom, INT32_MAX);
+  Player().SetPosition(INT32_MIN, -20);
+  Player().GetRect(&r);
+  EXPECT_EQ(r.right, INT32_MIN + 64);
+  EXPECT_EQ(r.bottom, 28);
   EXPECT_EQ(Player().IsFullSize(), 0);
   EXPECT_EQ(Player().GetFrame(), 0);
   EXPECT_NEAR(double(Player().GetDuration()), 480, 60);

@@ -484,13 +484,22 @@ TEST_F(GeneralCommandsTest, MovieRunsTheMovieScreen) {
   } cases[] = {
       {"movie(\"op\",10,20)", {"RunMovieMode(" + folder + "movie/op.mpg,10,20)"}},
       {"movie(\"ed.avi\")", {"RunMovieMode(" + folder + "movie/ed.avi,0,0)"}},
-      {"movie(\"../op\",0,0)", {}},
       {"movie(\"\")", {"RunMovieMode(" + folder + "movie/.mpg,0,0)"}},  // the empty name gets the extension
   };
   for (const auto& c : cases) {
     g_CoreLog.clear();
     RunLines(c.line);
     EXPECT_EQ(g_CoreLog, c.calls) << c.line;
+  }
+  // A name outside the folder is a missing movie, and told as one.
+  for (const char* name : {"../op", "/tmp/op"}) {
+    g_CoreLog.clear();
+    ExpectBoxes(1);
+    ScriptTrace t = RunLines("movie(\"" + std::string(name) + "\",0,0)");
+    EXPECT_TRUE(g_CoreLog.empty()) << name;
+    ASSERT_EQ(t.boxes.size(), 1u) << name;
+    EXPECT_EQ(t.boxes[0].text, reinterpret_cast<const char*>(u8"ムービーの読み込みエラーです。\n") + folder + "movie/" +
+                                   name + ".mpg");
   }
 }
 

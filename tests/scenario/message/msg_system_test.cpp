@@ -502,17 +502,27 @@ TEST_F(PromptIconTest, NothingWithoutAnImageAHiddenWindowOrAPrompt) {
 }
 
 TEST_F(PromptIconTest, IconsOffThePictureOrWithBrokenCelsAreSafe) {
-  SetIcon(m_Window.m_PpIcon, "pp", 915, 190, 4);  // right and bottom outside
+  // The part of a cel that lies on the picture is drawn where it lies, and
+  // nothing else.
+  SetIcon(m_Window.m_PpIcon, "pp", 915, 190, 4);  // right and bottom outside: 1015, 590
   FrameUpdate();
-  EXPECT_EQ(FrontByte(1023, 599), 0x11);
-  SetIcon(m_Window.m_PpIcon, "pp", -110, -405, 1);  // left and top outside
+  for (int y = 580; y < kVsHeight; ++y)
+    for (int x = 1005; x < kVsWidth; ++x)
+      ASSERT_EQ(FrontByte(x, y), x >= 1015 && y >= 590 ? 0x11 : 0x77) << x << "," << y;
+  std::memset(g_pVsFront->m_pBits, 0x77, kVsWidth * kVsHeight * 4);
+  SetIcon(m_Window.m_PpIcon, "pp", -110, -405, 1);  // left and top outside: -10, -5
   m_Window.m_PpIcon.m_nLastCel = -1;
   FrameUpdate();
   EXPECT_EQ(FrontByte(0, 0), 0x11);
+  EXPECT_EQ(FrontByte(5, 10), 0x11);
+  EXPECT_EQ(FrontByte(6, 5), 0x77);
+  EXPECT_EQ(FrontByte(0, 11), 0x77);
+  std::memset(g_pVsFront->m_pBits, 0x77, kVsWidth * kVsHeight * 4);
   SetIcon(m_Window.m_PpIcon, "pp", 2000, 2000, 3);  // nowhere on the picture
-  const std::vector<uint8_t> before(g_pVsFront->m_pBits, g_pVsFront->m_pBits + kVsWidth * kVsHeight * 4);
   FrameUpdate();
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), g_pVsFront->m_pBits)) << "nothing of the picture changes";
+  EXPECT_TRUE(std::all_of(g_pVsFront->m_pBits, g_pVsFront->m_pBits + kVsWidth * kVsHeight * 4,
+                          [](uint8_t b) { return b == 0x77; }))
+      << "nothing of the picture changes";
   EXPECT_EQ(g_nPending, PND_PROMPT);
 }
 

@@ -241,8 +241,9 @@ TEST(SaveSlotCodecTest, OnlyWhatTheReaderTellsApartIsWritten) {
   EXPECT_EQ(back, expected);
 }
 
-// A queue emptied before the save was written by the other program as the
-// entry alone: the next entry is read as its first element, as there.
+// A saved file of the old layout may hold an emptied queue as the entry
+// alone, without elements: the entry after it is then read as the queue's
+// first element.
 TEST(SaveSlotCodecTest, AnEmptyQueueOfTheOldLayoutTakesTheNextEntry) {
   SavedWords w = Header();
   w.Word(Tag("STK")).Word(Tag("VAR")).Bytes("q", 1).Word('*').Bytes("x", 1).Word('%').Word(4).Bytes("y", 1).Word('%');
