@@ -44,7 +44,8 @@ TEST(FontTest, UninstalledFacesGetAJapaneseStandIn) {
 // Faces opened from one file share one mapping of it (each its own would
 // hold its own copy of the pages read), which goes with the last face.
 TEST(FontTest, FacesOfOneFileShareOneMapping) {
-  auto mappings = [](const std::string& path) {
+  auto mappings = [](const std::string& file) {
+    const std::string path = std::filesystem::canonical(file).string();
     std::ifstream maps("/proc/self/maps");
     int n = 0;
     for (std::string line; std::getline(maps, line);)

@@ -34,10 +34,10 @@ TEST(ZeroPagesTest, ZeroesTheBlockAndGivesItsWholePagesBack) {
   std::memset(block, 0xAB, bytes);
   // Ragged ends: the parts of the end pages are written, the rest given back.
   plat::ZeroPages(block + 100, bytes - 200);
+  EXPECT_EQ(ResidentPages(block + kPage, bytes - 2 * kPage), 0u);  // before reading maps them
   EXPECT_EQ(block[99], 0xAB);
   EXPECT_EQ(block[bytes - 100], 0xAB);
   EXPECT_EQ(*std::max_element(block + 100, block + bytes - 100), 0);
-  EXPECT_EQ(ResidentPages(block + kPage, bytes - 2 * kPage), 0u);
   plat::UnmapZeroPages(block, bytes);
 }
 
