@@ -13,7 +13,6 @@
 #include "frame/window.h"
 #include "graphics/picture/buffer.h"
 #include "platform/file.h"
-#include "platform/large_pages.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "scenario/saved/settings.h"
@@ -28,9 +27,7 @@ void ForgetArchive(CArc** global, CArc* mine) {
 }  // namespace
 
 CQelBase::CQelBase() {
-  plat::PreferLargePages(&m_AlphaTables, sizeof m_AlphaTables);
   BuildAlphaMulTable(&m_AlphaTables);
-  BuildAlphaBlendTable(&m_AlphaTables);
 }
 
 // A core deleted without Run (a start-up that stopped, a test) still shuts

@@ -12,7 +12,6 @@
 #include "frame/file_path.h"
 #include "frame/win_hook.h"
 #include "graphics/picture/blend_tables.h"
-#include "platform/large_pages.h"
 #include "platform/wintypes.h"
 #include "scenario/core_state.h"
 #include "screens/mode_screens.h"
@@ -131,10 +130,9 @@ class CQelBase : public IWinHook, public CCoreState {
   int m_bWinNT = 1;
   int m_nMode01 = 0;
 
-  // On a large-page boundary, so that nearly all of its 16 MiB is written
-  // through large pages (the core is allocated with this alignment; the
-  // padding around it is never touched and takes no memory).
-  alignas(plat::kLargePageBytes) CAlphaTables m_AlphaTables;
+  // Left out of the constructor's list: the planes no fade built stay
+  // untouched pages of the core's own fresh block.
+  CAlphaTables m_AlphaTables;
 
  private:
   int InitSettings(CWindow* window);

@@ -49,7 +49,7 @@ int CQelBase::RunMarked(IProgMode& screen, bool withClean, const std::function<i
   EnableItem(m_hWnd, IDM_BACK_TO_TITLE, false);
   ScreenDesc pictures[3];
   const ModeContext ctx{m_pHookList, m_hWnd, m_pKeyManager, pictures, DescribePictures(pictures, withClean)};
-  screen.m_pBlendTable = &m_AlphaTables.m_AlphaMulTable[0][0];
+  screen.m_pBlendTable = &m_AlphaTables;
   const int result = execute(ctx);
   UnhookScreen(screen);
   return result;
@@ -127,7 +127,7 @@ int CQelBase::RunMsgBox(int kind) {
   ScreenDesc pictures[3];
   DescribePictures(pictures, false);
   const ModeContext ctx{m_pHookList, m_hWnd, m_pKeyManager, pictures, 1};
-  m_MsgMode.m_pBlendTable = &m_AlphaTables.m_AlphaMulTable[0][0];
+  m_MsgMode.m_pBlendTable = &m_AlphaTables;
   const int answer = m_MsgMode.Execute(ctx, kind, &m_MovieMode);
   UnhookScreen(m_MsgMode);
   m_SaveMode.ShowEditAfterQuestion();

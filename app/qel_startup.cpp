@@ -162,7 +162,7 @@ int CQelBase::InitEngine(const char* voiceArcPath, int fullInstall) {
     return 0;
   }
   EnterStartupScreenMode(m_hWnd);
-  VsClear(g_pVsFront, 0);
+  VsClearToBlack(g_pVsFront);
 
   if (!g_App.Fails(CAppBase::kStepCoreBuffers))
     g_pImageBuf = static_cast<uint8_t*>(std::calloc(1, kImageBufSize));

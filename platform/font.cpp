@@ -6,9 +6,17 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 
 #include "platform/sjis.h"
@@ -38,6 +46,9 @@ void ReleaseLibrary() {
     g_Library = nullptr;
   }
 }
+
+std::mutex g_MappedLock;
+std::map<std::string, std::weak_ptr<const FontFile>> g_Mapped;
 
 // The one code point of a Shift-JIS character, 0 when it has none.
 char32_t CodePoint(uint32_t code) {
@@ -134,7 +145,30 @@ int Scale(long units, double ppem, int upem) { return static_cast<int>(std::lrou
 
 }  // namespace
 
+FontFile::~FontFile() {
+  if (data) munmap(const_cast<uint8_t*>(data), size);
+}
+
+std::shared_ptr<const FontFile> MapFontFile(const std::string& path) {
+  std::lock_guard<std::mutex> hold(g_MappedLock);
+  if (std::shared_ptr<const FontFile> shared = g_Mapped[path].lock()) return shared;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  void* data = fstat(fd, &st) == 0 && st.st_size > 0
+                   ? mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                   : MAP_FAILED;
+  close(fd);
+  if (data == MAP_FAILED) return nullptr;
+  auto mapped = std::make_shared<FontFile>();
+  mapped->data = static_cast<const uint8_t*>(data);
+  mapped->size = static_cast<size_t>(st.st_size);
+  g_Mapped[path] = mapped;
+  return mapped;
+}
+
 struct Font::Impl {
+  std::shared_ptr<const FontFile> file;  // outlives the face, which reads from it
   FT_Face face = nullptr;
   bool emboldened = false;
   // The glyph asked for last: text drawn in layers asks for it again at once.
@@ -160,7 +194,10 @@ std::unique_ptr<Font> Font::Open(std::string_view faceSjis, int height, int weig
   FT_Library library = AcquireLibrary();
   if (!library) return nullptr;
   std::unique_ptr<Font> font(new Font());
-  if (FT_New_Face(library, file.path.c_str(), file.index, &font->m_p->face) != 0) {
+  font->m_p->file = MapFontFile(file.path);
+  const FontFile* mapped = font->m_p->file.get();
+  if (!mapped || FT_New_Memory_Face(library, mapped->data, static_cast<FT_Long>(mapped->size), file.index,
+                                    &font->m_p->face) != 0) {
     font->m_p->face = nullptr;
     ReleaseLibrary();
     return nullptr;

@@ -48,6 +48,20 @@ struct Glyph {
   std::vector<uint8_t> coverage;
 };
 
+// A font file's bytes, mapped once for every face opened from it (a face
+// mapping the file itself would hold its own copy of the pages it reads);
+// unmapped with the last holder.
+struct FontFile {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  FontFile() = default;
+  FontFile(const FontFile&) = delete;
+  FontFile& operator=(const FontFile&) = delete;
+  ~FontFile();
+};
+// Null when the file cannot be read.
+std::shared_ptr<const FontFile> MapFontFile(const std::string& path);
+
 class Font {
  public:
   // faceSjis: the face name as the engine knows it, Shift-JIS. height > 0 is

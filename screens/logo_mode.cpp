@@ -33,7 +33,6 @@ int CBlandLogo::Execute(const ModeContext& ctx) {
   if (ctx.nPictures < 2) return kModeNotRun;
   MakeView(ctx.pPictures[0], &m_Shown);
   MakeView(ctx.pPictures[1], &m_Kept);
-  CopyWhole(m_Shown, &m_Kept);
   CWorkPictures work(m_hMainWnd);
   if (!work.Create(&m_Logo, kVsWidth, kVsHeight, "Back Surface")) return kModeNotRun;
   m_Font.Select(m_ScreenDesc.hDC, LogoFont());
@@ -51,6 +50,9 @@ void CBlandLogo::Init() {
     m_nResult = kModeNotRun;
     return;
   }
+  // Kept only for a logo that is shown: without one the back picture is never
+  // written (its pages stay untouched).
+  CopyWhole(m_Shown, &m_Kept);
   FadeIn();
   plat::SeedRandom(AppFrame().Now());
   const int row = plat::NextRandom() % 6;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "graphics/picture/blend_tables.h"
+
 class CBuffer;
 class IProgMode;
 
@@ -38,5 +40,5 @@ void ScaleBytes(const CBuffer& from, const uint8_t* row, CBuffer* to);
 void CrossBlend(const CBuffer& s, const CBuffer& d, const uint8_t* blend, CBuffer* to);
 
 // The tables a screen reaches through its one pointer.
-inline const uint8_t* MulRow(const uint8_t* tables, int a) { return tables + a * 256; }
-inline const uint8_t* BlendOf(const uint8_t* tables, int a) { return tables + 65536 + a * 65536; }
+inline const uint8_t* MulRow(const CAlphaTables* tables, int a) { return tables->m_AlphaMulTable[a]; }
+inline const uint8_t* BlendOf(CAlphaTables* tables, int a) { return AlphaBlendPlane(tables, a); }

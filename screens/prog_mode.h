@@ -10,6 +10,8 @@
 #include "graphics/gdi_types.h"
 #include "platform/wintypes.h"
 
+struct CAlphaTables;
+
 class CBuffer;
 class CModeFont;
 class CWorkPictures;
@@ -101,8 +103,8 @@ class IProgMode : public IWinHook {
   CKeyManager* m_pKeyMgr = nullptr;
   ScreenDesc m_ScreenDesc;
   CCriticalSection m_csPaint;
-  // The core's multiplication table with the blend table right behind it.
-  const uint8_t* m_pBlendTable = nullptr;
+  // The core's alpha tables.
+  CAlphaTables* m_pBlendTable = nullptr;
   uint32_t m_dwLastFrameTick = 0;
 
  private:

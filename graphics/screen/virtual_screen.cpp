@@ -11,6 +11,7 @@
 #include "graphics/picture/int_range.h"
 #include "graphics/picture/vs_clip.h"
 #include "platform/platform.h"
+#include "platform/zero_pages.h"
 
 VirtualScreen* g_pVsFront = nullptr;
 VirtualScreen* g_pVsClean = nullptr;
@@ -162,6 +163,11 @@ void VsClear(VirtualScreen* pScreen, COLORREF color) {
   CBuffer view;
   VsMakeView(pScreen, &view);
   FillRectBuf(&view, 0, 0, view.Width(), view.Height(), color);
+}
+
+void VsClearToBlack(VirtualScreen* pScreen) {
+  if (!pScreen || pScreen->m_Header.biBitCount != 32 || !pScreen->m_pBits) return;
+  plat::ZeroPages(pScreen->m_pBits, pScreen->m_Header.biSizeImage);
 }
 
 void VsClearAround(VirtualScreen* pScreen, COLORREF color, int x, int y, int w, int h) {

@@ -67,6 +67,10 @@ void VsPresent(HDC dc_or_null, int left, int top, int right, int bottom, int dx,
 void VsPresentOffset(HDC dc_or_null, int left, int top, int right, int bottom, int dx, int dy, int offsetX,
                      int offsetY);
 void VsClear(VirtualScreen* pScreen, COLORREF color);
+// VsClear to black for the rare whole resets (start-up, the return to the
+// title): the pages are handed back and read as black until drawn into, so a
+// screen nothing draws on takes no memory.
+void VsClearToBlack(VirtualScreen* pScreen);
 // VsClear but for the w x h rectangle at (x, y), which a full copy is about to
 // cover: the same picture for one fill of the margins.
 void VsClearAround(VirtualScreen* pScreen, COLORREF color, int x, int y, int w, int h);

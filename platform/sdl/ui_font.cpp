@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
+
+#include "platform/font.h"
 
 namespace plat {
 
@@ -65,6 +68,7 @@ std::string FindJapaneseFace(int* index) {
 
 struct UiFont::Impl {
   FT_Library library = nullptr;
+  std::shared_ptr<const FontFile> file;  // shared with the engine's faces; outlives the face
   FT_Face face = nullptr;
   std::string path;
   int ascent = 0;
@@ -102,7 +106,9 @@ bool UiFont::Open(int pixelSize) {
     m_p->library = nullptr;
     return false;
   }
-  if (FT_New_Face(m_p->library, path.c_str(), index, &m_p->face) != 0) {
+  m_p->file = MapFontFile(path);
+  if (!m_p->file || FT_New_Memory_Face(m_p->library, m_p->file->data, static_cast<FT_Long>(m_p->file->size), index,
+                                       &m_p->face) != 0) {
     m_p->face = nullptr;
     return false;
   }

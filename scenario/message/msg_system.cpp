@@ -78,7 +78,7 @@ void ResetSceneRecords() {
 }
 
 void ClearScreens() {
-  for (VirtualScreen* screen : {g_pVsBase, g_pVsScene, g_pVsClean, g_pVsFront}) VsClear(screen, 0);
+  for (VirtualScreen* screen : {g_pVsBase, g_pVsScene, g_pVsClean, g_pVsFront}) VsClearToBlack(screen);
   g_pVsPresent = g_pVsFront;
 }
 

@@ -37,20 +37,21 @@ std::vector<std::string> Names(CVarNode* list) {
 
 TEST_F(AppTest, BlendTablesHoldTheirEdgeValues) {
   auto* core = new CQelBase;
-  const CAlphaTables& t = core->m_AlphaTables;
+  CAlphaTables& t = core->m_AlphaTables;
+  // The core builds no blend plane before a fade asks for one.
+  EXPECT_EQ(t.m_AlphaBlendTable[100][200][50], 0);
+  const uint8_t* whole = AlphaBlendPlane(&t, 255);
+  const uint8_t* none = AlphaBlendPlane(&t, 0);
   for (int v = 0; v < 256; ++v) {
     EXPECT_EQ(t.m_AlphaMulTable[255][v], v);
     EXPECT_EQ(t.m_AlphaMulTable[0][v], 0);
     for (int d = 0; d < 256; d += 15) {
-      EXPECT_EQ(t.m_AlphaBlendTable[255][v][d], v);
-      EXPECT_EQ(t.m_AlphaBlendTable[0][v][d], d);
+      EXPECT_EQ(whole[v * 256 + d], v);
+      EXPECT_EQ(none[v * 256 + d], d);
     }
   }
   EXPECT_EQ(t.m_AlphaMulTable[128][200], 200 * 129 / 256);
-  EXPECT_EQ(t.m_AlphaBlendTable[100][200][50], 200 * 101 / 256 + 50 * 156 / 256);
-  // A screen reaches both through the one pointer.
-  const uint8_t* base = &t.m_AlphaMulTable[0][0];
-  EXPECT_EQ(base[65536 + 100 * 65536 + 200 * 256 + 50], t.m_AlphaBlendTable[100][200][50]);
+  EXPECT_EQ(AlphaBlendPlane(&t, 100)[200 * 256 + 50], 200 * 101 / 256 + 50 * 156 / 256);
   delete core;
 }
 

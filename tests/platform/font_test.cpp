@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <string>
 
@@ -40,6 +41,31 @@ TEST(FontTest, UninstalledFacesGetAJapaneseStandIn) {
 }
 
 // Positive heights are cell heights, negative ones character heights.
+// Faces opened from one file share one mapping of it (each its own would
+// hold its own copy of the pages read), which goes with the last face.
+TEST(FontTest, FacesOfOneFileShareOneMapping) {
+  auto mappings = [](const std::string& file) {
+    const std::string path = std::filesystem::canonical(file).string();
+    std::ifstream maps("/proc/self/maps");
+    int n = 0;
+    for (std::string line; std::getline(maps, line);)
+      n += line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0;
+    return n;
+  };
+  auto first = OpenGothic(24);
+  REQUIRE_FONT(first);
+  auto second = OpenGothic(16, 700);
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(second->FilePath(), first->FilePath());
+  EXPECT_EQ(mappings(first->FilePath()), 1);
+  const std::string path = first->FilePath();
+  first.reset();
+  plat::Glyph g;
+  EXPECT_TRUE(second->GetGlyph(kHiraganaA, &g));
+  second.reset();
+  EXPECT_EQ(mappings(path), 0);
+}
+
 TEST(FontTest, HeightsMeanWhatTheyMeanToTheTextCalls) {
   for (int height : {12, 16, 17, 24, 31, 48, -12, -24, -33}) {
     SCOPED_TRACE(height);

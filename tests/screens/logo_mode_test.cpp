@@ -121,4 +121,13 @@ TEST_F(LogoTest, WithoutItsPictureTheGameStartsAtOnce) {
   EXPECT_TRUE(Platform().IsMenuItemEnabled(m_hWnd, IDM_BACK_TO_TITLE));
 }
 
+// Only a logo that is shown keeps the game's picture in the back picture;
+// without one the back picture is left as it was (untouched pages).
+TEST_F(LogoTest, WithoutItsPictureTheBackPictureIsLeftAlone) {
+  ASSERT_TRUE(plat::RemoveFile(PathOf("grp/ld_logo.bmp")));
+  const uint8_t* back = m_pCore->m_pBackBuffer->m_pBits;
+  m_pCore->StartUp();
+  EXPECT_EQ(*std::max_element(back, back + size_t{kVsWidth} * kVsHeight * 4), 0);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // Each drawing is checked over the whole destination screen against a model
 // written out per pixel, so a write anywhere else fails.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -108,6 +110,20 @@ TEST_F(VirtualScreenTest, ClearFillsTheWholeScreenWithAlphaZero) {
   VsClear(g_pVsBase, 0x00112233);
   for (size_t i = 0; i < kScreenBytes; i += 4)
     ASSERT_EQ(std::memcmp(g_pVsBase->m_pBits + i, "\x11\x22\x33\x00", 4), 0) << i / 4;
+}
+
+// The whole reset's clear leaves black and hands the pages back: a screen
+// nothing draws on afterwards takes no memory.
+TEST_F(VirtualScreenTest, ClearToBlackHandsThePagesBack) {
+  Pattern(g_pVsBase, 1);
+  VsClearToBlack(g_pVsBase);
+  VsClearToBlack(nullptr);
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const auto first = (reinterpret_cast<uintptr_t>(g_pVsBase->m_pBits) + page - 1) & ~(page - 1);
+  std::vector<unsigned char> in(kScreenBytes / page - 1);
+  ASSERT_EQ(mincore(reinterpret_cast<void*>(first), in.size() * page, in.data()), 0);
+  EXPECT_EQ(std::count_if(in.begin(), in.end(), [](unsigned char c) { return (c & 1) != 0; }), 0);
+  EXPECT_EQ(*std::max_element(g_pVsBase->m_pBits, g_pVsBase->m_pBits + kScreenBytes), 0);
 }
 
 // Both roads land the same rectangle; the moved one (a device-context copy)
