@@ -15,6 +15,7 @@
 #include "frame/key_manager.h"
 #include "graphics/screen/screen_coords.h"
 #include "graphics/screen/virtual_screen.h"
+#include "scenario/message/pending.h"
 #include "scenario/saved/settings.h"
 #include "tests/app/app_test_fixture.h"
 #include "tests/support/pcm_tone.h"
@@ -73,6 +74,8 @@ class ScreenTest : public AppTest {
     ASSERT_EQ(g_App.Init(), 1);
     m_pCore = g_App.m_pQelBase;
     m_hWnd = Platform().MainWindow();
+    // No wait from an earlier test of the process: a saved game keeps it.
+    g_nPending = 0;
     g_bSoundOn = 0;  // no clips unless a test writes them
     g_bEffectsOff = 0;
     g_bSmoothCursor = 0;
