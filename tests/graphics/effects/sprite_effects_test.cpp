@@ -233,6 +233,7 @@ TEST_F(SpriteEffectsTest, ShakeStepsClearWhatNoSpriteCovers) {
   } const cases[] = {{"32-bit background", 32, 0}, {"system sprites only", 24, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    std::free(Sprite(0).m_pPixels);  // the background the fixture or the last case set
     SetPicture(Sprite(0), "bg", 0, 0, 200, 100, {kBack});
     Sprite(0).m_nFormat = static_cast<int8_t>(c.backgroundFormat);
     for (int i = 0; i < 4; ++i) Sprite(i).m_nClass = static_cast<int8_t>(c.spriteClass);
