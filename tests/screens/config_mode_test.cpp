@@ -1,13 +1,16 @@
 // The settings screen: each change reaching the live settings and the
 // channels at once, the reversed sliders' arithmetic, the reset question,
 // the face taken only when the screen is left, the factory values, and what
-// the text speed and the screen mode change in the engine.
+// the text speed and the screen mode change in the engine, and system.dat
+// written when the screen is left with a change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "graphics/screen/screen_mode.h"
 #include "graphics/text/font_list.h"
@@ -15,6 +18,7 @@
 #include "scenario/message/pending.h"
 #include "scenario/script/script_file.h"
 #include "scenario/saved/settings.h"
+#include "scenario/saved/system_data.h"
 #include "scenario/script/script_context.h"
 #include "scenario/script/var_value.h"
 #include "scenario/sound/play_by_kind.h"
@@ -97,10 +101,14 @@ TEST_F(ConfigTest, TheMusicSliderIsReversedAndTheChannelFollowsTheDrag) {
   ClickAt(Platform().Now() + 700, 402 + 8 + 152, kMusicY);
   EXPECT_EQ(Run(1000), 0);
   EXPECT_EQ(right, 0);
-  if (g_bSoundEnabled) EXPECT_EQ(rightChannel, 0);
+  if (g_bSoundEnabled) {
+    EXPECT_EQ(rightChannel, 0);
+  }
   EXPECT_EQ(left, 100);
   EXPECT_EQ(g_nBgmLevel, 50);
-  if (g_bSoundEnabled) EXPECT_EQ(ChannelLevel(kChannelBgm), 50);
+  if (g_bSoundEnabled) {
+    EXPECT_EQ(ChannelLevel(kChannelBgm), 50);
+  }
 }
 
 TEST_F(ConfigTest, RadioButtonsAndTheAutoSliderChangeTheLiveSettingsAtOnce) {
@@ -327,6 +335,26 @@ TEST_F(ConfigTest, TheResetAsksWithTheSystemBoxWhenItsPicturesAreMissing) {
     EXPECT_EQ(g_nTextSpeed, yes ? 3 : 0);
     EXPECT_EQ(m_pCore->m_bMsgBoxRunning, 0);
   }
+}
+
+// Left with a change, the screen writes system.dat at once, so that a crash
+// or a power cut after it keeps what the player set; left without a change
+// it writes nothing.
+TEST_F(ConfigTest, LeavingWithAChangeWritesTheSettingsAtOnce) {
+  constexpr POINT kEffectsOff{505 + 16, 133 + 20};
+  std::remove(PathOf("save/system.dat").c_str());
+  EXPECT_EQ(Run(300), 0);
+  EXPECT_TRUE(ReadFile("save/system.dat").empty()) << "nothing changed, nothing written";
+
+  ClickAt(Platform().Now() + 100, kEffectsOff.x, kEffectsOff.y);
+  EXPECT_EQ(Run(500), 0);
+  ASSERT_EQ(g_bEffectsOff, 1);
+  const std::vector<uint8_t> file = ReadFile("save/system.dat");
+  EXPECT_EQ(file, SystemDataImage());
+  uint32_t effectsOff = 0;
+  ASSERT_GE(file.size(), 20u);
+  std::memcpy(&effectsOff, file.data() + 16, 4);
+  EXPECT_EQ(effectsOff, 1u);
 }
 
 }  // namespace
