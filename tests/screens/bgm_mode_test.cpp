@@ -31,11 +31,7 @@ class MusicRoomTest : public ScreenTest {
     for (const char* name : {"bgm01", "bgm02", "bgm03", "bgm16", "scene"}) WriteTrack(name, 1);
   }
   void WriteTrack(const std::string& name, int seconds) {
-    wave::Form s;
-    s.channels = 2;
-    s.rate = 44100;
-    s.data = wave::Bytes16(PcmTone(2, 44100, uint32_t(44100 * seconds)));
-    WriteFile("bgm/" + name + ".wav", wave::Build(s));
+    WriteTone("bgm/" + name + ".wav", 44100, uint32_t(seconds) * 1000);
   }
   static void SetBgmVar(const char* text) {
     if (CVarNode* node = FindRootVar("bgm")) SetVarValue(node, VT_STRING, text);

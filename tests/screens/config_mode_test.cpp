@@ -180,11 +180,7 @@ TEST_F(ConfigTest, EachSpeakerRowSetsTheSpeakersBoundToIt) {
 
 TEST_F(ConfigTest, TheMusicSwitchStopsTheMusicAndStartsItAgain) {
   g_bMusicOn = 1;
-  wave::Form music;
-  music.channels = 2;
-  music.rate = 22050;
-  music.data = wave::Bytes16(PcmTone(2, 22050, 22050 * 4));
-  WriteFile("bgm/scene.wav", wave::Build(music));
+  WriteTone("bgm/scene.wav", 22050, 4000);
   char scene[] = "scene";
   ASSERT_EQ(PlayNamedSound("bgm", scene, 0, 0), 1);
   if (CVarNode* node = FindRootVar("bgm")) SetVarValue(node, VT_STRING, "scene");

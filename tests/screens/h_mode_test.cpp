@@ -42,11 +42,7 @@ class SceneGalleryTest : public GalleryTest {
 
 TEST_F(SceneGalleryTest, AnUnlockedSceneGivesItsNumberAndEndsBlackWithTheMusicForgotten) {
   g_bMusicOn = 1;
-  wave::Form s;
-  s.channels = 2;
-  s.rate = 44100;
-  s.data = wave::Bytes16(PcmTone(2, 44100, 44100 * 4));
-  WriteFile("bgm/m01.wav", wave::Build(s));
+  WriteTone("bgm/m01.wav", 44100, 4000);
   char name[] = "m01";
   ASSERT_EQ(PlayNamedSound("bgm", name, 0, 0), 1);
   Unlock("S10");

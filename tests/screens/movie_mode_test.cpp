@@ -98,11 +98,7 @@ TEST_F(MovieModeTest, FramesRiseInPlaceWithTheGameAroundThemUntilTheEnd) {
 
 TEST_F(MovieModeTest, CancelEndsItAtOnceAndTheVoiceIsSilentAfter) {
   // A voice of the game that would go on for seconds.
-  wave::Form voice;
-  voice.channels = 2;
-  voice.rate = 22050;
-  voice.data = wave::Bytes16(PcmTone(2, 22050, 22050 * 5));
-  WriteFile("cv/aa0001.wav", wave::Build(voice));
+  WriteTone("cv/aa0001.wav", 22050, 5000);
   char name[] = "aa0001";
   ASSERT_EQ(PlayNamedSound("cv", name, 0, 0), 1);
   ASSERT_TRUE(g_Sound.IsBusy(kChannelVoice));

@@ -161,14 +161,16 @@ class ScreenTest : public AppTest {
     return done && done();
   }
 
-  // A short clip under the "se" folder, for the screens' voices.
-  void WriteClip(const std::string& name, uint32_t ms = 300) {
+  // A stereo tone of `ms` as the WAVE file `path` of the game folder.
+  void WriteTone(const std::string& path, uint32_t rate, uint32_t ms) {
     wave::Form s;
     s.channels = 2;
-    s.rate = 22050;
-    s.data = wave::Bytes16(PcmTone(2, 22050, 22050 * ms / 1000));
-    WriteFile("se/" + name + ".wav", wave::Build(s));
+    s.rate = rate;
+    s.data = wave::Bytes16(PcmTone(2, rate, uint32_t(uint64_t{rate} * ms / 1000)));
+    WriteFile(path, wave::Build(s));
   }
+  // A short clip under the "se" folder, for the screens' voices.
+  void WriteClip(const std::string& name, uint32_t ms = 300) { WriteTone("se/" + name + ".wav", 22050, ms); }
 
   void Watch(std::vector<POINT> points) {
     m_Watched = std::move(points);
