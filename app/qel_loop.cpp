@@ -17,6 +17,7 @@
 #include "scenario/saved/settings.h"
 #include "scenario/message/skip_toggle.h"
 #include "scenario/message/text_mode.h"
+#include "scenario/text/typewriter.h"
 
 namespace {
 
@@ -74,7 +75,10 @@ int CQelBase::PumpOnce() {
 // soon as the wait ends. A timed wait is woken at its end as well, so the
 // script resumes at the very time it did when every pass slept 1 ms.
 uint32_t CQelBase::IdleMs() const {
-  if (g_bFrameDue != 1 || m_bModeRunning || g_EffectQueue[0].nCode != 0 || IsSkipping()) return 0;
+  // A message with nothing left to type (the choices after it wait) needs no pass but the tick's.
+  const int32_t code = g_EffectQueue[0].nCode;
+  const bool effectIdle = code == 0 || (code == kEffectTypewriter && !HasTextToType());
+  if (g_bFrameDue != 1 || m_bModeRunning || !effectIdle || IsSkipping()) return 0;
   const bool timed = g_nPending == PND_TIMEWAIT;
   if (!timed && (!WaitsForPlayer() || g_bAutoMode != 0)) return 0;
   const uint32_t now = g_App.Now();

@@ -6,6 +6,7 @@
 #include "graphics/screen/virtual_screen.h"
 #include "graphics/screen/window_present.h"
 #include "graphics/picture/buffer.h"
+#include "graphics/picture/screen_scissor.h"
 #include "platform/platform.h"
 #include "scenario/core_state.h"
 #include "scenario/sound/sound_fade.h"
@@ -50,9 +51,14 @@ LRESULT IProgMode::OnMessage(HWND, uint32_t msg, WPARAM, LPARAM) {
 }
 
 int IProgMode::Run() {
+  // A screen over the game draws and restores the picture its own way: the
+  // game's next redraw is whole.
+  NoteScreensRewritten();
   m_ptMouse = POINT{};
   Init();
-  return Loop();
+  const int result = Loop();
+  NoteScreensRewritten();
+  return result;
 }
 
 void IProgMode::Paint(int x, int y, int width, int height, int sx, int sy, HDC dc) {

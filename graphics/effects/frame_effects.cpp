@@ -5,6 +5,7 @@
 #include "graphics/picture/buffer.h"
 #include "graphics/effects/effect_queue.h"
 #include "graphics/effects/effect_runners.h"
+#include "graphics/scene/redraw_region.h"
 #include "graphics/scene/scene_calls.h"
 #include "graphics/scene/sprite_draw.h"
 #include "graphics/effects/sprite_effects.h"
@@ -54,6 +55,7 @@ int FinishLoadFade(CBuffer* front, CBuffer* clean, const CBuffer* newPicture) {
 int RunSceneEffect(CBuffer* front, CBuffer* base) {
   const int32_t code = g_EffectQueue[0].nCode;
   if (RedrawsTheScene(code)) return RedrawMovingScene(front);
+  ForgetTickRedraw();
   const int moved = RunSpriteEffect(code, front, base);
   return moved < 0 ? 0 : moved;
 }

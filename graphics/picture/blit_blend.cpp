@@ -4,6 +4,7 @@
 #include "graphics/picture/blend_row.h"
 #include "graphics/picture/blit.h"
 #include "graphics/picture/blit_clip.h"
+#include "graphics/picture/screen_scissor.h"
 
 namespace {
 
@@ -11,8 +12,10 @@ namespace {
 void BlendRect(CBuffer* pDst, const BlitRect& r, const CBuffer* pSrc, const CBuffer* pUnder, int ux, int uy,
                BlendWeight kind, int k) {
   const auto row = r.mmx ? BlendRowMmx : BlendRowPlain;
-  for (int y = 0; y < r.h; ++y)
-    row(pDst->Pixel(r.dx, r.dy + y), pSrc->Pixel(r.sx, r.sy + y), pUnder->Pixel(ux, uy + y), r.w, kind, k);
+  ForEachScissoredPart(pDst->m_pBits, pDst->m_nStride, r.dx, r.dy, r.w, r.h, [&](int x, int y, int w, int h) {
+    const int sx = r.sx + (x - r.dx), sy = r.sy + (y - r.dy), bx = ux + (x - r.dx), by = uy + (y - r.dy);
+    for (int i = 0; i < h; ++i) row(pDst->Pixel(x, y + i), pSrc->Pixel(sx, sy + i), pUnder->Pixel(bx, by + i), w, kind, k);
+  });
 }
 
 void BlendOnto(CBuffer* pDst, int dx, int dy, int w, int h, const CBuffer* pSrc, int sx, int sy, BlendWeight kind,

@@ -1,31 +1,52 @@
 // Copies and fills: whole rows at a time.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "graphics/picture/blit.h"
 #include "graphics/picture/blit_clip.h"
+#include "graphics/picture/screen_scissor.h"
 
 void CopyBufferRect(CBuffer* pDst, int dx, int dy, int w, int h, const CBuffer* pSrc, int sx, int sy) {
   BlitRect r{dx, dy, w, h, sx, sy};
   if (!ClipBlit(ClipEdges::kRightBottom, r, pDst, 1, pSrc)) return;
+  // A picture copied onto itself in pieces could read what an earlier piece
+  // wrote: the pieces then copy from a copy of the source rectangle.
+  std::vector<uint8_t> held;
+  CBuffer heldView;
+  const CBuffer* from = pSrc;
+  int fx = r.sx, fy = r.sy;
+  if (pDst->m_pBits == pSrc->m_pBits && ScreenScissorHolds(pDst->m_pBits, pDst->m_nStride)) {
+    held.resize(static_cast<size_t>(r.w) * r.h * 4);
+    for (int i = 0; i < r.h; ++i)
+      std::memcpy(&held[static_cast<size_t>(i) * r.w * 4], pSrc->Pixel(r.sx, r.sy + i), static_cast<size_t>(r.w) * 4);
+    SetupBufferHeader(&heldView, r.w, r.h, 32, held.data());
+    from = &heldView;
+    fx = fy = 0;
+  }
   // A picture copied onto itself further down walks its rows upward, so that
   // no row is read after it was overwritten.
-  const bool upward = pDst->m_pBits == pSrc->m_pBits && r.dy > r.sy;
-  for (int i = 0; i < r.h; ++i) {
-    const int y = upward ? r.h - 1 - i : i;
-    std::memmove(pDst->Pixel(r.dx, r.dy + y), pSrc->Pixel(r.sx, r.sy + y), static_cast<size_t>(r.w) * 4);
-  }
+  const bool upward = pDst->m_pBits == from->m_pBits && r.dy > r.sy;
+  ForEachScissoredPart(pDst->m_pBits, pDst->m_nStride, r.dx, r.dy, r.w, r.h, [&](int x, int y, int w, int h) {
+    const int sx = fx + (x - r.dx), sy = fy + (y - r.dy);
+    for (int i = 0; i < h; ++i) {
+      const int row = upward ? h - 1 - i : i;
+      std::memmove(pDst->Pixel(x, y + row), from->Pixel(sx, sy + row), static_cast<size_t>(w) * 4);
+    }
+  });
 }
 
 void FillRectBuf(CBuffer* pDst, int dx, int dy, int w, int h, COLORREF color) {
   BlitRect r{dx, dy, w, h};
   if (!ClipBlit(ClipEdges::kRightBottom, r, pDst)) return;
   const uint8_t pixel[4] = {GetBValue(color), GetGValue(color), GetRValue(color), 0};
-  // The first row doubles itself, then serves as the source of the others:
-  // whole-row copies instead of a store per pixel.
-  uint8_t* first = pDst->Pixel(r.dx, r.dy);
-  const size_t rowBytes = static_cast<size_t>(r.w) * 4;
-  std::memcpy(first, pixel, 4);
-  for (size_t done = 4; done < rowBytes; done *= 2) std::memcpy(first + done, first, std::min(done, rowBytes - done));
-  for (int y = 1; y < r.h; ++y) std::memcpy(pDst->Pixel(r.dx, r.dy + y), first, rowBytes);
+  ForEachScissoredPart(pDst->m_pBits, pDst->m_nStride, r.dx, r.dy, r.w, r.h, [&](int x, int y, int w, int h) {
+    // The first row doubles itself, then serves as the source of the others:
+    // whole-row copies instead of a store per pixel.
+    uint8_t* first = pDst->Pixel(x, y);
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    std::memcpy(first, pixel, 4);
+    for (size_t done = 4; done < rowBytes; done *= 2) std::memcpy(first + done, first, std::min(done, rowBytes - done));
+    for (int row = 1; row < h; ++row) std::memcpy(pDst->Pixel(x, y + row), first, rowBytes);
+  });
 }

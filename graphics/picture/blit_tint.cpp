@@ -1,6 +1,7 @@
 // Tinted copies: every channel moved toward one colour, copied or blended.
 #include "graphics/picture/blit.h"
 #include "graphics/picture/blit_clip.h"
+#include "graphics/picture/screen_scissor.h"
 
 namespace {
 
@@ -16,18 +17,20 @@ void Tint(CBuffer* pDst, int dx, int dy, int w, int h, const CBuffer* pSrc, int 
   BlitRect r{dx, dy, w, h, sx, sy};
   if (!ClipBlit(ClipEdges::kRightBottom, r, pDst, 1, pSrc)) return;
   const int tint[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
-  for (int y = 0; y < r.h; ++y) {
-    uint8_t* d = pDst->Pixel(r.dx, r.dy + y);
-    const uint8_t* s = pSrc->Pixel(r.sx, r.sy + y);
-    for (int x = 0; x < r.w; ++x, d += 4, s += 4) {
-      const int a = s[3];
-      for (int c = 0; c < 3; ++c) {
-        const uint8_t t = static_cast<uint8_t>(s[c] + Toward(s[c], tint[c], amount));
-        d[c] = kBlend ? static_cast<uint8_t>(d[c] + (((t - d[c]) * a) >> 8)) : t;
+  ForEachScissoredPart(pDst->m_pBits, pDst->m_nStride, r.dx, r.dy, r.w, r.h, [&](int px, int py, int pw, int ph) {
+    for (int y = 0; y < ph; ++y) {
+      uint8_t* d = pDst->Pixel(px, py + y);
+      const uint8_t* s = pSrc->Pixel(r.sx + (px - r.dx), r.sy + (py - r.dy) + y);
+      for (int x = 0; x < pw; ++x, d += 4, s += 4) {
+        const int a = s[3];
+        for (int c = 0; c < 3; ++c) {
+          const uint8_t t = static_cast<uint8_t>(s[c] + Toward(s[c], tint[c], amount));
+          d[c] = kBlend ? static_cast<uint8_t>(d[c] + (((t - d[c]) * a) >> 8)) : t;
+        }
+        d[3] = static_cast<uint8_t>(a);
       }
-      d[3] = static_cast<uint8_t>(a);
     }
-  }
+  });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "graphics/app_graphics.h"
+#include "graphics/picture/screen_scissor.h"
 #include "graphics/scene/sprite_draw.h"
 #include "graphics/screen/virtual_screen.h"
 
@@ -51,12 +52,15 @@ void AddColorOffsetRect(const RECT* rect, uint8_t* destination, const uint8_t* s
   const bool mmx = AppGraphics().m_bUseMmx == 1 && w % 2 == 0 && (add || subtract);
   const auto magnitude = [&](int c) { return static_cast<uint8_t>(offset[c] < 0 ? -offset[c] : offset[c]); };
   const U8x8 pair{magnitude(0), magnitude(1), magnitude(2), 0, magnitude(0), magnitude(1), magnitude(2), 0};
-  for (int y = top; y <= bottom; ++y) {
-    const size_t at = (static_cast<size_t>(y) * kVsWidth + left) * 4;
-    if (mmx) {
-      OffsetPairs(destination + at, source + at, w / 2, pair, add);
-    } else {
-      OffsetRow(destination + at, source + at, w, offset);
+  // Both loops give the same bytes: a piece of odd width takes the plain one.
+  ForEachScissoredPart(destination, kVsWidth * 4, left, top, w, bottom - top + 1, [&](int px, int py, int pw, int ph) {
+    for (int y = py; y < py + ph; ++y) {
+      const size_t at = (static_cast<size_t>(y) * kVsWidth + px) * 4;
+      if (mmx && pw % 2 == 0) {
+        OffsetPairs(destination + at, source + at, pw / 2, pair, add);
+      } else {
+        OffsetRow(destination + at, source + at, pw, offset);
+      }
     }
-  }
+  });
 }

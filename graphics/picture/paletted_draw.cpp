@@ -1,6 +1,7 @@
 // The 8-bit records: indices with index 0 transparent (format 8), or with an
 // alpha plane blended through the alpha table (format -8).
 #include "graphics/picture/alpha_table.h"
+#include "graphics/picture/screen_scissor.h"
 #include "graphics/scene/sprite.h"
 #include "graphics/scene/sprite_draw.h"
 #include "graphics/scene/sprite_views.h"
@@ -40,20 +41,22 @@ void DrawPaletted8Alpha(const CSpriteHead* sprite, int sx, int sy, int w, int h,
   const int width = sprite->m_nWidth;
   VsClipRect r{dx, dy, w, h, sx, sy};
   if (!VsClipBoth(r, kVsWidth, kVsHeight, width, RecordRows(*sprite, sprite->m_nHeight, 1))) return;
-  for (int row = 0; row < r.h; ++row) {
-    const size_t at = static_cast<size_t>(r.sy + row) * width + r.sx;
-    const uint8_t* index = sprite->m_pPixels + at;
-    const uint8_t* cover = withAlpha ? sprite->m_pAlpha + at : nullptr;
-    uint8_t* d = destination + (static_cast<size_t>(r.dy + row) * kVsWidth + r.dx) * 4;
-    for (int col = 0; col < r.w; ++col, d += 4) {
-      const RGBQUAD& c = sprite->m_pPalette[index[col]];
-      if (!withAlpha) {
-        if (index[col] != 0) Store(d, c);
-      } else if (cover[col] == 255) {
-        Store(d, c);
-      } else if (cover[col] != 0) {
-        Mix(d, c, cover[col]);
+  ForEachScissoredPart(destination, kVsWidth * 4, r.dx, r.dy, r.w, r.h, [&](int px, int py, int pw, int ph) {
+    for (int row = 0; row < ph; ++row) {
+      const size_t at = static_cast<size_t>(r.sy + (py - r.dy) + row) * width + r.sx + (px - r.dx);
+      const uint8_t* index = sprite->m_pPixels + at;
+      const uint8_t* cover = withAlpha ? sprite->m_pAlpha + at : nullptr;
+      uint8_t* d = destination + (static_cast<size_t>(py + row) * kVsWidth + px) * 4;
+      for (int col = 0; col < pw; ++col, d += 4) {
+        const RGBQUAD& c = sprite->m_pPalette[index[col]];
+        if (!withAlpha) {
+          if (index[col] != 0) Store(d, c);
+        } else if (cover[col] == 255) {
+          Store(d, c);
+        } else if (cover[col] != 0) {
+          Mix(d, c, cover[col]);
+        }
       }
     }
-  }
+  });
 }

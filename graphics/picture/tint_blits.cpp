@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "graphics/picture/blit_clip.h"
+#include "graphics/picture/screen_scissor.h"
 #include "graphics/scene/sprite_draw.h"
 
 namespace {
@@ -42,12 +43,16 @@ void TintByAlpha(const CBuffer* source, int sx, int sy, CBuffer* destination, in
   BlitRect r{dx, dy, w, h, sx, sy};
   if (!ClipBlit(ClipEdges::kAll, r, destination, 1, source)) return;
   const int colour[3] = {blue, green, red};
-  for (int y = 0; y < r.h; ++y) {
-    const uint8_t* s = source->Pixel(r.sx, r.sy + y);
-    uint8_t* d = destination->Pixel(r.dx, r.dy + y);
-    for (int x = 0; x < r.w; ++x, s += 4, d += 4)
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(d[c] + (((colour[c] - d[c]) * s[3]) >> 8));
-  }
+  ForEachScissoredPart(destination->m_pBits, destination->m_nStride, r.dx, r.dy, r.w, r.h,
+                       [&](int px, int py, int pw, int ph) {
+                         for (int y = 0; y < ph; ++y) {
+                           const uint8_t* s = source->Pixel(r.sx + (px - r.dx), r.sy + (py - r.dy) + y);
+                           uint8_t* d = destination->Pixel(px, py + y);
+                           for (int x = 0; x < pw; ++x, s += 4, d += 4)
+                             for (int c = 0; c < 3; ++c)
+                               d[c] = static_cast<uint8_t>(d[c] + (((colour[c] - d[c]) * s[3]) >> 8));
+                         }
+                       });
 }
 
 void TintByAlphaPacked(COLORREF colour, const CBuffer* source, int sx, int sy, CBuffer* destination, int dx, int dy,
@@ -59,14 +64,21 @@ void BlendAddLerp(const CBuffer* source, int sx, int sy, CBuffer* destination, i
                   const CBuffer* reference, int rx, int ry) {
   BlitRect r{dx, dy, w, h, sx, sy, rx, ry};
   if (!ClipBlit(ClipEdges::kAll, r, destination, 2, source, reference)) return;
-  for (int y = 0; y < r.h; ++y) {
-    uint8_t* d = destination->Pixel(r.dx, r.dy + y);
-    const uint8_t* s = source->Pixel(r.sx, r.sy + y);
-    const uint8_t* k = reference->Pixel(r.bx, r.by + y);
-    if (r.mmx && r.w % 2 == 0) {
-      BlendAddLerpPairs(d, s, k, r.w / 2);
-    } else {
-      BlendAddLerpRow(d, s, k, r.w);
-    }
-  }
+  // Both rows give the same bytes: a piece of odd width takes the plain one.
+  const bool pairs = r.mmx && r.w % 2 == 0;
+  ForEachScissoredPart(destination->m_pBits, destination->m_nStride, r.dx, r.dy, r.w, r.h,
+                       [&](int px, int py, int pw, int ph) {
+                         const int sx = r.sx + (px - r.dx), sy = r.sy + (py - r.dy);
+                         const int bx = r.bx + (px - r.dx), by = r.by + (py - r.dy);
+                         for (int y = 0; y < ph; ++y) {
+                           uint8_t* d = destination->Pixel(px, py + y);
+                           const uint8_t* s = source->Pixel(sx, sy + y);
+                           const uint8_t* k = reference->Pixel(bx, by + y);
+                           if (pairs && pw % 2 == 0) {
+                             BlendAddLerpPairs(d, s, k, pw / 2);
+                           } else {
+                             BlendAddLerpRow(d, s, k, pw);
+                           }
+                         }
+                       });
 }

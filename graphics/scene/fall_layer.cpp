@@ -96,7 +96,17 @@ void CFall::UpdateDraw(CBuffer* picture, int advance) {
     if (m_nQueuedType != kNoType) Start(m_nQueuedType);
   }
   if (m_nState == kOff || (m_pEffectsOff && *m_pEffectsOff == 1)) return;
-  for (FallParticle& p : m_Particles) StepParticle(p, picture, advance);
+  for (FallParticle& p : m_Particles)
+    if (StepParticle(p, advance)) DrawParticle(p, picture);
+}
+
+bool CFall::NextDraws(int advance, std::vector<int>* rects) const {
+  rects->clear();
+  if (m_nState == kFadingOut || (m_nOpacity == 0 && (m_nState != kOff || m_nQueuedType != kNoType))) return false;
+  if (m_nState == kOff || (m_pEffectsOff && *m_pEffectsOff == 1)) return true;
+  for (FallParticle p : m_Particles)
+    if (StepParticle(p, advance)) rects->insert(rects->end(), {p.x, p.y, p.width, p.height});
+  return true;
 }
 
 void CFall::Free() {
@@ -118,25 +128,25 @@ void CFall::FreeImages() {
   }
 }
 
-void CFall::StepParticle(FallParticle& p, CBuffer* picture, int advance) {
-  if (advance == 1 && (m_nType == kRain ? MoveRain(p) : MoveDrift(p))) return;
-  if (p.x >= -p.width && p.y >= -p.height) DrawParticle(p, picture);
+bool CFall::StepParticle(FallParticle& p, int advance) const {
+  if (advance == 1 && (m_nType == kRain ? MoveRain(p) : MoveDrift(p))) return false;
+  return p.x >= -p.width && p.y >= -p.height;
 }
 
-bool CFall::MoveDrift(FallParticle& p) {
+bool CFall::MoveDrift(FallParticle& p) const {
   if (p.y > 0) p.x += static_cast<int>(static_cast<float>(kFallSway[p.phase]) * 0.03125f + 0.5f) - 1;
   if (++p.phase > 64) p.phase = 0;
   return FallOn(p, p.big ? 3 : 2);
 }
 
-bool CFall::MoveRain(FallParticle& p) {
+bool CFall::MoveRain(FallParticle& p) const {
   if (p.y > 0) p.x += 24;
   return FallOn(p, p.big ? 128 : 64);
 }
 
 // What both rules share: the fall itself, the next frame, the wrap to the
 // left edge and the way out at the bottom.
-bool CFall::FallOn(FallParticle& p, int fall) {
+bool CFall::FallOn(FallParticle& p, int fall) const {
   p.y += fall;
   if (++p.frame >= ImageOf(p).frames) p.frame = 0;
   if (p.x >= kVsWidth) p.x = p.x - p.width - kVsWidth;

@@ -75,6 +75,11 @@ class CFall {
   void Free();
   // Off at once, with the state a fresh layer has (the images stay).
   void SwitchOff();
+  // Where the next drawing pass with `advance` will draw, particle by
+  // particle, as x, y, width and height; false when that pass would also
+  // change the layer's state or opacity (a fade, a queued start), which only
+  // the pass itself can tell.
+  bool NextDraws(int advance, std::vector<int>* rects) const;
 
   int m_nState = kOff;
   int m_nOpacity = 0;  // 0 to 255
@@ -88,10 +93,11 @@ class CFall {
  private:
   const FallImage& ImageOf(const FallParticle& p) const { return kFallImages[p.big][m_nType]; }
   void FreeImages();
-  void StepParticle(FallParticle& p, CBuffer* picture, int advance);
+  // Moves the particle on a pass that advances; true when it is drawn.
+  bool StepParticle(FallParticle& p, int advance) const;
   // True when the particle has left the bottom: it is not drawn.
-  bool MoveDrift(FallParticle& p);
-  bool MoveRain(FallParticle& p);
-  bool FallOn(FallParticle& p, int fall);
+  bool MoveDrift(FallParticle& p) const;
+  bool MoveRain(FallParticle& p) const;
+  bool FallOn(FallParticle& p, int fall) const;
   void DrawParticle(const FallParticle& p, CBuffer* picture);
 };

@@ -35,6 +35,10 @@ struct CSceneCalls {
   // shown window's part under the button is restored.
   void (*DarkenForBacklog)(int x, int y, int w, int h, uint8_t* destination) = nullptr;
   void (*RedrawWindowRect)(int x, int y, int w, int h, uint8_t* destination) = nullptr;
+  // A digest of what the message layer is drawn from besides the screens:
+  // the tick's redraw is held to what moved only while it stays the same.
+  // False when the layer's next restore would do more than draw.
+  bool (*MessageLayerDigest)(uint64_t* digest) = nullptr;
 };
 
 extern CSceneCalls g_SceneCalls;

@@ -5,6 +5,7 @@
 #include "graphics/effects/effect_runners.h"
 #include "graphics/scene/scene_calls.h"
 #include "graphics/scene/scene_compose.h"
+#include "graphics/scene/redraw_region.h"
 #include "graphics/scene/scene_layers.h"
 #include "graphics/scene/scene_state.h"
 
@@ -35,9 +36,13 @@ void DrawAnimatedScene() {
 
 int RedrawMovingScene(CBuffer* front) {
   const CSceneState& state = *SceneState();
-  if (state.m_nScreenOut != 0) return 0;
   const bool animated = HasAnimatedSprite(-1) != 0;
-  if (state.m_bSceneHeld == 1 || (!animated && state.m_nRasterPhase == 0 && !OverlaysActive(state))) return 0;
+  if (state.m_nScreenOut != 0 || state.m_bSceneHeld == 1 ||
+      (!animated && state.m_nRasterPhase == 0 && !OverlaysActive(state))) {
+    ForgetTickRedraw();
+    return 0;
+  }
+  BeginTickRedraw(animated);
   if (animated) {
     DrawAnimatedScene();
   } else {
@@ -48,5 +53,6 @@ int RedrawMovingScene(CBuffer* front) {
   MakeSceneView(&scene);
   CopyPicture(front, &scene);
   SceneRestoreMessageLayer();
+  EndTickRedraw();
   return 1;
 }

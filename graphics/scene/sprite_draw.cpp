@@ -113,6 +113,17 @@ bool DrawDefinesScreen(const CSprite* sprite, int x, int y, int lastCel, int alp
          BackgroundClears(x, y, sprite->m_nWidth, hc, sprite->m_nBlend == kBlendAdd, std::clamp(alpha, 0, 255));
 }
 
+bool BackgroundDefinesBase(const CSprite* background) {
+  if (!background || background->m_nClass != 0 || !IsBackground(background)) return false;
+  const int x = background->m_nX, y = background->m_nY, lastCel = background->m_nLastCel;
+  if (DrawDefinesScreen(background, x, y, lastCel, 255)) return true;
+  // Else an opaque copy replaces what it covers: all of it, when no row is missing.
+  if (background->m_nFormat != 24 || background->m_nBlend == kBlendAdd) return false;
+  const int hc = CelHeight(background, lastCel);
+  const int top = hc * std::clamp<int>(background->m_nCel, 0, std::max<int>(lastCel, 0));
+  return hc > 0 && CoversPicture(x, y, background->m_nWidth, hc) && RecordRows(*background, top + hc, 4) - top >= hc;
+}
+
 void DrawSpriteOnly(CSprite* sprite, int x, int y, VirtualScreen* screen, int cel, int lastCel, int alpha, int toBase) {
   if (sprite) DrawWithPresent(sprite, sprite, sprite->m_nClass, x, y, screen, cel, lastCel, alpha, toBase);
 }

@@ -26,6 +26,9 @@ void DrawSpriteOnly(CSprite* sprite, int x, int y, VirtualScreen* screen, int ce
 // it draws on, whatever it held: the background's 24-bit picture clearing
 // what it leaves.
 bool DrawDefinesScreen(const CSprite* sprite, int x, int y, int lastCel, int alpha);
+// True when the background's own draw in the scene (at its place, cel and
+// full opacity) sets every pixel of the base screen, whatever it held.
+bool BackgroundDefinesBase(const CSprite* background);
 // A button: its layer class is its command's first byte; it never animates.
 void DrawSprite(CButton* button, int x, int y, VirtualScreen* screen, int cel, int lastCel, int alpha, int toBase,
                 int advance);

@@ -9,6 +9,7 @@
 #include "graphics/app_graphics.h"
 #include "graphics/picture/blit.h"
 #include "graphics/picture/int_range.h"
+#include "graphics/picture/screen_scissor.h"
 #include "graphics/picture/vs_clip.h"
 #include "platform/platform.h"
 #include "platform/zero_pages.h"
@@ -113,12 +114,16 @@ void VsCreateAll(HWND hwnd) {
   g_pVsScene = CreateInto(&g_pVsSceneBits);
   g_pVsClean = CreateInto(&g_pVsCleanBits);
   g_pVsFront = CreateInto(&g_pVsFrontBits);
+  RegisterScreenPixels(g_pVsFrontBits, ScreenRole::kFront);
+  for (const uint8_t* behind : {g_pVsBaseBits, g_pVsSceneBits, g_pVsCleanBits})
+    RegisterScreenPixels(behind, ScreenRole::kBehind);
   VsBindBuffers(g_pVsFront, g_pVsScene, hwnd);
   g_pVsPresent = g_pVsFront;
 }
 
 void VsReleaseAll() {
   g_pVsPresent = nullptr;
+  ForgetScreenPixels();
   // No view may outlive the pixels it shows.
   BindView(&g_FrontBufferView, nullptr);
   BindView(&g_SceneBufferView, nullptr);
@@ -168,6 +173,7 @@ void VsClear(VirtualScreen* pScreen, COLORREF color) {
 void VsClearToBlack(VirtualScreen* pScreen) {
   if (!pScreen || pScreen->m_Header.biBitCount != 32 || !pScreen->m_pBits) return;
   plat::ZeroPages(pScreen->m_pBits, pScreen->m_Header.biSizeImage);
+  NoteScreensRewritten();
 }
 
 void VsClearAround(VirtualScreen* pScreen, COLORREF color, int x, int y, int w, int h) {

@@ -2,6 +2,7 @@
 #include "graphics/app_graphics.h"
 #include "graphics/picture/blit.h"
 #include "graphics/picture/blit_add.h"
+#include "graphics/picture/screen_scissor.h"
 #include "graphics/screen/virtual_screen.h"
 #include "graphics/picture/vs_clip.h"
 
@@ -11,18 +12,20 @@ void VsDrawIndexed8(const RGBQUAD* pPalette, const uint8_t* pImage, int x, int y
   const RGBQUAD* palette = pPalette ? pPalette : pScreen->m_Palette;
   VsClipRect r{x, y, width, height, 0, 0};
   if (!VsClip(r, kVsWidth, kVsHeight)) return;
-  for (int row = 0; row < r.h; ++row) {
-    const uint8_t* s = pImage + static_cast<ptrdiff_t>(r.sy + row) * width + r.sx;
-    uint8_t* d = pScreen->m_pBits + (static_cast<ptrdiff_t>(r.dy + row) * kVsWidth + r.dx) * 4;
-    for (int col = 0; col < r.w; ++col, d += 4) {
-      if (s[col] == 0) continue;
-      const RGBQUAD& e = palette[s[col]];
-      d[0] = e.rgbBlue;
-      d[1] = e.rgbGreen;
-      d[2] = e.rgbRed;
-      d[3] = 0;
+  ForEachScissoredPart(pScreen->m_pBits, kVsWidth * 4, r.dx, r.dy, r.w, r.h, [&](int px, int py, int pw, int ph) {
+    for (int row = 0; row < ph; ++row) {
+      const uint8_t* s = pImage + static_cast<ptrdiff_t>(r.sy + (py - r.dy) + row) * width + r.sx + (px - r.dx);
+      uint8_t* d = pScreen->m_pBits + (static_cast<ptrdiff_t>(py + row) * kVsWidth + px) * 4;
+      for (int col = 0; col < pw; ++col, d += 4) {
+        if (s[col] == 0) continue;
+        const RGBQUAD& e = palette[s[col]];
+        d[0] = e.rgbBlue;
+        d[1] = e.rgbGreen;
+        d[2] = e.rgbRed;
+        d[3] = 0;
+      }
     }
-  }
+  });
 }
 
 void VsDrawImage32(const uint8_t* pImage, int width, int height, int x, int y, int bAdditive, int alpha,

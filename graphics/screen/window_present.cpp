@@ -60,6 +60,30 @@ void BlitToWindow(int sx, int sy, int dx, int dy, int w, int h, HDC dc) {
   VsPresent(dc, sx, sy, right, bottom, dx, dy);
 }
 
+void BlitRectsToWindow(const std::vector<ScreenRect>& rects) {
+  if (g_nScreenMode == 1) {
+    if (AppGraphics().m_pDrawRect != nullptr)
+      for (const ScreenRect& r : rects) AppGraphics().m_pDrawRect->Add(r.x, r.y, r.x, r.y, r.w, r.h);
+    return;
+  }
+  const VirtualScreen* screen = g_pVsPresent;
+  if (screen == nullptr || screen->m_pBits == nullptr) return;
+  int offsetX = 0, offsetY = 0;
+  if (g_nScreenMode == 2 && AppGraphics().m_pWindow != nullptr) {
+    offsetX = AppGraphics().m_pWindow->GetOffsetX();
+    offsetY = AppGraphics().m_pWindow->GetOffsetY();
+  }
+  const PixelBlock block{screen->m_pBits, kVsWidth * 4, kVsWidth, kVsHeight};
+  const PictureArea area = CurrentPictureArea();
+  bool uploaded = false;
+  CLockHolder hold(&g_csScreen);
+  for (const ScreenRect& r : rects) {
+    const POINT at = ClientToPicture(area, POINT{SaturateToInt(int64_t{r.x} + offsetX), SaturateToInt(int64_t{r.y} + offsetY)});
+    uploaded = UploadToPicture(block, r.x, r.y, r.w, r.h, at.x, at.y) || uploaded;
+  }
+  if (uploaded) PresentPictureWhereItLies();
+}
+
 void BitBltToWindow(HDC dc, int x, int y, int w, int h, const PixelBlock& source) {
   if (g_nScreenMode == 1) return;
   if (g_nScreenMode == 2 && AppGraphics().m_pWindow != nullptr) {

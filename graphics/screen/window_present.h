@@ -1,8 +1,10 @@
 // The roads by which picture rectangles reach the window in each screen mode.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "graphics/gdi_types.h"
+#include "graphics/picture/tile_region.h"
 #include "platform/wintypes.h"
 
 // 32-bit pixels of a given size, rows `nPitch` bytes apart.
@@ -18,6 +20,9 @@ struct PixelBlock {
 // point, then shifted by the window's offsets in mode 2). Any DC means the
 // window here.
 void BlitToWindow(int sx, int sy, int dx, int dy, int w, int h, HDC dc);
+// BlitToWindow of each rectangle of the presented screen in place, the
+// picture presented once after them.
+void BlitRectsToWindow(const std::vector<ScreenRect>& rects);
 // The block's (0, 0, w, h) at (x, y) (shifted in mode 2); nothing in mode 1.
 void BitBltToWindow(HDC dc, int x, int y, int w, int h, const PixelBlock& source);
 // Mode 1 with a presenter only. Without a rectangle, what the collector holds

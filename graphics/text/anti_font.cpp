@@ -10,6 +10,7 @@
 #include "graphics/text/anti_font_reduce.h"
 #include "graphics/app_graphics.h"
 #include "graphics/picture/buffer.h"
+#include "graphics/picture/screen_scissor.h"
 #include "graphics/text/face_name.h"
 #include "graphics/text/gdi_text.h"
 #include "graphics/text/glyph_blend.h"
@@ -208,8 +209,11 @@ void CAntiFont::DrawCell(const uint8_t* cell, int x, int y, uint8_t* pixels, COL
   if (!cell || !pixels || x < 0 || y < 0 || int64_t{x} + columns >= kPictureWidth ||
       int64_t{y} + f.cellHeight >= kPictureHeight)
     return;
-  BlendGlyphCell(pixels + static_cast<ptrdiff_t>(y) * kPictureRowBytes + ptrdiff_t{x} * 4, kPictureRowBytes, cell,
-                 columns, f.cellHeight, color, AppGraphics().m_bUseMmx == 1);
+  const bool mmx = AppGraphics().m_bUseMmx == 1;
+  ForEachScissoredPart(pixels, kPictureRowBytes, x, y, columns, f.cellHeight, [&](int px, int py, int pw, int ph) {
+    BlendGlyphCell(pixels + static_cast<ptrdiff_t>(py) * kPictureRowBytes + ptrdiff_t{px} * 4, kPictureRowBytes,
+                   cell + static_cast<ptrdiff_t>(py - y) * columns + (px - x), pw, ph, columns, color, mmx);
+  });
 }
 
 int CAntiFont::DrawText(int x, const char* text, uint8_t* pixels, COLORREF color, int y, int count) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/picture/screen_scissor.h"
 #include "platform/font.h"
 
 HFONT CreateFontIndirectA(const LOGFONTA* pLogFont) {
@@ -103,14 +104,30 @@ void PutPixel(HDC hdc, int x, int y, COLORREF color) {
 void DrawSolid(HDC hdc, const plat::Glyph& g, int64_t left, int64_t top) {
   const int64_t c0 = std::max<int64_t>(0, -left), c1 = std::min<int64_t>(g.blackBoxX, hdc->nWidth - left);
   const int64_t r0 = std::max<int64_t>(0, -top), r1 = std::min<int64_t>(g.blackBoxY, hdc->nHeight - top);
+  if (c0 >= c1 || r0 >= r1) return;
   const uint8_t colour[3] = {GetBValue(hdc->crText), GetGValue(hdc->crText), GetRValue(hdc->crText)};
   const int bpp = hdc->nBytesPerPixel;
-  for (int64_t row = r0; row < r1; ++row) {
-    const uint8_t* s = g.coverage.data() + row * g.blackBoxX;
-    uint8_t* d = hdc->pBits + (top + row) * hdc->nStride + (left + c0) * bpp;
-    for (int64_t col = c0; col < c1; ++col, d += bpp)
-      if (s[col] >= 128) std::memcpy(d, colour, 3);
-  }
+  ForEachScissoredPart(hdc->pBits, hdc->nStride, static_cast<int>(left + c0), static_cast<int>(top + r0),
+                       static_cast<int>(c1 - c0), static_cast<int>(r1 - r0), [&](int px, int py, int pw, int ph) {
+                         for (int64_t row = py - top; row < py - top + ph; ++row) {
+                           const uint8_t* s = g.coverage.data() + row * g.blackBoxX;
+                           uint8_t* d = hdc->pBits + (top + row) * hdc->nStride + int64_t{px} * bpp;
+                           for (int64_t col = px - left; col < px - left + pw; ++col, d += bpp)
+                             if (s[col] >= 128) std::memcpy(d, colour, 3);
+                         }
+                       });
+}
+
+// The cell's background, cut to the picture.
+void FillCell(HDC hdc, int x, int y, int w, int h) {
+  const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+  const int64_t right = std::min<int64_t>(int64_t{x} + w, hdc->nWidth), bottom = std::min<int64_t>(int64_t{y} + h, hdc->nHeight);
+  if (left >= right || top >= bottom) return;
+  ForEachScissoredPart(hdc->pBits, hdc->nStride, static_cast<int>(left), static_cast<int>(top),
+                       static_cast<int>(right - left), static_cast<int>(bottom - top), [&](int px, int py, int pw, int ph) {
+                         for (int row = py; row < py + ph; ++row)
+                           for (int col = px; col < px + pw; ++col) PutPixel(hdc, col, row, hdc->crBack);
+                       });
 }
 
 }  // namespace
@@ -127,9 +144,7 @@ int TextOutA(HDC hdc, int x, int y, const char* pText, int length) {
     i += pair ? 2 : 1;
     plat::Glyph g;
     hdc->hFont->GetGlyph(code, &g);
-    if (hdc->nBkMode == OPAQUE)
-      for (int row = 0; row < cellHeight; ++row)
-        for (int col = 0; col < g.cellIncX; ++col) PutPixel(hdc, x + col, y + row, hdc->crBack);
+    if (hdc->nBkMode == OPAQUE) FillCell(hdc, x, y, g.cellIncX, cellHeight);
     if (!g.coverage.empty()) DrawSolid(hdc, g, int64_t{x} + g.originX, int64_t{y} + ascent - g.originY);
     x += g.cellIncX;
   }

@@ -48,10 +48,10 @@ int BlendRowHalvedWide(uint8_t* dst, const uint8_t* cell, int width, const int* 
 
 }  // namespace
 
-void BlendGlyphCell(uint8_t* pDst, ptrdiff_t dstStride, const uint8_t* pCell, int width, int rows, COLORREF color,
-                    bool mmx) {
+void BlendGlyphCell(uint8_t* pDst, ptrdiff_t dstStride, const uint8_t* pCell, int width, int rows, ptrdiff_t cellStride,
+                    COLORREF color, bool mmx) {
   const int k[4] = {GetBValue(color), GetGValue(color), GetRValue(color), 0};
-  for (int y = 0; y < rows; ++y, pDst += dstStride, pCell += width) {
+  for (int y = 0; y < rows; ++y, pDst += dstStride, pCell += cellStride) {
     if (!mmx) {
       for (int x = 0; x < width; ++x) {
         const int c = pCell[x];

@@ -160,6 +160,15 @@ void HeadlessPlatform::PresentPicture(HWND hwnd, const RECT& dest) {
   if (dw <= 0 || dh <= 0) return;
   int x0 = std::max(dest.left, 0), x1 = std::min(dest.right, cw);
   int y0 = std::max(dest.top, 0), y1 = std::min(dest.bottom, ch);
+  if (dw == kPictureWidth && dh == kPictureHeight) {
+    // 1:1, the usual case: rows as they are, without the scaling below.
+    for (int y = y0; y < y1; ++y) {
+      const uint32_t* s = &m_Picture[static_cast<size_t>(y - dest.top) * kPictureWidth + (x0 - dest.left)];
+      uint32_t* d = &m_Frame[static_cast<size_t>(y) * cw + x0];
+      for (int x = 0; x < x1 - x0; ++x) d[x] = s[x] & 0xFFFFFFu;
+    }
+    return;
+  }
   for (int y = y0; y < y1; ++y) {
     int64_t sy = static_cast<int64_t>(y - dest.top) * kPictureHeight / dh;
     for (int x = x0; x < x1; ++x) {

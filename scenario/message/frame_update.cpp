@@ -1,14 +1,17 @@
 // The 30 Hz tick and the prompt icon's animation: the icon changes cel every
 // 66 ms and starts again after its last one.
 #include <algorithm>
+#include <vector>
 
 #include "frame/app_frame.h"
 #include "graphics/screen/draw_rect.h"
 #include "graphics/effects/effect_queue.h"
 #include "graphics/effects/frame_effects.h"
+#include "graphics/scene/redraw_region.h"
 #include "graphics/scene/sprite.h"
 #include "graphics/scene/sprite_draw.h"
 #include "graphics/screen/virtual_screen.h"
+#include "graphics/screen/window_present.h"
 #include "scenario/window/message_window.h"
 #include "scenario/message/msg_system.h"
 #include "scenario/message/pending.h"
@@ -63,11 +66,25 @@ void AnimatePrompt(CDrawRect& collector) {
   if (icon.m_szName[0]) DrawPromptIcon(*window, icon, collector);
 }
 
+// A redraw held to what moved shows just that, with the prompt icon, in one present.
+void PresentHeldRedraw(const TileRegion& held, CDrawRect& collector) {
+  std::vector<ScreenRect> rects = held.Rects();
+  RECT source, dest;
+  if (collector.Collected()) {
+    collector.GetAndReset(&source, &dest);
+    rects.push_back(ScreenRect{dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top});
+  }
+  BlitRectsToWindow(rects);
+}
+
 }  // namespace
 
 void FrameUpdate() {
   SoundFadeTick();
   CUBitBlt collector;
-  if (RunFrameEffects()) collector.Add(0, 0, 0, 0, kVsWidth, kVsHeight);
+  const int redrawn = RunFrameEffects();
+  const TileRegion* held = redrawn ? HeldTickRegion() : nullptr;
+  if (redrawn && !held) collector.Add(0, 0, 0, 0, kVsWidth, kVsHeight);
   AnimatePrompt(collector);
+  if (held) PresentHeldRedraw(*held, collector);
 }

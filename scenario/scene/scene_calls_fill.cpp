@@ -44,4 +44,5 @@ void RegisterSceneCalls() {
   calls.FinishLoadFade = FinishLoadFade;
   calls.DarkenForBacklog = DarkenUnderBacklogButton;
   calls.RedrawWindowRect = RedrawWindowUnderButton;
+  calls.MessageLayerDigest = MessageLayerDigest;
 }

@@ -1,5 +1,6 @@
 #include "scenario/script/interpreter.h"
 
+#include "graphics/scene/redraw_region.h"
 #include "scenario/core_state.h"
 #include "scenario/script/directives.h"
 #include "scenario/script/line_cursor.h"
@@ -51,6 +52,8 @@ void EndScript() {
 
 void ScriptStep(CScriptContext* ctx) {
   if (ctx == &g_ScriptRoot && ScriptEnded()) return SetStepAgain(0);
+  // A line may change anything the scene is drawn from.
+  ForgetTickRedraw();
   SetStepAgain(1);
   CVarNode* next = ctx->m_pLineNode ? ctx->m_pLineNode->m_pNext : nullptr;
   if (!next) {

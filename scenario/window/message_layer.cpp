@@ -11,6 +11,7 @@
 #include "scenario/script/script_context.h"
 #include "scenario/saved/settings.h"
 #include "scenario/script/sjis_chars.h"
+#include "scenario/text/text_colours.h"
 
 namespace {
 
@@ -26,6 +27,18 @@ bool TypingInsideLine() {
   if (*p == '\0') return p != g_ScriptRoot.m_pTextStart && HasTextToType();
   return IsSjisLeadByte(*p) || *p == '\\' || *p == '@';
 }
+
+struct Digest {
+  uint64_t h = 14695981039346656037ull;
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <typename T>
+  void Value(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+};
 
 // Nothing shown since the last page, nor typed of the current line.
 bool PageEmpty() { return g_pLogLine[0] == '\0' && g_ScriptRoot.m_pTextStart == g_ScriptRoot.m_pRead; }
@@ -60,4 +73,26 @@ void RestoreMessageLayer() {
   std::memcpy(s_Page + logLen, start, typed);
   s_Page[logLen + typed] = '\0';
   DrawMessagePage(s_Page, 0);
+}
+
+bool MessageLayerDigest(uint64_t* digest) {
+  const CMsgWindow* window = CurrentMsgWindow();
+  if (g_nPending != PND_BACKLOG && window && window->m_nShown == 1 && TypingInsideLine() &&
+      g_nTextSpeed == kTextSpeedWholePage && PageEmpty())
+    return false;
+  Digest d;
+  for (int v : {static_cast<int>(g_nPending), static_cast<int>(g_nPendingSaved), g_nCurMsgWnd, g_nSkipState,
+                g_bAutoMode, g_nTextSpeed, g_bAntiAlias, g_nWindowOpacity, g_ScriptRoot.m_nLine})
+    d.Value(v);
+  d.Value(g_crText);
+  d.Value(g_crShadow);
+  d.Value(g_ScriptRoot.m_pRead);
+  d.Value(g_ScriptRoot.m_pTextStart);
+  d.Bytes(g_pLogLine, std::strlen(g_pLogLine));
+  if (window) {
+    d.Bytes(window, sizeof *window);
+    for (const CSpriteHead* b = window->m_pButtons; b; b = b->m_pNext) d.Bytes(b, sizeof(CButton));
+  }
+  *digest = d.h;
+  return true;
 }

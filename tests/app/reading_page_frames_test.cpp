@@ -12,53 +12,24 @@
 
 #include "app/app_base.h"
 #include "tests/app/app_test_fixture.h"
+#include "tests/app/page_pictures.h"
 #include "tools/imgwrite/image_writer.h"
 
 namespace {
 
-// B, G, R, A from a position and a seed: smooth enough to look like art, busy
-// enough that a misplaced pixel changes the digest.
-imgw::Picture Pattern(int w, int h, int seed, bool opaque) {
-  imgw::Picture p;
-  p.w = w;
-  p.h = h;
-  p.bgra.reserve(size_t(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint8_t a = opaque ? 255 : static_cast<uint8_t>((x * 7 + y * 3 + seed) % 256);
-      p.bgra.insert(p.bgra.end(), {static_cast<uint8_t>(x + seed), static_cast<uint8_t>(y * 2 + seed),
-                                   static_cast<uint8_t>((x ^ y) + seed), a});
-    }
-  return p;
-}
-
-// A translucent frame of one colour with an opaque rim.
-imgw::Picture Frame(int w, int h) {
-  imgw::Picture p;
-  p.w = w;
-  p.h = h;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const bool rim = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
-      p.bgra.insert(p.bgra.end(), {static_cast<uint8_t>(rim ? 240 : 60), static_cast<uint8_t>(rim ? 214 : 30),
-                                   static_cast<uint8_t>(rim ? 200 : 20), static_cast<uint8_t>(rim ? 255 : 170)});
-    }
-  return p;
-}
-
 class ReadingPageFramesTest : public AppTest {
  protected:
   void WritePage() {
-    WriteFile("grp/bg.bmp", imgw::WriteBmp24(Pattern(1024, 600, 11, true), false));
-    WriteFile("grp/keeper.abm", imgw::WriteAbm32(Pattern(300, 420, 5, false)));
+    WriteFile("grp/bg.bmp", imgw::WriteBmp24(PagePattern(1024, 600, 11, true), false));
+    WriteFile("grp/keeper.abm", imgw::WriteAbm32(PagePattern(300, 420, 5, false)));
     std::vector<imgw::Picture> cels;
-    for (int i = 0; i < 4; ++i) cels.push_back(Pattern(96, 96, 40 * i, false));
+    for (int i = 0; i < 4; ++i) cels.push_back(PagePattern(96, 96, 40 * i, false));
     WriteFile("grp/lamp.abm", imgw::WriteAbmKind3(cels, {imgw::Sequence{0, {0, 1, 2, 3}}}));
-    WriteFile("grp/frame.abm", imgw::WriteAbm32(Frame(960, 170)));
-    WriteFile("grp/pp.abm", imgw::WriteAbm32(Pattern(24, 96, 90, false)));
-    WriteFile("grp/fp.abm", imgw::WriteAbm32(Pattern(24, 96, 120, false)));
-    WriteFile("grp/bsave.abm", imgw::WriteAbm32(Pattern(28, 84, 150, false)));
-    WriteFile("grp/bauto.abm", imgw::WriteAbm32(Pattern(28, 84, 180, false)));
+    WriteFile("grp/frame.abm", imgw::WriteAbm32(PageFrame(960, 170)));
+    WriteFile("grp/pp.abm", imgw::WriteAbm32(PagePattern(24, 96, 90, false)));
+    WriteFile("grp/fp.abm", imgw::WriteAbm32(PagePattern(24, 96, 120, false)));
+    WriteFile("grp/bsave.abm", imgw::WriteAbm32(PagePattern(28, 84, 150, false)));
+    WriteFile("grp/bauto.abm", imgw::WriteAbm32(PagePattern(28, 84, 180, false)));
     WriteStartScript(
         "mode(1)\nspr(4)\nfnt(22, 16777215, 2, 0)\nbgon(\"bg\", 0, 0)\n"
         "chon(3, \"lamp\", 82, 120, 0, 0)\nchon(1, \"keeper\", 330, 80, 0, 0)\nud(0)\nfall(1)\n"

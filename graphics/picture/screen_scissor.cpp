@@ -1,0 +1,80 @@
+#include "graphics/picture/screen_scissor.h"
+
+#include <atomic>
+
+namespace {
+
+constexpr ptrdiff_t kScreenStride = 1024 * 4;
+constexpr ptrdiff_t kScreenBytes = kScreenStride * 600;
+constexpr int kMaxScreens = 4;
+
+struct Screen {
+  std::atomic<const uint8_t*> bits{nullptr};
+  std::atomic<int> role{0};
+};
+
+Screen g_Screens[kMaxScreens];
+std::atomic<const TileRegion*> g_pActive{nullptr};
+TileRegion g_FrontDamage;
+uint64_t g_nBehindWrites = 0;
+
+}  // namespace
+
+void RegisterScreenPixels(const uint8_t* bits, ScreenRole role) {
+  if (!bits) return;
+  for (Screen& s : g_Screens) {
+    if (s.bits.load(std::memory_order_relaxed) != nullptr) continue;
+    s.role.store(static_cast<int>(role), std::memory_order_relaxed);
+    s.bits.store(bits, std::memory_order_release);
+    return;
+  }
+}
+
+void ForgetScreenPixels() {
+  for (Screen& s : g_Screens) s.bits.store(nullptr, std::memory_order_release);
+  g_FrontDamage.Clear();
+  ++g_nBehindWrites;
+}
+
+void SetScreenScissor(const TileRegion* region) { g_pActive.store(region, std::memory_order_relaxed); }
+
+void TakeFrontDamage(TileRegion* into) {
+  if (g_FrontDamage.Empty()) return;
+  for (const ScreenRect& r : g_FrontDamage.Rects()) into->Add(r.x, r.y, r.w, r.h);
+  g_FrontDamage.Clear();
+}
+
+uint64_t BehindWrites() { return g_nBehindWrites; }
+
+void NoteScreensRewritten() {
+  ++g_nBehindWrites;
+  g_FrontDamage.AddAll();
+}
+
+namespace scissor_detail {
+
+Target FindScreen(const uint8_t* origin, ptrdiff_t stride) {
+  for (const Screen& s : g_Screens) {
+    const uint8_t* bits = s.bits.load(std::memory_order_acquire);
+    if (!bits || origin < bits || origin >= bits + kScreenBytes) continue;
+    const ptrdiff_t offset = origin - bits;
+    // A view of a screen laid out otherwise cannot be held to a region: it
+    // counts as a drawing behind, so the next redraw is whole.
+    if (stride != kScreenStride || offset % 4 != 0) return Target{static_cast<int>(ScreenRole::kBehind), false};
+    return Target{s.role.load(std::memory_order_relaxed), true, static_cast<int>(offset % kScreenStride / 4),
+                  static_cast<int>(offset / kScreenStride)};
+  }
+  return Target{};
+}
+
+const TileRegion* Active() { return g_pActive.load(std::memory_order_relaxed); }
+
+void NoteWrite(const Target& target, int x, int y, int w, int h) {
+  if (!target.held || target.role != static_cast<int>(ScreenRole::kFront)) {
+    ++g_nBehindWrites;
+    return;
+  }
+  g_FrontDamage.Add(x + target.ox, y + target.oy, w, h);
+}
+
+}  // namespace scissor_detail

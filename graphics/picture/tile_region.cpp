@@ -1,0 +1,85 @@
+#include "graphics/picture/tile_region.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Tiles [first, last) of a row as bits.
+void SetRun(uint64_t* words, int first, int last) {
+  for (int word = first / 64; word <= (last - 1) / 64; ++word) {
+    const int lo = std::max(first - word * 64, 0), hi = std::min(last - word * 64, 64);
+    const uint64_t ones = hi - lo == 64 ? ~uint64_t{0} : ((uint64_t{1} << (hi - lo)) - 1) << lo;
+    words[word] |= ones;
+  }
+}
+
+bool TileSet(const uint64_t* words, int column) { return (words[column / 64] >> (column % 64)) & 1; }
+
+}  // namespace
+
+void TileRegion::Clear() {
+  std::memset(m_Bits, 0, sizeof m_Bits);
+  m_nTiles = 0;
+  m_Rects.clear();
+  m_bBuilt = true;
+}
+
+void TileRegion::Add(int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+  const int64_t right = std::min<int64_t>(int64_t{x} + w, kColumns * kTile);
+  const int64_t bottom = std::min<int64_t>(int64_t{y} + h, kRows * kTile);
+  if (left >= right || top >= bottom) return;
+  const int first = static_cast<int>(left / kTile), last = static_cast<int>((right + kTile - 1) / kTile);
+  for (int row = static_cast<int>(top / kTile); row < (bottom + kTile - 1) / kTile; ++row) {
+    uint64_t* words = m_Bits[row];
+    int before = 0;
+    for (int i = 0; i < kWords; ++i) before += __builtin_popcountll(words[i]);
+    SetRun(words, first, last);
+    int after = 0;
+    for (int i = 0; i < kWords; ++i) after += __builtin_popcountll(words[i]);
+    m_nTiles += after - before;
+  }
+  m_bBuilt = false;
+}
+
+void TileRegion::AddAll() { Add(0, 0, kColumns * kTile, kRows * kTile); }
+
+const std::vector<ScreenRect>& TileRegion::Rects() const {
+  if (m_bBuilt) return m_Rects;
+  m_Rects.clear();
+  // The runs of the row above, each with the rectangle it extends.
+  struct Open {
+    int first, last;
+    size_t rect;
+  };
+  std::vector<Open> above, here;
+  for (int row = 0; row < kRows; ++row) {
+    here.clear();
+    const uint64_t* words = m_Bits[row];
+    for (int column = 0; column < kColumns;) {
+      if (!TileSet(words, column)) {
+        ++column;
+        continue;
+      }
+      int end = column;
+      while (end < kColumns && TileSet(words, end)) ++end;
+      const auto same = std::find_if(above.begin(), above.end(),
+                                     [&](const Open& o) { return o.first == column && o.last == end; });
+      if (same != above.end()) {
+        m_Rects[same->rect].h += kTile;
+        here.push_back(*same);
+      } else {
+        m_Rects.push_back(ScreenRect{column * kTile, row * kTile, (end - column) * kTile, kTile});
+        here.push_back(Open{column, end, m_Rects.size() - 1});
+      }
+      column = end;
+    }
+    above.swap(here);
+  }
+  // A rectangle is made in the row of its top, left to right: the list is
+  // in order of the tops, then of the lefts.
+  m_bBuilt = true;
+  return m_Rects;
+}

@@ -1,0 +1,34 @@
+// A set of pixels of a 1024 x 600 screen kept as 8 x 8 tiles: rectangles go
+// in, disjoint rectangles come out, sorted by their top and then their left,
+// so that what is drawn through them is drawn once.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct ScreenRect {
+  int x, y, w, h;
+};
+
+class TileRegion {
+ public:
+  static constexpr int kTile = 8;
+  static constexpr int kColumns = 1024 / kTile;
+  static constexpr int kRows = 600 / kTile;
+
+  void Clear();
+  // The tiles the rectangle touches, cut to the screen; any position and
+  // size is safe.
+  void Add(int x, int y, int w, int h);
+  void AddAll();
+  bool Empty() const { return m_nTiles == 0; }
+  int Tiles() const { return m_nTiles; }
+  // Runs of tiles in a row, rows of equal runs merged downward.
+  const std::vector<ScreenRect>& Rects() const;
+
+ private:
+  static constexpr int kWords = kColumns / 64;
+  uint64_t m_Bits[kRows][kWords] = {};
+  int m_nTiles = 0;
+  mutable bool m_bBuilt = true;
+  mutable std::vector<ScreenRect> m_Rects;
+};

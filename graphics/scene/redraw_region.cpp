@@ -1,0 +1,159 @@
+#include "graphics/scene/redraw_region.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "graphics/app_graphics.h"
+#include "graphics/effects/effect_queue.h"
+#include "graphics/picture/screen_scissor.h"
+#include "graphics/scene/scene_calls.h"
+#include "graphics/scene/scene_compose.h"
+#include "graphics/scene/scene_layers.h"
+#include "graphics/scene/scene_state.h"
+
+int g_bHoldTickRedraw = 1;
+
+namespace {
+
+// Past this share of the screen a held redraw saves little over a whole one.
+constexpr int kMostHeldTiles = TileRegion::kColumns * TileRegion::kRows * 3 / 5;
+
+struct Digest {
+  uint64_t h = 14695981039346656037ull;
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <typename T>
+  void Value(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+};
+
+struct Baseline {
+  bool valid = false;
+  uint64_t behindWrites = 0;
+  uint64_t state = 0;
+  std::vector<int> particles;  // x, y, w, h of each particle the last redraw drew
+};
+
+Baseline g_Last;
+TileRegion g_Region;
+bool g_bHeld = false;
+// Where this tick's redraw draws the particles, when the layer can tell.
+bool g_bParticlesKnown = false;
+std::vector<int> g_NextParticles;
+
+// Everything the redraw reads besides the screens: the records, the layers,
+// the flags, and what the message layer draws from. False when the message
+// layer's restore would do more than draw.
+bool SceneDigest(uint64_t* digest) {
+  uint64_t layer = 0;
+  if (g_SceneCalls.MessageLayerDigest && !g_SceneCalls.MessageLayerDigest(&layer)) return false;
+  Digest d;
+  d.Value(g_nSpriteCount);
+  d.Value(g_ppSprite);
+  for (int i = 0; i < g_nSpriteCount; ++i) {
+    const CSprite* s = SceneSprite(i);
+    d.Value(s);
+    if (!InUse(s)) continue;
+    d.Bytes(s, sizeof *s);
+    if (s->m_nFormat == 2 && s->m_ppLayers) d.Bytes(s->m_ppLayers, sizeof(AbmLayerState) * s->m_nSeqCount);
+  }
+  const CSceneState& state = *SceneState();
+  for (int v : {state.m_bSceneHeld, state.m_nScreenOut, state.m_bRedrawPending, state.m_nRasterPhase,
+                state.m_nRasterKind, state.m_Fall.m_nState, state.m_Fall.m_nOpacity, state.m_Fall.m_nType,
+                state.m_Fall.m_nQueuedType, state.m_Filter.m_nState, SceneWindowOpacity(), SceneEffectsOff(),
+                SceneWindowShown(), SceneBacklogOpen(), AppGraphics().m_bUseMmx})
+    d.Value(v);
+  d.Bytes(state.m_Fall.m_Particles.data(), state.m_Fall.m_Particles.size() * sizeof(FallParticle));
+  d.Value(g_dwFillColor);
+  d.Value(layer);
+  *digest = d.h;
+  return true;
+}
+
+void AddRects(const std::vector<int>& rects) {
+  for (size_t i = 0; i + 3 < rects.size(); i += 4) g_Region.Add(rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+}
+
+// Where an animated record may draw: its frame, or each layer of a layered one.
+void AddAnimatedExtent(const CSprite& s) {
+  if (s.m_nFormat == 1 || s.m_nFormat == 3) return g_Region.Add(s.m_nX, s.m_nY, s.m_nWidth, s.m_nHeight);
+  if (s.m_nFormat != 2 || !s.m_ppLayers) return;
+  for (int l = 0; l < s.m_nSeqCount; ++l) {
+    const AbmLayerState& layer = s.m_ppLayers[l];
+    const int64_t h = layer.m_nH < 0 ? -int64_t{layer.m_nH} : layer.m_nH;
+    const int64_t x = l == 0 ? s.m_nX : int64_t{s.m_nX} + layer.m_nX;
+    const int64_t y = l == 0 ? s.m_nY : int64_t{s.m_nY} + layer.m_nY;
+    if (x > INT32_MAX || y > INT32_MAX || x < INT32_MIN || y < INT32_MIN || h > INT32_MAX) continue;
+    g_Region.Add(static_cast<int>(x), static_cast<int>(y), layer.m_nW, static_cast<int>(h));
+  }
+}
+
+// The records the animated redraw draws that move.
+void AddAnimatedSprites() {
+  const bool windowShown = SceneWindowShown();
+  for (int i = 0; i < g_nSpriteCount; ++i) {
+    const CSprite* s = SceneSprite(i);
+    if (!InUse(s) || IsStillFormat(s->m_nFormat)) continue;
+    if (i == 0 || s->m_nClass == 0 || (IsSystemClass(s->m_nClass) && windowShown)) AddAnimatedExtent(*s);
+  }
+}
+
+// The plain redraw, or the one under a message being typed: neither draws more.
+bool PlainTick() {
+  const int32_t code = g_EffectQueue[0].nCode;
+  return code == 0 || code == kEffectTypewriter;
+}
+
+bool Holdable(bool animated) {
+  const CSceneState& state = *SceneState();
+  if (!g_bHoldTickRedraw || !g_Last.valid || !PlainTick()) return false;
+  uint64_t digest = 0;
+  if (BehindWrites() != g_Last.behindWrites || !SceneDigest(&digest) || digest != g_Last.state) return false;
+  if (state.m_nRasterPhase != 0 || state.m_Filter.m_nState != 0 || SceneBacklogOpen()) return false;
+  // A window shown over a composition that left out the system sprites
+  // composes the scene again first.
+  if (state.m_bRedrawPending != 0 && SceneWindowShown()) return false;
+  // The animated redraw draws the base screen again: only a background that
+  // sets all of it leaves nothing of the last tick behind.
+  return !animated || BackgroundDefinesBase(SceneSprite(0));
+}
+
+}  // namespace
+
+bool BeginTickRedraw(bool animated) {
+  g_bHeld = false;
+  g_Region.Clear();
+  TakeFrontDamage(&g_Region);
+  g_bParticlesKnown = SceneState()->m_Fall.NextDraws(1, &g_NextParticles);
+  if (!g_bParticlesKnown || !Holdable(animated)) return false;
+  AddRects(g_Last.particles);
+  AddRects(g_NextParticles);
+  if (animated) AddAnimatedSprites();
+  if (g_Region.Tiles() > kMostHeldTiles) return false;
+  g_bHeld = true;
+  SetScreenScissor(&g_Region);
+  return true;
+}
+
+void EndTickRedraw() {
+  SetScreenScissor(nullptr);
+  // Particles drawn where nothing told: the next redraw cannot know what to clear.
+  if (!PlainTick() || !g_bParticlesKnown || !SceneDigest(&g_Last.state)) return ForgetTickRedraw();
+  // A whole redraw set the whole front screen: what was drawn on it before is gone.
+  TileRegion drawn;
+  TakeFrontDamage(&drawn);
+  g_Last.valid = true;
+  g_Last.behindWrites = BehindWrites();
+  g_Last.particles = g_NextParticles;
+}
+
+void ForgetTickRedraw() {
+  g_Last.valid = false;
+  g_bHeld = false;
+}
+
+const TileRegion* HeldTickRegion() { return g_bHeld ? &g_Region : nullptr; }

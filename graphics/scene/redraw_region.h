@@ -1,0 +1,26 @@
+// The per-tick redraw held to what moved. A tick's redraw composes the scene
+// and the message layer again from their records; while nothing but the
+// animated sprites, the falling particles and the drawing on the front
+// screen between ticks (the prompt icon, the buttons under the cursor)
+// changed since the last one, every pixel outside their places would come
+// out as it already is, so the redraw draws only those places and shows
+// only them. Whatever else happened in between (a script line, a screen, an
+// effect, a drawing on a screen behind the front, a change of a record)
+// makes the next redraw whole.
+#pragma once
+
+#include "graphics/picture/tile_region.h"
+
+// Before a tick's redraw (effect code 0): true when it may be held to the
+// region, which is then set as the screens' scissor until EndTickRedraw.
+bool BeginTickRedraw(bool animated);
+// After the tick's redraw, held or whole: what it leaves is where the next
+// one starts from.
+void EndTickRedraw();
+// A tick that did not run the redraw, or ran another effect.
+void ForgetTickRedraw();
+// The region the last tick's redraw was held to; null when it was whole.
+const TileRegion* HeldTickRegion();
+
+// 0 makes every redraw whole (tests compare the two ways).
+extern int g_bHoldTickRedraw;

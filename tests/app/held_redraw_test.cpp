@@ -1,0 +1,280 @@
+// The tick's redraw held to what moved shows the very frames the whole redraw
+// shows: each page runs twice on the headless platform, once each way, with
+// the same input at the same virtual times, and every frame presented is
+// compared.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app_base.h"
+#include "frame/window.h"
+#include "graphics/picture/blit.h"
+#include "graphics/screen/virtual_screen.h"
+#include "graphics/screen/window_present.h"
+#include "graphics/scene/redraw_region.h"
+#include "tests/app/app_test_fixture.h"
+#include "tests/app/page_pictures.h"
+#include "tools/imgwrite/image_writer.h"
+
+namespace {
+
+// What the player does, at a virtual time after the program starts.
+struct Input {
+  uint32_t at;
+  // kMark draws on the front screen between two ticks, as the prompt icon and
+  // the buttons under the cursor do; the next tick's redraw covers it.
+  enum Kind { kCursor, kClick, kRightClick, kWheelUp, kMark } kind;
+  int x = 0, y = 0;  // client coordinates of the cursor
+};
+
+struct Page {
+  const char* name;
+  const char* pictures;  // "window", "layered", "translucent"
+  const char* script;
+  uint32_t runMs;  // from the start to the close
+  std::vector<Input> inputs;
+  bool held;  // the redraw is held to what moved at some tick
+};
+
+const char kWindow[] =
+    "wnd(1)\nwnd(0, 2, 32, 416)\nwnd(0, 6, \"frame\", 0, 0)\nwnd(0, 4, 40, 62, 8, 0, 3, 38)\n"
+    "wnd(0, 7, \"fp\", -1, -1)\nwnd(0, 8, \"pp\")\n"
+    "wnd(0, 9, \"bsave\", \"savemenu\", 714, 132)\nwnd(0, 9, \"bauto\", \"automode\", 884, 132)\n";
+
+std::string ReadingPage(const std::string& after) {
+  return std::string("mode(1)\nspr(4)\nfnt(22, 16777215, 2, 0)\nbgon(\"bg\", 0, 0)\n"
+                     "chon(3, \"lamp\", 82, 120, 0, 0)\nchon(1, \"keeper\", 330, 80, 0, 0)\nud(0)\nfall(1)\n") +
+         kWindow + "wndon(0)\n" + after;
+}
+
+const std::string kReadingPage =
+    ReadingPage("[灯台守]「今夜も、よく冷える。こんな夜には、船乗りたちが灯をたよりに帰ってくるのだ。」\n\npause\n");
+const std::string kTwoPages = ReadingPage("雪がしずかに降りはじめていた。\n\n灯台守は今夜も、ひとりで灯をともしている。\n\npause\n");
+// A line of the script between two waits changes what the page is drawn with.
+const std::string kFontBetweenWaits =
+    ReadingPage("灯台守は今夜も、ひとりで灯をともしている。\nwait(300)\nfnt(30, 255, 2, 0)\nwait(3000)\n");
+const std::string kChoice = ReadingPage("上まで行くかい？\n/上まで行く/火のそばで待つ//\npause\n");
+const std::string kLayered =
+    "mode(1)\nspr(4)\nbgon(\"bg\", 0, 0)\nchon(2, \"face\", 600, 200, 0, 0)\nud(0)\nfall(3)\nwait(9000)\n";
+const std::string kTranslucent =
+    "mode(1)\nspr(4)\nbgon(\"veil\", 0, 0)\nchon(3, \"lamp\", 82, 120, 0, 0)\nud(0)\nfall(1)\nwait(9000)\n";
+
+// The save button's middle, the auto button's, a place on the window's text.
+constexpr int kOverSave[2] = {32 + 714 + 14, 416 + 132 + 14};
+constexpr int kOverAuto[2] = {32 + 884 + 14, 416 + 132 + 14};
+constexpr int kOnText[2] = {300, 480};
+
+// The page is shown about 180 ms after the start.
+const Page kPages[] = {
+    {"StillCursor", "window", kReadingPage.c_str(), 1000, {{0, Input::kCursor, 100, 100}}, true},
+    {"DrawnOnBetweenTicks",
+     "window",
+     kReadingPage.c_str(),
+     1000,
+     {{0, Input::kCursor, 100, 100}, {500, Input::kMark, 600, 100}, {717, Input::kMark, 200, 500}},
+     true},
+    {"ScriptLineBetweenWaits", "window", kFontBetweenWaits.c_str(), 1000, {{0, Input::kCursor, 100, 100}}, true},
+    {"CursorOverTheButtons",
+     "window",
+     kReadingPage.c_str(),
+     1000,
+     {{0, Input::kCursor, 100, 100},
+      {400, Input::kCursor, kOverSave[0], kOverSave[1]},
+      {600, Input::kCursor, kOnText[0], kOnText[1]},
+      {800, Input::kCursor, kOverAuto[0], kOverAuto[1]}},
+     true},
+    {"ClickToTheNextPage",
+     "window",
+     kTwoPages.c_str(),
+     1100,
+     {{0, Input::kCursor, kOnText[0], kOnText[1]}, {450, Input::kClick, kOnText[0], kOnText[1]}},
+     true},
+    {"WindowHiddenAndShown",
+     "window",
+     kReadingPage.c_str(),
+     1000,
+     {{0, Input::kCursor, kOnText[0], kOnText[1]},
+      {400, Input::kRightClick, kOnText[0], kOnText[1]},
+      {700, Input::kClick, kOnText[0], kOnText[1]}},
+     true},
+    {"ChoiceUnderTheCursor",
+     "window",
+     kChoice.c_str(),
+     800,
+     {{0, Input::kCursor, 100, 100},
+      {400, Input::kCursor, 120, 416 + 62 + 30 + 8},
+      {600, Input::kCursor, 120, 416 + 62 + 60 + 8}},
+     true},
+    {"BacklogOpenedAndClosed",
+     "window",
+     kTwoPages.c_str(),
+     1100,
+     {{0, Input::kCursor, kOnText[0], kOnText[1]},
+      {350, Input::kClick, kOnText[0], kOnText[1]},
+      {600, Input::kWheelUp},
+      {850, Input::kRightClick, kOnText[0], kOnText[1]}},
+     true},
+    {"LayeredFaceAndPetals", "layered", kLayered.c_str(), 1000, {{0, Input::kCursor, 100, 100}}, true},
+    // A translucent background blends over what the base screen held: no
+    // tick's redraw can keep any of it.
+    {"TranslucentBackground", "translucent", kTranslucent.c_str(), 800, {{0, Input::kCursor, 100, 100}}, false},
+};
+
+class HeldRedrawTest : public AppTest, public ::testing::WithParamInterface<Page> {
+ protected:
+  void TearDown() override {
+    g_bHoldTickRedraw = 1;
+    AppTest::TearDown();
+  }
+
+  void WritePictures(const std::string& kind) {
+    WriteFile("grp/bg.bmp", imgw::WriteBmp24(PagePattern(1024, 600, 11, true), false));
+    std::vector<imgw::Picture> cels;
+    for (int i = 0; i < 4; ++i) cels.push_back(PagePattern(96, 96, 40 * i, false));
+    WriteFile("grp/lamp.abm", imgw::WriteAbmKind3(cels, {imgw::Sequence{0, {0, 1, 2, 3}}}));
+    if (kind == "window") {
+      WriteFile("grp/keeper.abm", imgw::WriteAbm32(PagePattern(300, 420, 5, false)));
+      WriteFile("grp/frame.abm", imgw::WriteAbm32(PageFrame(960, 170)));
+      WriteFile("grp/pp.abm", imgw::WriteAbm32(PagePattern(24, 96, 90, false)));
+      WriteFile("grp/fp.abm", imgw::WriteAbm32(PagePattern(24, 96, 120, false)));
+      WriteFile("grp/bsave.abm", imgw::WriteAbm32(PagePattern(28, 84, 150, false)));
+      WriteFile("grp/bauto.abm", imgw::WriteAbm32(PagePattern(28, 84, 180, false)));
+    } else if (kind == "layered") {
+      // A base of two frames; a mouth that rests for a random while between plays.
+      const std::vector<imgw::LayerFrame> frames = {
+          {0, 0, PagePattern(120, 120, 3, false), 0},   {0, 0, PagePattern(120, 120, 70, false), 0},
+          {40, 70, PagePattern(30, 20, 9, true), 1},    {40, 70, PagePattern(30, 20, 99, true), 1},
+          {40, 70, PagePattern(30, 20, 150, true), 1},
+      };
+      WriteFile("grp/face.abm", imgw::WriteAbmKind2(120, 120, frames, {{0, {0, 1}}, {1, {3, 4, 0}}}));
+    } else {
+      WriteFile("grp/veil.abm", imgw::WriteAbm32(PagePattern(1024, 600, 30, false)));
+    }
+  }
+
+  void Schedule(const std::vector<Input>& inputs, uint32_t start) {
+    for (const Input& in : inputs) {
+      plat::HeadlessPlatform& p = Platform();
+      p.At(start + in.at, [&p, in] {
+        POINT c{in.x, in.y};
+        switch (in.kind) {
+          case Input::kCursor:
+            p.ClientToScreen(g_hMainWnd, &c);
+            p.SetCursor(c.x, c.y);
+            break;
+          case Input::kClick:
+          case Input::kRightClick: {
+            const int button = in.kind == Input::kClick ? 0 : 1;
+            p.SetMouseButton(button, true);
+            p.At(p.Now() + 50, [&p, button] { p.SetMouseButton(button, false); });
+            break;
+          }
+          case Input::kWheelUp:
+            p.Wheel(120);
+            break;
+          case Input::kMark: {
+            CBuffer front;
+            VsMakeView(g_pVsFront, &front);
+            FillRectBuf(&front, in.x, in.y, 40, 30, 0x00FF00FF);
+            BlitToWindow(in.x, in.y, in.x, in.y, 40, 30, nullptr);
+            break;
+          }
+        }
+      });
+    }
+  }
+
+  struct Frames {
+    std::vector<uint64_t> digests;  // each presented frame unlike the one before
+    int held = 0;                   // of them, shown after a held redraw
+    bool ended = false;             // the program ended as it should
+  };
+
+  // Runs the page in a child process, which starts where this one stands:
+  // both runs of a page begin from the same state of the program, and from
+  // a game folder without saved files (read text has a colour of its own).
+  Frames Run(const Page& page, bool hold) {
+    std::filesystem::remove_all(TempDir() + "/save");
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(fds[0]);
+      const Frames f = RunHere(page, hold);
+      const size_t n = f.digests.size();
+      bool ok = write(fds[1], &n, sizeof n) == sizeof n && write(fds[1], &f.held, sizeof f.held) == sizeof f.held;
+      ok = ok && write(fds[1], f.digests.data(), n * sizeof(uint64_t)) == static_cast<ssize_t>(n * sizeof(uint64_t));
+      _exit(ok && f.ended ? 0 : 1);
+    }
+    close(fds[1]);
+    Frames f;
+    size_t n = 0;
+    if (read(fds[0], &n, sizeof n) == sizeof n && read(fds[0], &f.held, sizeof f.held) == sizeof f.held) {
+      f.digests.resize(n);
+      size_t got = 0;
+      while (got < n * sizeof(uint64_t)) {
+        const ssize_t r = read(fds[0], reinterpret_cast<char*>(f.digests.data()) + got, n * sizeof(uint64_t) - got);
+        if (r <= 0) break;
+        got += static_cast<size_t>(r);
+      }
+      f.digests.resize(got / sizeof(uint64_t));
+    }
+    close(fds[0]);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    f.ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return f;
+  }
+
+  Frames RunHere(const Page& page, bool hold) {
+    g_bHoldTickRedraw = hold ? 1 : 0;
+    Frames f;
+    Platform().OnPresent([&] {
+      int w = 0, h = 0;
+      const std::vector<uint32_t> frame = Platform().CapturedFrame(&w, &h);
+      if (frame.empty()) return;
+      uint64_t d = 14695981039346656037ull;
+      for (uint32_t px : frame) d = (d ^ px) * 1099511628211ull;
+      if (!f.digests.empty() && f.digests.back() == d) return;
+      f.digests.push_back(d);
+      if (HeldTickRegion()) ++f.held;
+    });
+    const uint32_t start = Platform().Now();
+    Schedule(page.inputs, start);
+    Platform().At(start + page.runMs, [this] { Platform().Close(); });
+    Platform().ExpectBox(IDOK);
+    f.ended = QelMain() == 0;
+    Platform().OnPresent(nullptr);
+    return f;
+  }
+};
+
+TEST_P(HeldRedrawTest, ShowsTheFramesOfTheWholeRedraw) {
+  const Page& page = GetParam();
+  WritePictures(page.pictures);
+  WriteStartScript(page.script);
+  const Frames whole = Run(page, false);
+  const Frames held = Run(page, true);
+  ASSERT_TRUE(whole.ended && held.ended);
+  EXPECT_EQ(whole.held, 0);
+  ASSERT_GT(whole.digests.size(), 20u);
+  ASSERT_EQ(held.digests.size(), whole.digests.size());
+  for (size_t i = 0; i < whole.digests.size(); ++i) ASSERT_EQ(held.digests[i], whole.digests[i]) << "frame " << i;
+  if (page.held) {
+    EXPECT_GT(held.held, 10);
+  } else {
+    EXPECT_EQ(held.held, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, HeldRedrawTest, ::testing::ValuesIn(kPages),
+                         [](const ::testing::TestParamInfo<Page>& info) { return std::string(info.param.name); });
+
+}  // namespace
