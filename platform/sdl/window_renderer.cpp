@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -48,6 +49,11 @@ bool WindowRenderer::Create(SDL_Window* window, bool softwareOnly) {
     std::fprintf(stderr, "qel: no renderer for the window: %s\n", SDL_GetError());
     return false;
   }
+  // The software renderer draws on the window's surface, which keeps its
+  // pixels from frame to frame and sends the rectangles asked for to the
+  // screen; an accelerated one's back buffer is undefined after a present.
+  SDL_RendererInfo info{};
+  m_bKeepsPixels = SDL_GetRendererInfo(m_pRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   // B, G, R, x bytes in memory are ARGB8888 and RGB888 alike on a
   // little-endian machine; in the window's own format the picture is drawn
   // by a plain copy instead of a conversion of every pixel.
@@ -70,38 +76,107 @@ void WindowRenderer::LayoutMenu(MenuBar& bar, int windowWidth) {
   bar.Layout([this](const std::string& s) { return m_Font.Measure(s); }, windowWidth);
 }
 
-void WindowRenderer::Render(const MenuBar& bar, int width, int height) {
+void WindowRenderer::Render(const MenuBar& bar, int width, int height, bool whole) {
   if (m_pRenderer == nullptr) return;
-  Draw(bar, width, height);
-  SDL_RenderPresent(m_pRenderer);
+  Present(bar, Draw(bar, width, height, whole));
 }
 
-bool WindowRenderer::Capture(const MenuBar& bar, int width, int height,
+bool WindowRenderer::Capture(const MenuBar& bar, int width, int height, bool whole,
                              std::vector<uint32_t>* pixels) {
   if (m_pRenderer == nullptr || width <= 0 || height <= 0) return false;
-  Draw(bar, width, height);
+  const bool changesOnly = Draw(bar, width, height, whole);
   pixels->assign(static_cast<size_t>(width) * height, 0);
   SDL_Rect all{0, 0, width, height};
   bool ok = SDL_RenderReadPixels(m_pRenderer, &all, SDL_PIXELFORMAT_ARGB8888, pixels->data(),
                                  width * 4) == 0;
-  SDL_RenderPresent(m_pRenderer);
+  Present(bar, changesOnly);
   return ok;
+}
+
+bool WindowRenderer::Draw(const MenuBar& bar, int width, int height, bool whole) {
+  const Layout now = Take(bar, width, height);
+  const bool same = m_bLastValid && now == m_Last;
+  m_Last = now;
+  m_bLastValid = true;
+  if (!whole && same && ChangesSuffice(bar, now)) {
+    DrawChanges(now);
+    return true;
+  }
+  DrawWhole(bar, now);
+  return false;
+}
+
+WindowRenderer::Layout WindowRenderer::Take(const MenuBar& bar, int width, int height) {
+  Layout now;
+  now.width = width;
+  now.height = height;
+  int outW = 0, outH = 0;
+  now.fits = SDL_GetRendererOutputSize(m_pRenderer, &outW, &outH) == 0 && outW == width && outH == height;
+  const int top = bar.Attached() ? MenuBar::kHeight : 0;
+  now.client = Area{0, top, width, height - top};
+  now.picture = Area{now.client.x, now.client.y, 0, 0};
+  m_Taken.clear();
+  RECT dest;
+  bool shown;
+  if (Refresh(m_pPicture, &m_pPictureTexture, &m_Taken, &dest, &shown) && shown) {
+    now.picture = Area{now.client.x + dest.left, now.client.y + dest.top, std::max(dest.right - dest.left, 0),
+                       std::max(dest.bottom - dest.top, 0)};
+  }
+  now.cover = Refresh(m_pCover, &m_pCoverTexture, nullptr, &dest, &shown) && shown;
+  return now;
+}
+
+// The rest of the window stays as the last frame left it only on the
+// window's own surface, and only while nothing is drawn over the picture or
+// scaled from it.
+bool WindowRenderer::ChangesSuffice(const MenuBar& bar, const Layout& now) const {
+  return m_bKeepsPixels && now.fits && !now.cover && !bar.IsOpen() &&
+         (m_pOverlay == nullptr || m_pOverlay->Empty()) && now.picture.w == kPictureWidth &&
+         now.picture.h == kPictureHeight;
+}
+
+void WindowRenderer::DrawChanges(const Layout& now) {
+  m_Changes.clear();
+  const SDL_Rect client{now.client.x, now.client.y, now.client.w, now.client.h};
+  for (const RECT& r : m_Taken) {
+    const SDL_Rect to{now.picture.x + r.left, now.picture.y + r.top, r.right - r.left, r.bottom - r.top};
+    SDL_Rect seen;
+    if (!SDL_IntersectRect(&to, &client, &seen)) continue;
+    const SDL_Rect from{r.left + seen.x - to.x, r.top + seen.y - to.y, seen.w, seen.h};
+    SDL_RenderCopy(m_pRenderer, m_pPictureTexture, &from, &seen);
+    m_Changes.push_back(Area{seen.x, seen.y, seen.w, seen.h});
+  }
+}
+
+void WindowRenderer::Present(const MenuBar& bar, bool changesOnly) {
+  if (changesOnly) {
+    SDL_RenderFlush(m_pRenderer);
+    std::array<SDL_Rect, ChangedArea::kMaxRects> rects;
+    const int count = static_cast<int>(std::min(m_Changes.size(), rects.size()));
+    for (int i = 0; i < count; ++i) rects[i] = SDL_Rect{m_Changes[i].x, m_Changes[i].y, m_Changes[i].w, m_Changes[i].h};
+    if (count == 0 || SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(m_pRenderer), rects.data(), count) == 0)
+      return;
+    // The window's surface was given up under the renderer (the window
+    // changed size): all of it is drawn on the new one.
+    Layout again = m_Last;
+    again.fits = false;  // a new surface holds nothing yet
+    DrawWhole(bar, again);
+  }
+  SDL_RenderPresent(m_pRenderer);
 }
 
 // The bar and the client area between them cover the window: only a target
 // of another size (while the window changes size) is cleared first.
-void WindowRenderer::Draw(const MenuBar& bar, int width, int height) {
-  int outW = 0, outH = 0;
-  if (SDL_GetRendererOutputSize(m_pRenderer, &outW, &outH) != 0 || outW != width || outH != height) {
+void WindowRenderer::DrawWhole(const MenuBar& bar, const Layout& now) {
+  if (!now.fits) {
     SetColor(m_pRenderer, 0x000000);
     SDL_RenderClear(m_pRenderer);
   }
-  int top = bar.Attached() ? MenuBar::kHeight : 0;
-  const SDL_Rect client{0, top, width, height - top};
-  DrawClient(client);
+  DrawClient(now);
+  const SDL_Rect client{now.client.x, now.client.y, now.client.w, now.client.h};
   if (m_pOverlay != nullptr) m_pOverlay->Draw(m_pRenderer, client);
   if (bar.Attached()) {
-    DrawBar(bar, width);
+    DrawBar(bar, now.width);
     if (bar.IsOpen()) DrawPopup(bar);
   }
 }
@@ -113,9 +188,11 @@ void WindowRenderer::ResetPictureTexture() {
   }
   for (PictureFrame* f : {m_pPicture, m_pCover})
     if (f != nullptr) f->MarkAllChanged();
+  m_bLastValid = false;
 }
 
-bool WindowRenderer::Refresh(PictureFrame* frame, SDL_Texture** texture, RECT* dest, bool* shown) {
+bool WindowRenderer::Refresh(PictureFrame* frame, SDL_Texture** texture, std::vector<RECT>* taken,
+                             RECT* dest, bool* shown) {
   *shown = false;
   if (frame == nullptr) return false;
   if (*texture == nullptr) {
@@ -130,30 +207,26 @@ bool WindowRenderer::Refresh(PictureFrame* frame, SDL_Texture** texture, RECT* d
   }
   SDL_Texture* t = *texture;
   *shown = frame->Take(
-      [t](const uint32_t* rows, int pitch, const RECT& r) {
+      [t, taken](const uint32_t* rows, int pitch, const RECT& r) {
         SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
         SDL_UpdateTexture(t, &area, rows, pitch);
+        if (taken != nullptr) taken->push_back(r);
       },
       dest);
   return true;
 }
 
-void WindowRenderer::DrawClient(const SDL_Rect& client) {
-  RECT dest;
-  bool shown;
-  SDL_Rect to{client.x, client.y, 0, 0};  // where the picture lands
-  if (Refresh(m_pPicture, &m_pPictureTexture, &dest, &shown) && shown) {
-    to = SDL_Rect{client.x + dest.left, client.y + dest.top, std::max(dest.right - dest.left, 0),
-                  std::max(dest.bottom - dest.top, 0)};
-  }
-  FillAround(client, to);
+void WindowRenderer::DrawClient(const Layout& now) {
+  const SDL_Rect client{now.client.x, now.client.y, now.client.w, now.client.h};
+  FillAround(now.client, now.picture);
   SDL_RenderSetClipRect(m_pRenderer, &client);
-  if (to.w > 0 && to.h > 0) {
+  if (now.picture.w > 0 && now.picture.h > 0) {
+    const SDL_Rect to{now.picture.x, now.picture.y, now.picture.w, now.picture.h};
     bool stretched = to.w != kPictureWidth || to.h != kPictureHeight;
     SDL_SetTextureScaleMode(m_pPictureTexture, stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_RenderCopy(m_pRenderer, m_pPictureTexture, nullptr, &to);
   }
-  if (Refresh(m_pCover, &m_pCoverTexture, &dest, &shown) && shown) {
+  if (now.cover) {
     SDL_SetTextureScaleMode(m_pCoverTexture, SDL_ScaleModeLinear);
     SDL_RenderCopy(m_pRenderer, m_pCoverTexture, nullptr, &client);
   }
@@ -162,8 +235,10 @@ void WindowRenderer::DrawClient(const SDL_Rect& client) {
 
 // Black wherever the picture does not reach: the bands above and below it,
 // and beside it between them.
-void WindowRenderer::FillAround(const SDL_Rect& client, const SDL_Rect& picture) {
+void WindowRenderer::FillAround(const Area& area, const Area& shown) {
   SetColor(m_pRenderer, 0x000000);
+  const SDL_Rect client{area.x, area.y, area.w, area.h};
+  const SDL_Rect picture{shown.x, shown.y, shown.w, shown.h};
   SDL_Rect inside;
   if (!SDL_IntersectRect(&client, &picture, &inside)) {
     SDL_RenderFillRect(m_pRenderer, &client);
