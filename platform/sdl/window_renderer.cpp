@@ -93,6 +93,8 @@ bool WindowRenderer::Capture(const MenuBar& bar, int width, int height, bool who
   return ok;
 }
 
+SDL_Rect WindowRenderer::Sdl(const Area& a) { return SDL_Rect{a.x, a.y, a.w, a.h}; }
+
 bool WindowRenderer::Draw(const MenuBar& bar, int width, int height, bool whole) {
   const Layout now = Take(bar, width, height);
   const bool same = m_bLastValid && now == m_Last;
@@ -137,7 +139,7 @@ bool WindowRenderer::ChangesSuffice(const MenuBar& bar, const Layout& now) const
 
 void WindowRenderer::DrawChanges(const Layout& now) {
   m_Changes.clear();
-  const SDL_Rect client{now.client.x, now.client.y, now.client.w, now.client.h};
+  const SDL_Rect client = Sdl(now.client);
   for (const RECT& r : m_Taken) {
     const SDL_Rect to{now.picture.x + r.left, now.picture.y + r.top, r.right - r.left, r.bottom - r.top};
     SDL_Rect seen;
@@ -151,9 +153,9 @@ void WindowRenderer::DrawChanges(const Layout& now) {
 void WindowRenderer::Present(const MenuBar& bar, bool changesOnly) {
   if (changesOnly) {
     SDL_RenderFlush(m_pRenderer);
-    std::array<SDL_Rect, ChangedArea::kMaxRects> rects;
+    std::array<SDL_Rect, ChangedArea::kMaxRects> rects;  // as many as one Take gives at most
     const int count = static_cast<int>(std::min(m_Changes.size(), rects.size()));
-    for (int i = 0; i < count; ++i) rects[i] = SDL_Rect{m_Changes[i].x, m_Changes[i].y, m_Changes[i].w, m_Changes[i].h};
+    std::transform(m_Changes.begin(), m_Changes.begin() + count, rects.begin(), Sdl);
     if (count == 0 || SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(m_pRenderer), rects.data(), count) == 0)
       return;
     // The window's surface was given up under the renderer (the window
@@ -173,8 +175,7 @@ void WindowRenderer::DrawWhole(const MenuBar& bar, const Layout& now) {
     SDL_RenderClear(m_pRenderer);
   }
   DrawClient(now);
-  const SDL_Rect client{now.client.x, now.client.y, now.client.w, now.client.h};
-  if (m_pOverlay != nullptr) m_pOverlay->Draw(m_pRenderer, client);
+  if (m_pOverlay != nullptr) m_pOverlay->Draw(m_pRenderer, Sdl(now.client));
   if (bar.Attached()) {
     DrawBar(bar, now.width);
     if (bar.IsOpen()) DrawPopup(bar);
@@ -217,11 +218,11 @@ bool WindowRenderer::Refresh(PictureFrame* frame, SDL_Texture** texture, std::ve
 }
 
 void WindowRenderer::DrawClient(const Layout& now) {
-  const SDL_Rect client{now.client.x, now.client.y, now.client.w, now.client.h};
-  FillAround(now.client, now.picture);
+  const SDL_Rect client = Sdl(now.client);
+  FillAround(client, Sdl(now.picture));
   SDL_RenderSetClipRect(m_pRenderer, &client);
   if (now.picture.w > 0 && now.picture.h > 0) {
-    const SDL_Rect to{now.picture.x, now.picture.y, now.picture.w, now.picture.h};
+    const SDL_Rect to = Sdl(now.picture);
     bool stretched = to.w != kPictureWidth || to.h != kPictureHeight;
     SDL_SetTextureScaleMode(m_pPictureTexture, stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_RenderCopy(m_pRenderer, m_pPictureTexture, nullptr, &to);
@@ -235,10 +236,8 @@ void WindowRenderer::DrawClient(const Layout& now) {
 
 // Black wherever the picture does not reach: the bands above and below it,
 // and beside it between them.
-void WindowRenderer::FillAround(const Area& area, const Area& shown) {
+void WindowRenderer::FillAround(const SDL_Rect& client, const SDL_Rect& picture) {
   SetColor(m_pRenderer, 0x000000);
-  const SDL_Rect client{area.x, area.y, area.w, area.h};
-  const SDL_Rect picture{shown.x, shown.y, shown.w, shown.h};
   SDL_Rect inside;
   if (!SDL_IntersectRect(&client, &picture, &inside)) {
     SDL_RenderFillRect(m_pRenderer, &client);

@@ -69,6 +69,7 @@ class WindowRenderer {
     int x = 0, y = 0, w = 0, h = 0;
     bool operator==(const Area&) const = default;
   };
+  static SDL_Rect Sdl(const Area& a);
   // What a frame draws around the picture's changes. A frame laid out as the
   // one before may draw the changes alone.
   struct Layout {
@@ -99,7 +100,7 @@ class WindowRenderer {
   void DrawPopup(const MenuBar& bar);
   void DrawText(const std::string& utf8, const MenuRect& box, int padLeft, uint32_t rgb);
   void Fill(const MenuRect& r, uint32_t rgb);
-  void FillAround(const Area& client, const Area& picture);
+  void FillAround(const SDL_Rect& client, const SDL_Rect& picture);
 
   SDL_Renderer* m_pRenderer = nullptr;
   SDL_Texture* m_pPictureTexture = nullptr;  // streaming, 1024 x 600, m_nPictureFormat
