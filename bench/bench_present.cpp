@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "platform/sdl/sdl_platform.h"
@@ -41,8 +42,8 @@ void PresentFrame(benchmark::State& state, int width, int height, RECT dest,
   plat::Message m;
   for (auto _ : state) {
     for (const RECT& r : changes) {
-      for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) picture[y * 1024 + x] = ++n;
+      for (int y = r.top; y < r.bottom; ++y, n += r.right - r.left)
+        std::iota(&picture[y * 1024 + r.left], &picture[y * 1024 + r.right], n);
       platform.UploadRect(&picture[r.top * 1024 + r.left], 1024 * 4, r);
     }
     platform.PresentPicture(hwnd, dest);

@@ -14,10 +14,19 @@ RECT Union(const RECT& a, const RECT& b) {
 
 int64_t Area(const RECT& r) { return int64_t{r.right - r.left} * (r.bottom - r.top); }
 
+// Rectangles apart with a gap between them never join: their union holds the gap.
+bool Meet(const RECT& a, const RECT& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
 }  // namespace
 
 void ChangedArea::JoinCheap(RECT* r) {
   for (int i = 0; i < m_nCount;) {
+    if (!Meet(*r, m_Rects[i])) {
+      ++i;
+      continue;
+    }
     const RECT u = Union(*r, m_Rects[i]);
     if (Area(u) > Area(*r) + Area(m_Rects[i])) {
       ++i;

@@ -22,19 +22,18 @@ class PictureFrame {
   // Everything counts as changed again (the texture was lost).
   void MarkAllChanged();
 
-  // What the renderer needs to draw: calls upload(rows, pitch, rect) for each
-  // changed rectangle, under the lock, then fills the destination. False while
-  // the picture was never shown.
-  template <typename Upload>
-  bool Take(Upload upload, RECT* dest) {
+  // What the renderer needs to draw, under the lock: place(dest, shown) with
+  // where the picture goes and whether it was ever shown, then
+  // upload(rows, pitch, rect) for each changed rectangle.
+  template <typename Place, typename Upload>
+  void Take(Place place, Upload upload) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_bPending = false;
+    place(m_Dest, m_bShown);
     for (const RECT& r : m_Changed.Rects()) {
       upload(&m_Pixels[static_cast<size_t>(r.top) * kPictureWidth + r.left], kPictureWidth * 4, r);
     }
     m_Changed.Clear();
-    *dest = m_Dest;
-    return m_bShown;
   }
   // Something was uploaded or shown since the last Take.
   bool Pending() const { return m_bPending; }

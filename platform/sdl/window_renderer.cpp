@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -25,6 +26,11 @@ constexpr uint32_t kSeparator = 0xA0A0A0;
 void SetColor(SDL_Renderer* r, uint32_t rgb) {
   SDL_SetRenderDrawColor(r, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                          static_cast<Uint8>(rgb), 0xFF);
+}
+
+void Update(SDL_Texture* texture, const uint32_t* rows, int pitch, const RECT& r) {
+  const SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  SDL_UpdateTexture(texture, &area, rows, pitch);
 }
 
 }  // namespace
@@ -96,19 +102,6 @@ bool WindowRenderer::Capture(const MenuBar& bar, int width, int height, bool who
 SDL_Rect WindowRenderer::Sdl(const Area& a) { return SDL_Rect{a.x, a.y, a.w, a.h}; }
 
 bool WindowRenderer::Draw(const MenuBar& bar, int width, int height, bool whole) {
-  const Layout now = Take(bar, width, height);
-  const bool same = m_bLastValid && now == m_Last;
-  m_Last = now;
-  m_bLastValid = true;
-  if (!whole && same && ChangesSuffice(bar, now)) {
-    DrawChanges(now);
-    return true;
-  }
-  DrawWhole(bar, now);
-  return false;
-}
-
-WindowRenderer::Layout WindowRenderer::Take(const MenuBar& bar, int width, int height) {
   Layout now;
   now.width = width;
   now.height = height;
@@ -117,42 +110,75 @@ WindowRenderer::Layout WindowRenderer::Take(const MenuBar& bar, int width, int h
   const int top = bar.Attached() ? MenuBar::kHeight : 0;
   now.client = Area{0, top, width, height - top};
   now.picture = Area{now.client.x, now.client.y, 0, 0};
-  m_Taken.clear();
-  RECT dest;
-  bool shown;
-  if (Refresh(m_pPicture, &m_pPictureTexture, &m_Taken, &dest, &shown) && shown) {
-    now.picture = Area{now.client.x + dest.left, now.client.y + dest.top, std::max(dest.right - dest.left, 0),
-                       std::max(dest.bottom - dest.top, 0)};
+  if (SDL_Texture* cover = TextureFor(m_pCover, &m_pCoverTexture)) {
+    m_pCover->Take([&](const RECT&, bool shown) { now.cover = shown; },
+                   [cover](const uint32_t* rows, int pitch, const RECT& r) { Update(cover, rows, pitch, r); });
   }
-  now.cover = Refresh(m_pCover, &m_pCoverTexture, nullptr, &dest, &shown) && shown;
-  return now;
+  SDL_Surface* surface = nullptr;  // where the picture's changes go too, when they suffice
+  m_Changes.clear();
+  if (SDL_Texture* picture = TextureFor(m_pPicture, &m_pPictureTexture)) {
+    m_pPicture->Take(
+        [&](const RECT& dest, bool shown) {
+          if (shown) {
+            now.picture = Area{now.client.x + dest.left, now.client.y + dest.top,
+                               std::max(dest.right - dest.left, 0), std::max(dest.bottom - dest.top, 0)};
+          }
+          if (!whole && m_bLastValid && now == m_Last) surface = SurfaceForChanges(bar, now);
+        },
+        [&](const uint32_t* rows, int pitch, const RECT& r) {
+          Update(picture, rows, pitch, r);
+          if (surface != nullptr) CopyChange(surface, now, rows, pitch, r);
+        });
+  }
+  m_Last = now;
+  m_bLastValid = true;
+  if (surface != nullptr) return true;
+  DrawWhole(bar, now);
+  return false;
 }
 
 // The rest of the window stays as the last frame left it only on the
-// window's own surface, and only while nothing is drawn over the picture or
-// scaled from it.
-bool WindowRenderer::ChangesSuffice(const MenuBar& bar, const Layout& now) const {
-  return m_bKeepsPixels && now.fits && !now.cover && !bar.IsOpen() &&
-         (m_pOverlay == nullptr || m_pOverlay->Empty()) && now.picture.w == kPictureWidth &&
-         now.picture.h == kPictureHeight;
+// window's own surface (the software renderer's target), and only while
+// nothing is drawn over the picture or scaled from it. The picture's bytes
+// are the surface's own there: a copy puts on it what the renderer's would.
+SDL_Surface* WindowRenderer::SurfaceForChanges(const MenuBar& bar, const Layout& now) {
+  if (!m_bKeepsPixels || !now.fits || now.cover || bar.IsOpen() ||
+      (m_pOverlay != nullptr && !m_pOverlay->Empty()) || now.picture.w != kPictureWidth ||
+      now.picture.h != kPictureHeight) {
+    return nullptr;
+  }
+  SDL_RenderFlush(m_pRenderer);  // what the renderer drew before is on the surface before the copies
+  SDL_Surface* s = SDL_GetWindowSurface(SDL_RenderGetWindow(m_pRenderer));
+  const bool fits = s != nullptr && s->w == now.width && s->h == now.height &&
+                    s->format->format == m_nPictureFormat && !SDL_MUSTLOCK(s);
+  return fits ? s : nullptr;
 }
 
-void WindowRenderer::DrawChanges(const Layout& now) {
-  m_Changes.clear();
+void WindowRenderer::CopyChange(SDL_Surface* surface, const Layout& now, const uint32_t* rows, int pitch,
+                                const RECT& r) {
   const SDL_Rect client = Sdl(now.client);
-  for (const RECT& r : m_Taken) {
-    const SDL_Rect to{now.picture.x + r.left, now.picture.y + r.top, r.right - r.left, r.bottom - r.top};
-    SDL_Rect seen;
-    if (!SDL_IntersectRect(&to, &client, &seen)) continue;
-    const SDL_Rect from{r.left + seen.x - to.x, r.top + seen.y - to.y, seen.w, seen.h};
+  const SDL_Rect to{now.picture.x + r.left, now.picture.y + r.top, r.right - r.left, r.bottom - r.top};
+  SDL_Rect seen;
+  if (!SDL_IntersectRect(&to, &client, &seen)) return;
+  m_Changes.push_back(Area{seen.x, seen.y, seen.w, seen.h});
+  if (seen.w * seen.h >= kPictureWidth * kPictureHeight / 2) {
+    // The renderer's blit of the texture (which holds the change already)
+    // streams past the cache: the cheaper way for most of the picture, and
+    // the dearer by far for small rectangles.
+    const SDL_Rect from{seen.x - to.x + r.left, seen.y - to.y + r.top, seen.w, seen.h};
     SDL_RenderCopy(m_pRenderer, m_pPictureTexture, &from, &seen);
-    m_Changes.push_back(Area{seen.x, seen.y, seen.w, seen.h});
+    return;
+  }
+  const auto* from = reinterpret_cast<const uint8_t*>(rows) + (seen.y - to.y) * pitch + (seen.x - to.x) * 4;
+  auto* into = static_cast<uint8_t*>(surface->pixels) + seen.y * surface->pitch + seen.x * 4;
+  for (int y = 0; y < seen.h; ++y, from += pitch, into += surface->pitch) {
+    std::memcpy(into, from, static_cast<size_t>(seen.w) * 4);
   }
 }
 
 void WindowRenderer::Present(const MenuBar& bar, bool changesOnly) {
   if (changesOnly) {
-    SDL_RenderFlush(m_pRenderer);
+    SDL_RenderFlush(m_pRenderer);  // the blits of wide changes
     std::array<SDL_Rect, ChangedArea::kMaxRects> rects;  // as many as one Take gives at most
     const int count = static_cast<int>(std::min(m_Changes.size(), rects.size()));
     std::transform(m_Changes.begin(), m_Changes.begin() + count, rects.begin(), Sdl);
@@ -192,29 +218,19 @@ void WindowRenderer::ResetPictureTexture() {
   m_bLastValid = false;
 }
 
-bool WindowRenderer::Refresh(PictureFrame* frame, SDL_Texture** texture, std::vector<RECT>* taken,
-                             RECT* dest, bool* shown) {
-  *shown = false;
-  if (frame == nullptr) return false;
+SDL_Texture* WindowRenderer::TextureFor(PictureFrame* frame, SDL_Texture** texture) {
+  if (frame == nullptr) return nullptr;
   if (*texture == nullptr) {
     *texture = SDL_CreateTexture(m_pRenderer, m_nPictureFormat, SDL_TEXTUREACCESS_STREAMING,
                                  kPictureWidth, kPictureHeight);
     if (*texture == nullptr) {
       std::fprintf(stderr, "qel: no texture for the picture: %s\n", SDL_GetError());
-      return false;
+      return nullptr;
     }
     SDL_SetTextureBlendMode(*texture, SDL_BLENDMODE_NONE);  // the fourth byte is ignored
     frame->MarkAllChanged();
   }
-  SDL_Texture* t = *texture;
-  *shown = frame->Take(
-      [t, taken](const uint32_t* rows, int pitch, const RECT& r) {
-        SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
-        SDL_UpdateTexture(t, &area, rows, pitch);
-        if (taken != nullptr) taken->push_back(r);
-      },
-      dest);
-  return true;
+  return *texture;
 }
 
 void WindowRenderer::DrawClient(const Layout& now) {

@@ -12,6 +12,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Rect;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace plat {
@@ -81,21 +82,23 @@ class WindowRenderer {
     bool operator==(const Layout&) const = default;
   };
 
-  // Takes the pictures' changes and draws; true when only m_Changes were drawn.
+  // Takes the pictures' changes into their textures and draws; true when
+  // only the picture's changed rectangles (m_Changes) were drawn.
   bool Draw(const MenuBar& bar, int width, int height, bool whole);
-  // The textures refreshed, the picture's changed rectangles in m_Taken.
-  Layout Take(const MenuBar& bar, int width, int height);
-  bool ChangesSuffice(const MenuBar& bar, const Layout& now) const;
-  void DrawChanges(const Layout& now);
+  // The window's surface when the picture's changes may go straight onto it
+  // as they are taken, else null.
+  SDL_Surface* SurfaceForChanges(const MenuBar& bar, const Layout& now);
+  // A changed rectangle of the picture onto `surface`, within the client area.
+  void CopyChange(SDL_Surface* surface, const Layout& now, const uint32_t* rows, int pitch,
+                  const RECT& r);
   void DrawWhole(const MenuBar& bar, const Layout& now);
   void Present(const MenuBar& bar, bool changesOnly);
   // The client area: black, with the picture where it was last shown and
   // the cover, when shown, stretched over all of it.
   void DrawClient(const Layout& now);
-  // The frame's changes into its texture, made when missing, each changed
-  // rectangle added to `taken` when given; false without a texture.
-  bool Refresh(PictureFrame* frame, SDL_Texture** texture, std::vector<RECT>* taken, RECT* dest,
-               bool* shown);
+  // The frame's texture, made (and all of the frame counted as changed) when
+  // missing; null without one.
+  SDL_Texture* TextureFor(PictureFrame* frame, SDL_Texture** texture);
   void DrawBar(const MenuBar& bar, int width);
   void DrawPopup(const MenuBar& bar);
   void DrawText(const std::string& utf8, const MenuRect& box, int padLeft, uint32_t rgb);
@@ -109,8 +112,7 @@ class WindowRenderer {
   bool m_bKeepsPixels = false;  // the software renderer: its target is the window surface
   Layout m_Last;                // of the last frame drawn
   bool m_bLastValid = false;    // m_Last is what the window shows
-  std::vector<RECT> m_Taken;    // the picture's changed rectangles, in the picture
-  std::vector<Area> m_Changes;  // what DrawChanges drew, in the window
+  std::vector<Area> m_Changes;  // what the last frame copied onto the surface, in the window
   PictureFrame* m_pPicture = nullptr;
   PictureFrame* m_pCover = nullptr;
   ClientOverlay* m_pOverlay = nullptr;

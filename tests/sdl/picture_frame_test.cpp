@@ -57,14 +57,13 @@ TEST_P(PictureFrameChangesTest, TakesEveryChangedPixelInFewRectangles) {
   }
   std::vector<uint32_t> got(want.size(), 0);
   std::vector<RECT> taken;
-  RECT dest;
   frame.Take(
+      [](const RECT&, bool) {},
       [&](const uint32_t* rows, int pitch, const RECT& r) {
         taken.push_back(r);
         for (int y = r.top; y < r.bottom; ++y, rows += pitch / 4)
           std::copy(rows, rows + (r.right - r.left), &got[y * plat::kPictureWidth + r.left]);
-      },
-      &dest);
+      });
   EXPECT_LE(taken.size(), static_cast<size_t>(plat::ChangedArea::kMaxRects));
   for (const RECT& r : taken) {
     EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= plat::kPictureWidth && r.bottom <= plat::kPictureHeight &&
@@ -76,7 +75,7 @@ TEST_P(PictureFrameChangesTest, TakesEveryChangedPixelInFewRectangles) {
   }
   // Taken once.
   taken.clear();
-  frame.Take([&](const uint32_t*, int, const RECT& r) { taken.push_back(r); }, &dest);
+  frame.Take([](const RECT&, bool) {}, [&](const uint32_t*, int, const RECT& r) { taken.push_back(r); });
   EXPECT_TRUE(taken.empty());
 }
 
@@ -103,9 +102,8 @@ TEST(PictureFrameChanges, ManyFlakesStayFarSmallerThanTheirUnion) {
   std::vector<uint32_t> block(20 * 20, 0);
   for (const RECT& r : Flakes(130)) frame.Upload(block.data(), 80, r);
   int64_t area = 0;
-  RECT dest;
-  frame.Take([&](const uint32_t*, int, const RECT& r) { area += int64_t{r.right - r.left} * (r.bottom - r.top); },
-             &dest);
+  frame.Take([](const RECT&, bool) {},
+             [&](const uint32_t*, int, const RECT& r) { area += int64_t{r.right - r.left} * (r.bottom - r.top); });
   EXPECT_LT(area, int64_t{plat::kPictureWidth} * plat::kPictureHeight / 4);
 }
 
@@ -115,8 +113,7 @@ TEST(PictureFrameChanges, EverythingChangedIsThePictureWhole) {
   for (const RECT& r : Flakes(10)) frame.Upload(block.data(), 80, r);
   frame.MarkAllChanged();
   std::vector<RECT> taken;
-  RECT dest;
-  frame.Take([&](const uint32_t*, int, const RECT& r) { taken.push_back(r); }, &dest);
+  frame.Take([](const RECT&, bool) {}, [&](const uint32_t*, int, const RECT& r) { taken.push_back(r); });
   EXPECT_EQ(Sorted(taken), Sorted({{0, 0, plat::kPictureWidth, plat::kPictureHeight}}));
 }
 

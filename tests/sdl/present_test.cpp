@@ -139,6 +139,7 @@ class SdlChangesTest : public SdlPresentTest {
   enum class Step {
     kFrames,      // three frames of a few flakes
     kManyFrames,  // three frames of more rectangles than the picture keeps apart
+    kWholeFrame,  // a frame that changes all of the picture
     kCheck,
     kAttachBar,
     kDetachBar,
@@ -205,6 +206,11 @@ class SdlChangesTest : public SdlPresentTest {
       case Step::kFrames:
       case Step::kManyFrames:
         for (int i = 0; i < 3; ++i) Frame(step == Step::kFrames ? 24 : 130);
+        break;
+      case Step::kWholeFrame:
+        for (uint32_t& p : m_Model) p = static_cast<uint32_t>(m_Random()) | 0xFF000000u;
+        m_pPlatform->UploadRect(m_Model.data(), 4096, RECT{0, 0, 1024, 600});
+        m_pPlatform->PresentPicture(m_hWnd, m_Dest);
         break;
       case Step::kCheck:
         ExpectShowsThePicture();
@@ -318,6 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChangesCase{"FewRectangles", {S::kFrames, S::kCheck, S::kFrames, S::kCheck}},
         ChangesCase{"MoreRectanglesThanKeptApart", {S::kManyFrames, S::kCheck, S::kFrames, S::kCheck}},
+        ChangesCase{"AndThePictureWhole", {S::kFrames, S::kWholeFrame, S::kCheck, S::kFrames, S::kCheck}},
         ChangesCase{"UnderTheBar",
                     {S::kFrames, S::kAttachBar, S::kFrames, S::kCheck, S::kDetachBar, S::kFrames, S::kCheck}},
         ChangesCase{"UnderAnOpenMenu",
