@@ -112,7 +112,9 @@ bool WindowRenderer::Draw(const MenuBar& bar, int width, int height, bool whole)
   now.picture = Area{now.client.x, now.client.y, 0, 0};
   if (SDL_Texture* cover = TextureFor(m_pCover, &m_pCoverTexture)) {
     m_pCover->Take([&](const RECT&, bool shown) { now.cover = shown; },
-                   [cover](const uint32_t* rows, int pitch, const RECT& r) { Update(cover, rows, pitch, r); });
+                   [cover](const uint32_t* rows, int pitch, const RECT& r) {
+                     Update(cover, rows, pitch, r);
+                   });
   }
   SDL_Surface* surface = nullptr;  // where the picture's changes go too, when they suffice
   m_Changes.clear();
@@ -182,8 +184,8 @@ void WindowRenderer::Present(const MenuBar& bar, bool changesOnly) {
     std::array<SDL_Rect, ChangedArea::kMaxRects> rects;  // as many as one Take gives at most
     const int count = static_cast<int>(std::min(m_Changes.size(), rects.size()));
     std::transform(m_Changes.begin(), m_Changes.begin() + count, rects.begin(), Sdl);
-    if (count == 0 || SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(m_pRenderer), rects.data(), count) == 0)
-      return;
+    SDL_Window* window = SDL_RenderGetWindow(m_pRenderer);
+    if (count == 0 || SDL_UpdateWindowSurfaceRects(window, rects.data(), count) == 0) return;
     // The window's surface was given up under the renderer (the window
     // changed size): all of it is drawn on the new one.
     Layout again = m_Last;

@@ -29,6 +29,7 @@ std::vector<std::array<int, 4>> Sorted(const std::vector<RECT>& rects) {
   return out;
 }
 
+// 20 x 20 flakes on a grid, none touching another.
 std::vector<RECT> Flakes(int count) {
   std::vector<RECT> r;
   for (int i = 0; i < count; ++i) {
@@ -66,8 +67,8 @@ TEST_P(PictureFrameChangesTest, TakesEveryChangedPixelInFewRectangles) {
       });
   EXPECT_LE(taken.size(), static_cast<size_t>(plat::ChangedArea::kMaxRects));
   for (const RECT& r : taken) {
-    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= plat::kPictureWidth && r.bottom <= plat::kPictureHeight &&
-                r.left < r.right && r.top < r.bottom);
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= plat::kPictureWidth &&
+                r.bottom <= plat::kPictureHeight && r.left < r.right && r.top < r.bottom);
   }
   EXPECT_TRUE(got == want) << "a changed pixel was not taken";
   if (!GetParam().taken.empty()) {
@@ -87,7 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TouchingAlongASide", {{10, 10, 30, 30}, {30, 10, 50, 30}}, {{10, 10, 50, 30}}},
         Case{"TouchingAtACorner", {{10, 10, 30, 30}, {30, 30, 50, 50}}, {{10, 10, 30, 30}, {30, 30, 50, 50}}},
         Case{"FarApart", {{0, 0, 20, 20}, {1000, 580, 1024, 600}}, {{0, 0, 20, 20}, {1000, 580, 1024, 600}}},
-        Case{"CrossingBars", {{0, 290, 1024, 310}, {500, 0, 520, 600}}, {{0, 290, 1024, 310}, {500, 0, 520, 600}}},
+        Case{"CrossingBars",
+             {{0, 290, 1024, 310}, {500, 0, 520, 600}},
+             {{0, 290, 1024, 310}, {500, 0, 520, 600}}},
         Case{"JoinedInTurn", {{0, 0, 20, 20}, {40, 0, 60, 20}, {20, 0, 40, 20}}, {{0, 0, 60, 20}}},
         Case{"AsManyAsKept", Flakes(plat::ChangedArea::kMaxRects), Flakes(plat::ChangedArea::kMaxRects)},
         Case{"MoreThanKept", Flakes(130), {}},
@@ -102,8 +105,9 @@ TEST(PictureFrameChanges, ManyFlakesStayFarSmallerThanTheirUnion) {
   std::vector<uint32_t> block(20 * 20, 0);
   for (const RECT& r : Flakes(130)) frame.Upload(block.data(), 80, r);
   int64_t area = 0;
-  frame.Take([](const RECT&, bool) {},
-             [&](const uint32_t*, int, const RECT& r) { area += int64_t{r.right - r.left} * (r.bottom - r.top); });
+  frame.Take([](const RECT&, bool) {}, [&](const uint32_t*, int, const RECT& r) {
+    area += int64_t{r.right - r.left} * (r.bottom - r.top);
+  });
   EXPECT_LT(area, int64_t{plat::kPictureWidth} * plat::kPictureHeight / 4);
 }
 

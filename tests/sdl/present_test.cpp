@@ -250,15 +250,14 @@ class SdlChangesTest : public SdlPresentTest {
       case Step::kShowBox:
       case Step::kHideBox:
         if (m_hBox == nullptr) {
-          plat::WindowDesc d;
-          d.className = "edit";
-          d.parent = m_hWnd;
-          d.style = WS_CHILD;
-          d.x = 300;
-          d.y = 200;
-          d.width = 236;
-          d.height = 24;
-          m_hBox = m_pPlatform->CreateWindow(d);
+          m_hBox = m_pPlatform->CreateWindow(plat::WindowDesc{.className = "edit",
+                                                              .title = "",
+                                                              .style = WS_CHILD,
+                                                              .x = 300,
+                                                              .y = 200,
+                                                              .width = 236,
+                                                              .height = 24,
+                                                              .parent = m_hWnd});
           ASSERT_NE(m_hBox, nullptr);
         }
         m_pPlatform->ShowWindow(m_hBox, step == Step::kShowBox ? SW_SHOW : SW_HIDE);
@@ -328,12 +327,12 @@ INSTANTIATE_TEST_SUITE_P(
         ChangesCase{"UnderTheBar",
                     {S::kFrames, S::kAttachBar, S::kFrames, S::kCheck, S::kDetachBar, S::kFrames, S::kCheck}},
         ChangesCase{"UnderAnOpenMenu",
-                    {S::kAttachBar, S::kFrames, S::kOpenMenu, S::kFrames, S::kCheck, S::kCloseMenu, S::kFrames,
-                     S::kCheck}},
+                    {S::kAttachBar, S::kFrames, S::kOpenMenu, S::kFrames, S::kCheck, S::kCloseMenu,
+                     S::kFrames, S::kCheck}},
         ChangesCase{"AfterAnExpose", {S::kFrames, S::kExpose, S::kFrames, S::kCheck}},
         ChangesCase{"InALargerWindowAndStretched",
-                    {S::kFrames, S::kMoveInLargerWindow, S::kFrames, S::kCheck, S::kStretch, S::kFrames, S::kCheck,
-                     S::kMoveInLargerWindow, S::kFrames, S::kCheck}},
+                    {S::kFrames, S::kMoveInLargerWindow, S::kFrames, S::kCheck, S::kStretch, S::kFrames,
+                     S::kCheck, S::kMoveInLargerWindow, S::kFrames, S::kCheck}},
         ChangesCase{"UnderTheCover",
                     {S::kFrames, S::kShowCover, S::kFrames, S::kCheck, S::kHideCover, S::kFrames, S::kCheck}},
         ChangesCase{"UnderATextBox",
