@@ -5,16 +5,6 @@
 
 namespace plat {
 
-namespace {
-
-RECT Union(const RECT& a, const RECT& b) {
-  if (a.right <= a.left || a.bottom <= a.top) return b;
-  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-              std::max(a.bottom, b.bottom)};
-}
-
-}  // namespace
-
 PictureFrame::PictureFrame()
     : m_Pixels(static_cast<size_t>(kPictureWidth) * kPictureHeight) {}
 
@@ -29,7 +19,7 @@ void PictureFrame::Upload(const void* pixels, int pitch, const RECT& dest) {
   for (int y = r.top; y < r.bottom; ++y, src += pitch) {
     std::memcpy(&m_Pixels[static_cast<size_t>(y) * kPictureWidth + r.left], src, bytes);
   }
-  m_Changed = Union(m_Changed, r);
+  m_Changed.Add(r);
   m_bPending = true;
 }
 
@@ -48,7 +38,8 @@ void PictureFrame::Hide() {
 
 void PictureFrame::MarkAllChanged() {
   std::lock_guard<std::mutex> lock(m_Mutex);
-  m_Changed = RECT{0, 0, kPictureWidth, kPictureHeight};
+  m_Changed.Clear();
+  m_Changed.Add(RECT{0, 0, kPictureWidth, kPictureHeight});
   m_bPending = true;
 }
 

@@ -1,12 +1,13 @@
 // The game picture as the window shows it: a copy in memory that any thread
-// may write, the rectangle changed since the renderer last took it, and where
-// in the client area it goes. The renderer (main thread) takes the changes.
+// may write, the rectangles changed since the renderer last took them, and
+// where in the client area it goes. The renderer (main thread) takes the changes.
 #pragma once
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 
 #include "platform/platform.h"
+#include "platform/sdl/changed_area.h"
 #include "platform/zeroed_array.h"
 
 namespace plat {
@@ -21,21 +22,18 @@ class PictureFrame {
   // Everything counts as changed again (the texture was lost).
   void MarkAllChanged();
 
-  // What the renderer needs to draw: calls upload(rows, pitch, rect) for the
-  // changed rectangle, under the lock, then fills the destination. False while
-  // the picture was never shown.
-  template <typename Upload>
-  bool Take(Upload upload, RECT* dest) {
+  // What the renderer needs to draw, under the lock: place(dest, shown) with
+  // where the picture goes and whether it was ever shown, then
+  // upload(rows, pitch, rect) for each changed rectangle.
+  template <typename Place, typename Upload>
+  void Take(Place place, Upload upload) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_bPending = false;
-    if (m_Changed.right > m_Changed.left && m_Changed.bottom > m_Changed.top) {
-      const uint32_t* rows = &m_Pixels[static_cast<size_t>(m_Changed.top) * kPictureWidth +
-                                       m_Changed.left];
-      upload(rows, kPictureWidth * 4, m_Changed);
-      m_Changed = RECT{};
+    place(m_Dest, m_bShown);
+    for (const RECT& r : m_Changed.Rects()) {
+      upload(&m_Pixels[static_cast<size_t>(r.top) * kPictureWidth + r.left], kPictureWidth * 4, r);
     }
-    *dest = m_Dest;
-    return m_bShown;
+    m_Changed.Clear();
   }
   // Something was uploaded or shown since the last Take.
   bool Pending() const { return m_bPending; }
@@ -43,7 +41,7 @@ class PictureFrame {
  private:
   std::mutex m_Mutex;
   ZeroedArray<uint32_t> m_Pixels;  // black until drawn
-  RECT m_Changed;
+  ChangedArea m_Changed;  // inside the picture
   RECT m_Dest;
   bool m_bShown = false;
   std::atomic<bool> m_bPending{false};

@@ -1030,7 +1030,7 @@ void SdlPlatform::RedrawIfNeeded() {
   Window* w = m_pWindow.get();
   if (w == nullptr || !w->visible) return;
   if (!(w->redraw || m_Picture.Pending() || m_Cover.Pending())) return;
-  w->renderer.Render(w->bar, m_nW, m_nH);
+  w->renderer.Render(w->bar, m_nW, m_nH, w->redraw);
   w->redraw = false;
 }
 
@@ -1046,7 +1046,8 @@ bool SdlPlatform::CaptureWindow(HWND hwnd, std::vector<uint32_t>* pixels, int* w
                                 int* height) {
   Window* w = Live(hwnd);
   if (w == nullptr || !OnMainThread()) return false;
-  if (!w->renderer.Capture(w->bar, m_nW, m_nH, pixels)) return false;
+  if (!w->renderer.Capture(w->bar, m_nW, m_nH, w->redraw, pixels)) return false;
+  w->redraw = false;
   *width = m_nW;
   *height = m_nH;
   return true;

@@ -130,6 +130,10 @@ void TextBoxes::Draw(SDL_Renderer* renderer, const SDL_Rect& client) {
     if (b->visible) DrawBox(renderer, client, *b);
 }
 
+bool TextBoxes::Empty() const {
+  return std::none_of(m_Boxes.begin(), m_Boxes.end(), [](const auto& b) { return b->visible; });
+}
+
 void TextBoxes::DrawBox(SDL_Renderer* renderer, const SDL_Rect& client, const TextBox& box) {
   const int w = box.rect.right - box.rect.left;
   const int h = box.rect.bottom - box.rect.top;

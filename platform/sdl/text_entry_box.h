@@ -41,6 +41,7 @@ class TextBoxes final : public ClientOverlay, public TextEntryHost {
   TextBox* At(POINT* point);
 
   void Draw(SDL_Renderer* renderer, const SDL_Rect& client) override;
+  bool Empty() const override;
 
   bool ShiftHeld() override;
   bool CtrlHeld() override;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -24,6 +26,11 @@ constexpr uint32_t kSeparator = 0xA0A0A0;
 void SetColor(SDL_Renderer* r, uint32_t rgb) {
   SDL_SetRenderDrawColor(r, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                          static_cast<Uint8>(rgb), 0xFF);
+}
+
+void Update(SDL_Texture* texture, const uint32_t* rows, int pitch, const RECT& r) {
+  const SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  SDL_UpdateTexture(texture, &area, rows, pitch);
 }
 
 }  // namespace
@@ -48,6 +55,11 @@ bool WindowRenderer::Create(SDL_Window* window, bool softwareOnly) {
     std::fprintf(stderr, "qel: no renderer for the window: %s\n", SDL_GetError());
     return false;
   }
+  // The software renderer draws on the window's surface, which keeps its
+  // pixels from frame to frame and sends the rectangles asked for to the
+  // screen; an accelerated one's back buffer is undefined after a present.
+  SDL_RendererInfo info{};
+  m_bKeepsPixels = SDL_GetRendererInfo(m_pRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   // B, G, R, x bytes in memory are ARGB8888 and RGB888 alike on a
   // little-endian machine; in the window's own format the picture is drawn
   // by a plain copy instead of a conversion of every pixel.
@@ -70,38 +82,130 @@ void WindowRenderer::LayoutMenu(MenuBar& bar, int windowWidth) {
   bar.Layout([this](const std::string& s) { return m_Font.Measure(s); }, windowWidth);
 }
 
-void WindowRenderer::Render(const MenuBar& bar, int width, int height) {
+void WindowRenderer::Render(const MenuBar& bar, int width, int height, bool whole) {
   if (m_pRenderer == nullptr) return;
-  Draw(bar, width, height);
-  SDL_RenderPresent(m_pRenderer);
+  Present(bar, Draw(bar, width, height, whole));
 }
 
-bool WindowRenderer::Capture(const MenuBar& bar, int width, int height,
+bool WindowRenderer::Capture(const MenuBar& bar, int width, int height, bool whole,
                              std::vector<uint32_t>* pixels) {
   if (m_pRenderer == nullptr || width <= 0 || height <= 0) return false;
-  Draw(bar, width, height);
+  const bool changesOnly = Draw(bar, width, height, whole);
   pixels->assign(static_cast<size_t>(width) * height, 0);
   SDL_Rect all{0, 0, width, height};
   bool ok = SDL_RenderReadPixels(m_pRenderer, &all, SDL_PIXELFORMAT_ARGB8888, pixels->data(),
                                  width * 4) == 0;
-  SDL_RenderPresent(m_pRenderer);
+  Present(bar, changesOnly);
   return ok;
+}
+
+SDL_Rect WindowRenderer::Sdl(const Area& a) { return SDL_Rect{a.x, a.y, a.w, a.h}; }
+
+bool WindowRenderer::Draw(const MenuBar& bar, int width, int height, bool whole) {
+  Layout now;
+  now.width = width;
+  now.height = height;
+  int outW = 0, outH = 0;
+  now.fits = SDL_GetRendererOutputSize(m_pRenderer, &outW, &outH) == 0 && outW == width && outH == height;
+  const int top = bar.Attached() ? MenuBar::kHeight : 0;
+  now.client = Area{0, top, width, height - top};
+  now.picture = Area{now.client.x, now.client.y, 0, 0};
+  if (SDL_Texture* cover = TextureFor(m_pCover, &m_pCoverTexture)) {
+    m_pCover->Take([&](const RECT&, bool shown) { now.cover = shown; },
+                   [cover](const uint32_t* rows, int pitch, const RECT& r) {
+                     Update(cover, rows, pitch, r);
+                   });
+  }
+  SDL_Surface* surface = nullptr;  // where the picture's changes go too, when they suffice
+  m_Changes.clear();
+  if (SDL_Texture* picture = TextureFor(m_pPicture, &m_pPictureTexture)) {
+    m_pPicture->Take(
+        [&](const RECT& dest, bool shown) {
+          if (shown) {
+            now.picture = Area{now.client.x + dest.left, now.client.y + dest.top,
+                               std::max(dest.right - dest.left, 0), std::max(dest.bottom - dest.top, 0)};
+          }
+          if (!whole && m_bLastValid && now == m_Last) surface = SurfaceForChanges(bar, now);
+        },
+        [&](const uint32_t* rows, int pitch, const RECT& r) {
+          Update(picture, rows, pitch, r);
+          if (surface != nullptr) CopyChange(surface, now, rows, pitch, r);
+        });
+  }
+  m_Last = now;
+  m_bLastValid = true;
+  if (surface != nullptr) return true;
+  DrawWhole(bar, now);
+  return false;
+}
+
+// The rest of the window stays as the last frame left it only on the
+// window's own surface (the software renderer's target), and only while
+// nothing is drawn over the picture or scaled from it. The picture's bytes
+// are the surface's own there: a copy puts on it what the renderer's would.
+SDL_Surface* WindowRenderer::SurfaceForChanges(const MenuBar& bar, const Layout& now) {
+  if (!m_bKeepsPixels || !now.fits || now.cover || bar.IsOpen() ||
+      (m_pOverlay != nullptr && !m_pOverlay->Empty()) || now.picture.w != kPictureWidth ||
+      now.picture.h != kPictureHeight) {
+    return nullptr;
+  }
+  SDL_RenderFlush(m_pRenderer);  // what the renderer drew before is on the surface before the copies
+  SDL_Surface* s = SDL_GetWindowSurface(SDL_RenderGetWindow(m_pRenderer));
+  const bool fits = s != nullptr && s->w == now.width && s->h == now.height &&
+                    s->format->format == m_nPictureFormat && !SDL_MUSTLOCK(s);
+  return fits ? s : nullptr;
+}
+
+void WindowRenderer::CopyChange(SDL_Surface* surface, const Layout& now, const uint32_t* rows, int pitch,
+                                const RECT& r) {
+  const SDL_Rect client = Sdl(now.client);
+  const SDL_Rect to{now.picture.x + r.left, now.picture.y + r.top, r.right - r.left, r.bottom - r.top};
+  SDL_Rect seen;
+  if (!SDL_IntersectRect(&to, &client, &seen)) return;
+  m_Changes.push_back(Area{seen.x, seen.y, seen.w, seen.h});
+  if (seen.w * seen.h >= kPictureWidth * kPictureHeight / 2) {
+    // The renderer's blit of the texture (which holds the change already)
+    // streams past the cache: the cheaper way for most of the picture, and
+    // the dearer by far for small rectangles.
+    const SDL_Rect from{seen.x - to.x + r.left, seen.y - to.y + r.top, seen.w, seen.h};
+    SDL_RenderCopy(m_pRenderer, m_pPictureTexture, &from, &seen);
+    return;
+  }
+  const auto* from = reinterpret_cast<const uint8_t*>(rows) + (seen.y - to.y) * pitch + (seen.x - to.x) * 4;
+  auto* into = static_cast<uint8_t*>(surface->pixels) + seen.y * surface->pitch + seen.x * 4;
+  for (int y = 0; y < seen.h; ++y, from += pitch, into += surface->pitch) {
+    std::memcpy(into, from, static_cast<size_t>(seen.w) * 4);
+  }
+}
+
+void WindowRenderer::Present(const MenuBar& bar, bool changesOnly) {
+  if (changesOnly) {
+    SDL_RenderFlush(m_pRenderer);  // the blits of wide changes
+    std::array<SDL_Rect, ChangedArea::kMaxRects> rects;  // as many as one Take gives at most
+    const int count = static_cast<int>(std::min(m_Changes.size(), rects.size()));
+    std::transform(m_Changes.begin(), m_Changes.begin() + count, rects.begin(), Sdl);
+    SDL_Window* window = SDL_RenderGetWindow(m_pRenderer);
+    if (count == 0 || SDL_UpdateWindowSurfaceRects(window, rects.data(), count) == 0) return;
+    // The window's surface was given up under the renderer (the window
+    // changed size): all of it is drawn on the new one.
+    Layout again = m_Last;
+    again.fits = false;  // a new surface holds nothing yet
+    DrawWhole(bar, again);
+  }
+  SDL_RenderPresent(m_pRenderer);
 }
 
 // The bar and the client area between them cover the window: only a target
 // of another size (while the window changes size) is cleared first.
-void WindowRenderer::Draw(const MenuBar& bar, int width, int height) {
-  int outW = 0, outH = 0;
-  if (SDL_GetRendererOutputSize(m_pRenderer, &outW, &outH) != 0 || outW != width || outH != height) {
+void WindowRenderer::DrawWhole(const MenuBar& bar, const Layout& now) {
+  if (!now.fits) {
     SetColor(m_pRenderer, 0x000000);
     SDL_RenderClear(m_pRenderer);
   }
-  int top = bar.Attached() ? MenuBar::kHeight : 0;
-  const SDL_Rect client{0, top, width, height - top};
-  DrawClient(client);
-  if (m_pOverlay != nullptr) m_pOverlay->Draw(m_pRenderer, client);
+  DrawClient(now);
+  if (m_pOverlay != nullptr) m_pOverlay->Draw(m_pRenderer, Sdl(now.client));
   if (bar.Attached()) {
-    DrawBar(bar, width);
+    DrawBar(bar, now.width);
     if (bar.IsOpen()) DrawPopup(bar);
   }
 }
@@ -113,47 +217,35 @@ void WindowRenderer::ResetPictureTexture() {
   }
   for (PictureFrame* f : {m_pPicture, m_pCover})
     if (f != nullptr) f->MarkAllChanged();
+  m_bLastValid = false;
 }
 
-bool WindowRenderer::Refresh(PictureFrame* frame, SDL_Texture** texture, RECT* dest, bool* shown) {
-  *shown = false;
-  if (frame == nullptr) return false;
+SDL_Texture* WindowRenderer::TextureFor(PictureFrame* frame, SDL_Texture** texture) {
+  if (frame == nullptr) return nullptr;
   if (*texture == nullptr) {
     *texture = SDL_CreateTexture(m_pRenderer, m_nPictureFormat, SDL_TEXTUREACCESS_STREAMING,
                                  kPictureWidth, kPictureHeight);
     if (*texture == nullptr) {
       std::fprintf(stderr, "qel: no texture for the picture: %s\n", SDL_GetError());
-      return false;
+      return nullptr;
     }
     SDL_SetTextureBlendMode(*texture, SDL_BLENDMODE_NONE);  // the fourth byte is ignored
     frame->MarkAllChanged();
   }
-  SDL_Texture* t = *texture;
-  *shown = frame->Take(
-      [t](const uint32_t* rows, int pitch, const RECT& r) {
-        SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
-        SDL_UpdateTexture(t, &area, rows, pitch);
-      },
-      dest);
-  return true;
+  return *texture;
 }
 
-void WindowRenderer::DrawClient(const SDL_Rect& client) {
-  RECT dest;
-  bool shown;
-  SDL_Rect to{client.x, client.y, 0, 0};  // where the picture lands
-  if (Refresh(m_pPicture, &m_pPictureTexture, &dest, &shown) && shown) {
-    to = SDL_Rect{client.x + dest.left, client.y + dest.top, std::max(dest.right - dest.left, 0),
-                  std::max(dest.bottom - dest.top, 0)};
-  }
-  FillAround(client, to);
+void WindowRenderer::DrawClient(const Layout& now) {
+  const SDL_Rect client = Sdl(now.client);
+  FillAround(client, Sdl(now.picture));
   SDL_RenderSetClipRect(m_pRenderer, &client);
-  if (to.w > 0 && to.h > 0) {
+  if (now.picture.w > 0 && now.picture.h > 0) {
+    const SDL_Rect to = Sdl(now.picture);
     bool stretched = to.w != kPictureWidth || to.h != kPictureHeight;
     SDL_SetTextureScaleMode(m_pPictureTexture, stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_RenderCopy(m_pRenderer, m_pPictureTexture, nullptr, &to);
   }
-  if (Refresh(m_pCover, &m_pCoverTexture, &dest, &shown) && shown) {
+  if (now.cover) {
     SDL_SetTextureScaleMode(m_pCoverTexture, SDL_ScaleModeLinear);
     SDL_RenderCopy(m_pRenderer, m_pCoverTexture, nullptr, &client);
   }

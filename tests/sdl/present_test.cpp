@@ -1,9 +1,14 @@
 // The real presenter on SDL's offscreen driver: a known picture read back
-// from the window, 1:1 and stretched with linear filtering.
+// from the window, 1:1 and stretched with linear filtering, and frames of
+// small changes.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -121,3 +126,217 @@ TEST_F(SdlPresentTest, TheOverlayCoversTheClientAreaAboveThePictureUntilHidden) 
   EXPECT_EQ(px[0] & 0xFFFFFF, 0u);  // the bars again
   EXPECT_EQ(px[360 * 1280 + 1000] & 0xFFFFFF, 0xFFFFFFu);  // and the picture below, kept
 }
+
+namespace {
+
+// Frames of many small rectangles, as a snowy reading page hands them over,
+// drawn frame after frame (where the window keeps its pixels, only the
+// rectangles are drawn): the window shows what drawing all of it again shows,
+// which is the picture where it lies, whatever happened to the window between
+// the frames.
+class SdlChangesTest : public SdlPresentTest {
+ public:
+  enum class Step {
+    kFrames,      // three frames of a few flakes
+    kManyFrames,  // three frames of more rectangles than the picture keeps apart
+    kWholeFrame,  // a frame that changes all of the picture
+    kCheck,
+    kAttachBar,
+    kDetachBar,
+    kOpenMenu,
+    kCloseMenu,
+    kExpose,
+    kMoveInLargerWindow,  // the picture 1:1 in the middle of a larger window
+    kStretch,
+    kShowCover,
+    kHideCover,
+    kShowBox,
+    kHideBox,
+  };
+
+ protected:
+  void SetUp() override {
+    SdlPresentTest::SetUp();
+    m_Model = Picture();
+    m_pPlatform->UploadRect(m_Model.data(), 4096, RECT{0, 0, 1024, 600});
+    m_pPlatform->PresentPicture(m_hWnd, m_Dest);
+    DispatchAll();
+  }
+
+  void DispatchAll() {
+    plat::Message m;
+    while (m_pPlatform->PeekMessage(&m)) m_pPlatform->DispatchMessage(m);
+  }
+  static void PushKey(SDL_Scancode sc) {
+    for (bool down : {true, false}) {
+      SDL_Event e{};
+      e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.scancode = sc;
+      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+  }
+
+  // Flakes of 16 to 24 pixels in new colours, some across the picture's edges.
+  void Frame(int flakes) {
+    std::vector<uint32_t> flake(24 * 24);
+    for (int i = 0; i < flakes; ++i) {
+      const int w = 16 + static_cast<int>(m_Random() % 9), h = 16 + static_cast<int>(m_Random() % 9);
+      const int x = static_cast<int>(m_Random() % 1030) - 12, y = static_cast<int>(m_Random() % 606) - 12;
+      const uint32_t colour = static_cast<uint32_t>(m_Random()) | 0xFF000000u;
+      std::fill(flake.begin(), flake.end(), colour);
+      m_pPlatform->UploadRect(flake.data(), 24 * 4, RECT{x, y, x + w, y + h});
+      for (int py = std::max(y, 0); py < std::min(y + h, 600); ++py)
+        for (int px = std::max(x, 0); px < std::min(x + w, 1024); ++px) m_Model[py * 1024 + px] = colour;
+    }
+    m_pPlatform->PresentPicture(m_hWnd, m_Dest);
+    DispatchAll();
+  }
+
+  void Resize(int width, int height, const RECT& dest) {
+    m_pPlatform->SetWindowPos(m_hWnd, true, 0, 0, width, height);
+    m_Dest = dest;
+    m_pPlatform->PresentPicture(m_hWnd, m_Dest);
+    DispatchAll();
+  }
+
+  void Run(Step step) {
+    std::vector<uint32_t> grey(1024 * 600, 0x00808080u);
+    switch (step) {
+      case Step::kFrames:
+      case Step::kManyFrames:
+        for (int i = 0; i < 3; ++i) Frame(step == Step::kFrames ? 24 : 130);
+        break;
+      case Step::kWholeFrame:
+        for (uint32_t& p : m_Model) p = static_cast<uint32_t>(m_Random()) | 0xFF000000u;
+        m_pPlatform->UploadRect(m_Model.data(), 4096, RECT{0, 0, 1024, 600});
+        m_pPlatform->PresentPicture(m_hWnd, m_Dest);
+        break;
+      case Step::kCheck:
+        ExpectShowsThePicture();
+        break;
+      case Step::kAttachBar:
+      case Step::kDetachBar:
+        m_pPlatform->SetMenu(m_hWnd, step == Step::kAttachBar ? &m_Menu : nullptr);
+        m_nTop = step == Step::kAttachBar ? plat::MenuBar::kHeight : 0;
+        break;
+      case Step::kOpenMenu:
+      case Step::kCloseMenu:
+        PushKey(step == Step::kOpenMenu ? SDL_SCANCODE_F10 : SDL_SCANCODE_ESCAPE);
+        m_bOver = step == Step::kOpenMenu;  // the popup lies over the picture
+        break;
+      case Step::kExpose: {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_EXPOSED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        break;
+      }
+      case Step::kMoveInLargerWindow:
+        Resize(1280, 720, RECT{128, 60, 1152, 660});
+        break;
+      case Step::kStretch:
+        Resize(2048, 1200, RECT{0, 0, 2048, 1200});
+        break;
+      case Step::kShowCover:
+        m_pPlatform->UploadOverlay(grey.data(), 4096);
+        m_pPlatform->ShowOverlay(true);
+        m_bOver = true;
+        break;
+      case Step::kHideCover:
+        m_pPlatform->ShowOverlay(false);
+        m_bOver = false;
+        break;
+      case Step::kShowBox:
+      case Step::kHideBox:
+        if (m_hBox == nullptr) {
+          m_hBox = m_pPlatform->CreateWindow(plat::WindowDesc{.className = "edit",
+                                                              .title = "",
+                                                              .style = WS_CHILD,
+                                                              .x = 300,
+                                                              .y = 200,
+                                                              .width = 236,
+                                                              .height = 24,
+                                                              .parent = m_hWnd});
+          ASSERT_NE(m_hBox, nullptr);
+        }
+        m_pPlatform->ShowWindow(m_hBox, step == Step::kShowBox ? SW_SHOW : SW_HIDE);
+        m_bOver = step == Step::kShowBox;
+        break;
+    }
+    DispatchAll();
+  }
+
+  void ExpectShowsThePicture() {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> shown = Capture(&w, &h);
+    m_pPlatform->InvalidateRect(m_hWnd);
+    const std::vector<uint32_t> whole = Capture(&w, &h);
+    ASSERT_EQ(shown.size(), whole.size());
+    int wrong = 0;
+    for (size_t i = 0; i < shown.size(); ++i) wrong += (shown[i] & 0xFFFFFF) != (whole[i] & 0xFFFFFF);
+    EXPECT_EQ(wrong, 0) << "pixels unlike a whole redraw";
+    const bool oneToOne = m_Dest.right - m_Dest.left == 1024 && m_Dest.bottom - m_Dest.top == 600;
+    if (m_bOver || !oneToOne) return;
+    // The client area: the picture where it lies, black around it.
+    wrong = 0;
+    for (int y = m_nTop; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const int px = x - m_Dest.left, py = y - m_nTop - m_Dest.top;
+        const bool inside = px >= 0 && px < 1024 && py >= 0 && py < 600;
+        const uint32_t want = inside ? m_Model[py * 1024 + px] & 0xFFFFFF : 0;
+        wrong += (shown[static_cast<size_t>(y) * w + x] & 0xFFFFFF) != want;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels unlike the picture";
+  }
+
+  plat::Menu m_Menu{{{"System", {{112, "Back to the title"}, {113, "Quit"}}}}};
+  RECT m_Dest{0, 0, 1024, 600};
+  std::vector<uint32_t> m_Model;  // the picture as uploaded
+  int m_nTop = 0;                 // the bar's rows
+  bool m_bOver = false;           // something lies over the picture
+  HWND m_hBox = nullptr;
+  std::minstd_rand m_Random{7};
+};
+
+struct ChangesCase {
+  const char* name;
+  std::vector<SdlChangesTest::Step> steps;
+};
+
+void PrintTo(const ChangesCase& c, std::ostream* os) { *os << c.name; }
+
+class SdlChangesCaseTest : public SdlChangesTest, public ::testing::WithParamInterface<ChangesCase> {};
+
+using S = SdlChangesTest::Step;
+
+TEST_P(SdlChangesCaseTest, TheWindowShowsThePicture) {
+  for (S step : GetParam().steps) {
+    Run(step);
+    if (HasFatalFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, SdlChangesCaseTest,
+    ::testing::Values(
+        ChangesCase{"FewRectangles", {S::kFrames, S::kCheck, S::kFrames, S::kCheck}},
+        ChangesCase{"MoreRectanglesThanKeptApart", {S::kManyFrames, S::kCheck, S::kFrames, S::kCheck}},
+        ChangesCase{"AndThePictureWhole", {S::kFrames, S::kWholeFrame, S::kCheck, S::kFrames, S::kCheck}},
+        ChangesCase{"UnderTheBar",
+                    {S::kFrames, S::kAttachBar, S::kFrames, S::kCheck, S::kDetachBar, S::kFrames, S::kCheck}},
+        ChangesCase{"UnderAnOpenMenu",
+                    {S::kAttachBar, S::kFrames, S::kOpenMenu, S::kFrames, S::kCheck, S::kCloseMenu,
+                     S::kFrames, S::kCheck}},
+        ChangesCase{"AfterAnExpose", {S::kFrames, S::kExpose, S::kFrames, S::kCheck}},
+        ChangesCase{"InALargerWindowAndStretched",
+                    {S::kFrames, S::kMoveInLargerWindow, S::kFrames, S::kCheck, S::kStretch, S::kFrames,
+                     S::kCheck, S::kMoveInLargerWindow, S::kFrames, S::kCheck}},
+        ChangesCase{"UnderTheCover",
+                    {S::kFrames, S::kShowCover, S::kFrames, S::kCheck, S::kHideCover, S::kFrames, S::kCheck}},
+        ChangesCase{"UnderATextBox",
+                    {S::kFrames, S::kShowBox, S::kFrames, S::kCheck, S::kHideBox, S::kFrames, S::kCheck}}),
+    [](const ::testing::TestParamInfo<ChangesCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
