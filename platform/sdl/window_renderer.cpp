@@ -118,6 +118,10 @@ void WindowRenderer::ResetPictureTexture() {
 bool WindowRenderer::Refresh(PictureFrame* frame, SDL_Texture** texture, RECT* dest, bool* shown) {
   *shown = false;
   if (frame == nullptr) return false;
+  // A picture not shown needs no texture yet (the cover mostly never is, and
+  // the picture not before the first frame): its changes may go, since the
+  // texture is filled whole when it is made.
+  if (*texture == nullptr && !frame->Take([](const uint32_t*, int, const RECT&) {}, dest)) return false;
   if (*texture == nullptr) {
     *texture = SDL_CreateTexture(m_pRenderer, m_nPictureFormat, SDL_TEXTUREACCESS_STREAMING,
                                  kPictureWidth, kPictureHeight);

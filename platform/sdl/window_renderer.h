@@ -61,7 +61,8 @@ class WindowRenderer {
   // The client area: black, with the picture where it was last shown and
   // the cover, when shown, stretched over all of it.
   void DrawClient(const SDL_Rect& client);
-  // The frame's changes into its texture, made when missing; false without one.
+  // The frame's changes into its texture, made when missing and the frame is
+  // shown; false without one.
   bool Refresh(PictureFrame* frame, SDL_Texture** texture, RECT* dest, bool* shown);
   void DrawBar(const MenuBar& bar, int width);
   void DrawPopup(const MenuBar& bar);
