@@ -2,10 +2,12 @@
 // FFmpeg's libraries read a movie file (through our own files, so names are
 // found without regard to case and never leave the file named), decode the
 // best video stream to 32-bit B, G, R, x pixels and the best sound stream to
-// 16-bit stereo at 44,100 Hz, the stream voice's format. One thread uses an
-// open decoder at a time; in steady state decoding allocates nothing of its
-// own (FFmpeg's libraries take small blocks for each packet read and each
-// frame reference, which the C library hands back and out again).
+// 16-bit stereo at 44,100 Hz, the stream voice's format. They live in a
+// module of ours loaded at the first Open (platform/movie_module.h), so that
+// start-up never loads them. One thread uses an open decoder at a time; in
+// steady state decoding allocates nothing of its own (FFmpeg's libraries
+// take small blocks for each packet read and each frame reference, which the
+// C library hands back and out again).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -34,8 +36,9 @@ class MovieDecoder {
   MovieDecoder(const MovieDecoder&) = delete;
   MovieDecoder& operator=(const MovieDecoder&) = delete;
 
-  // False when the file is missing or is not a movie; a movie without
-  // video or without sound opens, and Info says so.
+  // False when the file is missing or is not a movie, and for every file
+  // when the module cannot be loaded; a movie without video or without
+  // sound opens, and Info says so.
   bool Open(const std::string& path);
   void Close();
   bool IsOpen() const;

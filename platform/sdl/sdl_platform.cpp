@@ -328,6 +328,11 @@ bool SdlPlatform::ShowWindow(HWND hwnd, int command) {
   w->paintPending = true;
   // Without a window manager nothing else would ever give the window the focus.
   if (m_bUnattended) Activate(true);
+  // The window appears painted, as the system paints a window's black
+  // background while showing it: its picture as last handed over (black
+  // before the first) and the menu bar, not whatever lay below it until
+  // the engine's next pass.
+  if (!was && OnMainThread()) RedrawIfNeeded();
   return was;
 }
 

@@ -223,6 +223,12 @@ void WindowRenderer::ResetPictureTexture() {
 SDL_Texture* WindowRenderer::TextureFor(PictureFrame* frame, SDL_Texture** texture) {
   if (frame == nullptr) return nullptr;
   if (*texture == nullptr) {
+    // A picture not shown needs no texture yet (the cover mostly never is, and
+    // the picture not before the first frame): its changes may go, since the
+    // texture is filled whole when it is made.
+    bool shown = false;
+    frame->Take([&](const RECT&, bool isShown) { shown = isShown; }, [](const uint32_t*, int, const RECT&) {});
+    if (!shown) return nullptr;
     *texture = SDL_CreateTexture(m_pRenderer, m_nPictureFormat, SDL_TEXTUREACCESS_STREAMING,
                                  kPictureWidth, kPictureHeight);
     if (*texture == nullptr) {

@@ -97,7 +97,7 @@ class WindowRenderer {
   // the cover, when shown, stretched over all of it.
   void DrawClient(const Layout& now);
   // The frame's texture, made (and all of the frame counted as changed) when
-  // missing; null without one.
+  // missing and the frame is shown; null without one.
   SDL_Texture* TextureFor(PictureFrame* frame, SDL_Texture** texture);
   void DrawBar(const MenuBar& bar, int width);
   void DrawPopup(const MenuBar& bar);

@@ -127,6 +127,27 @@ TEST_F(SdlPresentTest, TheOverlayCoversTheClientAreaAboveThePictureUntilHidden) 
   EXPECT_EQ(px[360 * 1280 + 1000] & 0xFFFFFF, 0xFFFFFFu);  // and the picture below, kept
 }
 
+// Neither the picture nor the overlay has a texture before it is shown; what
+// was handed over meanwhile is what appears.
+TEST_F(SdlPresentTest, WhatIsHandedOverBeforeItIsShownAppearsWhenShown) {
+  std::vector<uint32_t> pic = Picture();
+  m_pPlatform->UploadRect(pic.data(), 4096, RECT{0, 0, 1024, 600});
+  std::vector<uint32_t> grey(1024 * 600, 0x00808080u);
+  m_pPlatform->UploadOverlay(grey.data(), 4096);
+  int w = 0, h = 0;
+  std::vector<uint32_t> px = Capture(&w, &h);
+  ASSERT_EQ(w, 1024);
+  ASSERT_EQ(h, 600);
+  EXPECT_EQ(px[300 * 1024 + 800] & 0xFFFFFF, 0u);
+  m_pPlatform->PresentPicture(m_hWnd, RECT{0, 0, 1024, 600});
+  px = Capture(&w, &h);
+  EXPECT_EQ(px[0] & 0xFFFFFF, 0x123456u);
+  EXPECT_EQ(px[300 * 1024 + 800] & 0xFFFFFF, 0xFFFFFFu);
+  m_pPlatform->ShowOverlay(true);
+  px = Capture(&w, &h);
+  EXPECT_EQ(px[300 * 1024 + 800] & 0xFFFFFF, 0x808080u);
+}
+
 namespace {
 
 // Frames of many small rectangles, as a snowy reading page hands them over,
