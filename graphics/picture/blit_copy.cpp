@@ -1,9 +1,37 @@
 // Copies and fills: whole rows at a time.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "graphics/picture/blit.h"
 #include "graphics/picture/blit_clip.h"
+
+namespace {
+
+// The C library copies long rows with `rep movsb`, which on some processors
+// (Zen 3: ten times slower) stalls at every step where the destination lies
+// less than a cache line past the source's place in a 4 KiB page, as it does
+// for pictures allocated one after the other. There the row goes in 64-byte
+// blocks of plain vector moves, which no placement slows.
+void CopyRow(uint8_t* d, const uint8_t* s, size_t bytes) {
+  constexpr uintptr_t kPage = 4096, kLine = 64;
+  const uintptr_t to = reinterpret_cast<uintptr_t>(d), from = reinterpret_cast<uintptr_t>(s);
+  const uintptr_t ahead = (to - from) % kPage;
+  const bool overlapping = to < from + bytes && from < to + bytes;
+  if (ahead == 0 || ahead >= kLine || overlapping) {
+    std::memmove(d, s, bytes);
+    return;
+  }
+  size_t i = 0;
+  for (; i + kLine <= bytes; i += kLine) {
+    uint8_t block[kLine];
+    std::memcpy(block, s + i, kLine);
+    std::memcpy(d + i, block, kLine);
+  }
+  std::memcpy(d + i, s + i, bytes - i);
+}
+
+}  // namespace
 
 void CopyBufferRect(CBuffer* pDst, int dx, int dy, int w, int h, const CBuffer* pSrc, int sx, int sy) {
   BlitRect r{dx, dy, w, h, sx, sy};
@@ -13,7 +41,7 @@ void CopyBufferRect(CBuffer* pDst, int dx, int dy, int w, int h, const CBuffer* 
   const bool upward = pDst->m_pBits == pSrc->m_pBits && r.dy > r.sy;
   for (int i = 0; i < r.h; ++i) {
     const int y = upward ? r.h - 1 - i : i;
-    std::memmove(pDst->Pixel(r.dx, r.dy + y), pSrc->Pixel(r.sx, r.sy + y), static_cast<size_t>(r.w) * 4);
+    CopyRow(pDst->Pixel(r.dx, r.dy + y), pSrc->Pixel(r.sx, r.sy + y), static_cast<size_t>(r.w) * 4);
   }
 }
 
