@@ -152,8 +152,13 @@ __attribute__((target("avx2"), always_inline)) inline void RowAvx2Stretch(uint8_
     BlackenAvx2(d, 0, inside.lo);
     BlackenAvx2(d, inside.hi, r.n);
   }
-  const __m256i x0 = _mm256_set1_epi32(r.x0), y0 = _mm256_set1_epi32(r.y0), pitch = _mm256_set1_epi32(g.pitch);
-  const __m256i xr = _mm256_set1_epi32(r.xr), yr = _mm256_set1_epi32(r.yr);
+  // x0 and y0 go into the row's shares, in 32 bits that may wrap: for the
+  // pixels inside, the sums lie in the picture, so they come out whole.
+  const auto shifted = [](int32_t share, int whole) {
+    return static_cast<int>(static_cast<uint32_t>(share) + (static_cast<uint32_t>(whole) << 7));
+  };
+  const __m256i xr = _mm256_set1_epi32(shifted(r.xr, r.x0)), yr = _mm256_set1_epi32(shifted(r.yr, r.y0));
+  const __m256i pitch = _mm256_set1_epi32(g.pitch);
   const uint32_t* first = reinterpret_cast<const uint32_t*>(g.first);
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   constexpr int kBlock = 64;
@@ -169,11 +174,15 @@ __attribute__((target("avx2"), always_inline)) inline void RowAvx2Stretch(uint8_
     for (int j = 0; j < m; j += 8) {
       const __m256i xs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.xs + k + j));
       const __m256i ys = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.ys + k + j));
-      const __m256i x = _mm256_add_epi32(x0, _mm256_srai_epi32(_mm256_add_epi32(xs, xr), 7));
-      const __m256i y = _mm256_add_epi32(y0, _mm256_srai_epi32(_mm256_sub_epi32(yr, ys), 7));
-      const __m256i drawn = _mm256_cmpgt_epi32(_mm256_set1_epi32(inside.hi - k - j), lane);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(at + j),
-                         _mm256_and_si256(drawn, _mm256_add_epi32(_mm256_mullo_epi32(y, pitch), x)));
+      const __m256i x = _mm256_srai_epi32(_mm256_add_epi32(xs, xr), 7);
+      const __m256i y = _mm256_srai_epi32(_mm256_sub_epi32(yr, ys), 7);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(at + j), _mm256_add_epi32(_mm256_mullo_epi32(y, pitch), x));
+    }
+    // A part step's other pixels read the first one.
+    if (k + m > inside.hi) {
+      __m256i* last = reinterpret_cast<__m256i*>(at + m - 8);
+      const __m256i drawn = _mm256_cmpgt_epi32(_mm256_set1_epi32(inside.hi - k - m + 8), lane);
+      _mm256_store_si256(last, _mm256_and_si256(drawn, _mm256_load_si256(last)));
     }
     // The stores above are what the loads below read (the empty statement
     // says so to the compiler, which would otherwise keep the vectors).
