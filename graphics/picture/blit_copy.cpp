@@ -11,8 +11,9 @@ namespace {
 // The C library copies long rows with `rep movsb`, which on some processors
 // (Zen 3: ten times slower) stalls at every step where the destination lies
 // less than a cache line past the source's place in a 4 KiB page, as it does
-// for pictures allocated one after the other. There the row goes in 64-byte
-// blocks of plain vector moves, which no placement slows.
+// for pictures allocated one after the other and for the rows of a picture
+// a little over a page wide. There the row goes in 64-byte blocks of plain
+// vector moves, which no placement slows.
 void CopyRow(uint8_t* d, const uint8_t* s, size_t bytes) {
   constexpr uintptr_t kPage = 4096, kLine = 64;
   const uintptr_t to = reinterpret_cast<uintptr_t>(d), from = reinterpret_cast<uintptr_t>(s);
@@ -55,5 +56,5 @@ void FillRectBuf(CBuffer* pDst, int dx, int dy, int w, int h, COLORREF color) {
   const size_t rowBytes = static_cast<size_t>(r.w) * 4;
   std::memcpy(first, pixel, 4);
   for (size_t done = 4; done < rowBytes; done *= 2) std::memcpy(first + done, first, std::min(done, rowBytes - done));
-  for (int y = 1; y < r.h; ++y) std::memcpy(pDst->Pixel(r.dx, r.dy + y), first, rowBytes);
+  for (int y = 1; y < r.h; ++y) CopyRow(pDst->Pixel(r.dx, r.dy + y), first, rowBytes);
 }

@@ -132,13 +132,16 @@ TEST(BlitEdgeTest, ClampedWeightsEqualTheirBounds) {
 }
 
 TEST(BlitEdgeTest, FillWritesTheColourWithAlphaZero) {
-  TestPicture dst(3, 2, 1);
-  FillRectBuf(dst.Buf(), 0, 0, 3, 2, 0x000000FF);
-  for (size_t i = 0; i < dst.Store().size(); i += 4) {
-    EXPECT_EQ(dst.Store()[i], 0x00);
-    EXPECT_EQ(dst.Store()[i + 1], 0x00);
-    EXPECT_EQ(dst.Store()[i + 2], 0xFF);
-    EXPECT_EQ(dst.Store()[i + 3], 0x00);
+  // Rows of 1025 pixels lie 4 bytes past a page from each other.
+  for (const int width : {3, 1025}) {
+    TestPicture dst(width, 2, 1);
+    FillRectBuf(dst.Buf(), 0, 0, width, 2, 0x000000FF);
+    for (size_t i = 0; i < dst.Store().size(); i += 4) {
+      EXPECT_EQ(dst.Store()[i], 0x00);
+      EXPECT_EQ(dst.Store()[i + 1], 0x00);
+      EXPECT_EQ(dst.Store()[i + 2], 0xFF);
+      EXPECT_EQ(dst.Store()[i + 3], 0x00);
+    }
   }
 }
 
