@@ -1,5 +1,6 @@
 #include "graphics/effects/turned_runs.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -34,12 +35,64 @@ void RowPlain(uint8_t* d, const TurnedRun& r, const TurnedSource& g) {
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+// The pixels [lo, hi) of a run whose source lies inside the picture: x and y
+// each move one way along a run, so these lie together.
+struct Stretch {
+  int lo, hi;
+};
+
+// The first k of [0, n) where pred holds, pred false then true along k; in
+// halving steps without branches, which the processor could not foresee.
+template <class Pred>
+inline int FirstWhere(int n, Pred pred) {
+  int first = 0;
+  for (int count = n; count > 0;) {
+    const int half = count >> 1;
+    const bool at = pred(first + half);
+    first = at ? first : first + half + 1;
+    count = at ? half : count - half - 1;
+  }
+  return first;
+}
+
+inline Stretch InsideStretch(const TurnedRun& r, const TurnedSource& g) {
+  if (r.n <= 0) return {0, 0};
+  const auto x = [&](int k) { return r.x0 + ((r.xs[k] + r.xr) >> 7); };
+  const auto y = [&](int k) { return r.y0 + ((r.yr - r.ys[k]) >> 7); };
+  const auto in = [&](int k) {
+    return static_cast<unsigned>(x(k)) < static_cast<unsigned>(g.w) &&
+           static_cast<unsigned>(y(k)) < static_cast<unsigned>(g.h);
+  };
+  // Most runs lie inside from end to end.
+  if (in(0) && in(r.n - 1)) return {0, r.n};
+  const bool rightward = r.xs[0] <= r.xs[r.n - 1], downward = r.ys[0] >= r.ys[r.n - 1];
+  // Past the edge the run enters by, then past the one it leaves by.
+  const int lo = FirstWhere(r.n, [&](int k) {
+    return (rightward ? x(k) >= 0 : x(k) < g.w) & (downward ? y(k) >= 0 : y(k) < g.h);
+  });
+  const int hi = FirstWhere(r.n, [&](int k) {
+    return (rightward ? x(k) >= g.w : x(k) < 0) | (downward ? y(k) >= g.h : y(k) < 0);
+  });
+  return {lo, hi > lo ? hi : lo};
+}
+
+// The colour of pixels [k, n) black.
+__attribute__((target("avx2"), always_inline)) inline void BlackenAvx2(uint8_t* d, int k, int n) {
+  for (; k + 8 <= n; k += 8) {
+    uint8_t* p = d + 4 * static_cast<ptrdiff_t>(k);
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), PutColours8(old, _mm256_setzero_si256()));
+  }
+  for (; k < n; ++k) PutColour(d + 4 * static_cast<ptrdiff_t>(k), 0);
+}
+
 // Eight pixels a step: positions and the inside test in vectors, the source
 // pixels fetched one by one (the processors' gathers are slower), the ink in
 // vectors again. Outside pixels fetch the source's first pixel and drop it.
+// For steep turns, whose runs cross a source row at every pixel or two.
 template <TurnedInk kInk>
-__attribute__((target("avx2"), always_inline)) inline void RowAvx2(uint8_t* d, const TurnedRun& r,
-                                                                   const TurnedSource& g) {
+__attribute__((target("avx2"), always_inline)) inline void RowAvx2Masked(uint8_t* d, const TurnedRun& r,
+                                                                         const TurnedSource& g) {
   const __m256i flip = _mm256_set1_epi32(INT32_MIN);
   const __m256i w = _mm256_set1_epi32(g.w ^ INT32_MIN), h = _mm256_set1_epi32(g.h ^ INT32_MIN);
   const __m256i x0 = _mm256_set1_epi32(r.x0), y0 = _mm256_set1_epi32(r.y0), pitch = _mm256_set1_epi32(g.pitch);
@@ -85,7 +138,80 @@ __attribute__((target("avx2"), always_inline)) inline void RowAvx2(uint8_t* d, c
   DrawPixels<kInk>(d, r, k, g);
 }
 
-// Sixteen pixels a step, as RowAvx2, the inside test in a mask and the
+// For the other turns: only the stretch whose source lies inside is turned
+// (the black beside it put without looking), so no step tests its pixels.
+// Eight pixels a step: the source places of a block of steps first, into
+// memory, then each step's pixels loaded one by one, broadcast and blended
+// into one vector (on Zen 3 cheaper than the gather, than inserting them and
+// than taking the places out of the vectors), and the ink.
+template <TurnedInk kInk>
+__attribute__((target("avx2"), always_inline)) inline void RowAvx2Stretch(uint8_t* d, const TurnedRun& r,
+                                                                          const TurnedSource& g) {
+  const Stretch inside = InsideStretch(r, g);
+  if constexpr (kInk == TurnedInk::kCopyOrBlack) {
+    BlackenAvx2(d, 0, inside.lo);
+    BlackenAvx2(d, inside.hi, r.n);
+  }
+  // x0 and y0 go into the row's shares, in 32 bits that may wrap: for the
+  // pixels inside, the sums lie in the picture, so they come out whole.
+  const auto shifted = [](int32_t share, int whole) {
+    return static_cast<int>(static_cast<uint32_t>(share) + (static_cast<uint32_t>(whole) << 7));
+  };
+  const __m256i xr = _mm256_set1_epi32(shifted(r.xr, r.x0)), yr = _mm256_set1_epi32(shifted(r.yr, r.y0));
+  const __m256i pitch = _mm256_set1_epi32(g.pitch);
+  const uint32_t* first = reinterpret_cast<const uint32_t*>(g.first);
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  constexpr int kBlock = 64;
+  alignas(32) int32_t at[kBlock];
+  int k = inside.lo;
+  while (k < inside.hi) {
+    // The stretch's last step may be part of one, its other pixels left as
+    // they are, where the run's tables go on for a whole step; else its
+    // pixels go one by one.
+    int m = std::min(kBlock, (inside.hi - k) & ~7);
+    if (m < kBlock && k + m < inside.hi && k + m + 8 <= r.n) m += 8;
+    if (m == 0) break;
+    for (int j = 0; j < m; j += 8) {
+      const __m256i xs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.xs + k + j));
+      const __m256i ys = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.ys + k + j));
+      const __m256i x = _mm256_srai_epi32(_mm256_add_epi32(xs, xr), 7);
+      const __m256i y = _mm256_srai_epi32(_mm256_sub_epi32(yr, ys), 7);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(at + j), _mm256_add_epi32(_mm256_mullo_epi32(y, pitch), x));
+    }
+    // A part step's other pixels read the first one.
+    if (k + m > inside.hi) {
+      __m256i* last = reinterpret_cast<__m256i*>(at + m - 8);
+      const __m256i drawn = _mm256_cmpgt_epi32(_mm256_set1_epi32(inside.hi - k - m + 8), lane);
+      _mm256_store_si256(last, _mm256_and_si256(drawn, _mm256_load_si256(last)));
+    }
+    // The stores above are what the loads below read (the empty statement
+    // says so to the compiler, which would otherwise keep the vectors).
+    asm("" : "+m"(at));
+    for (int j = 0; j < m; j += 8) {
+      const int32_t* a = at + j;
+#define TURNED_PIXEL(lane) _mm256_set1_epi32(static_cast<int>(first[a[lane]]))
+      const __m256i p01 = _mm256_blend_epi32(TURNED_PIXEL(0), TURNED_PIXEL(1), 0xAA);
+      const __m256i p23 = _mm256_blend_epi32(TURNED_PIXEL(2), TURNED_PIXEL(3), 0xAA);
+      const __m256i p45 = _mm256_blend_epi32(TURNED_PIXEL(4), TURNED_PIXEL(5), 0xAA);
+      const __m256i p67 = _mm256_blend_epi32(TURNED_PIXEL(6), TURNED_PIXEL(7), 0xAA);
+#undef TURNED_PIXEL
+      const __m256i s =
+          _mm256_blend_epi32(_mm256_blend_epi32(p01, p23, 0x0C), _mm256_blend_epi32(p45, p67, 0xC0), 0xF0);
+      uint8_t* p = d + 4 * static_cast<ptrdiff_t>(k + j);
+      const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+      __m256i ink = kInk == TurnedInk::kBlend ? BlendColours8(old, s) : PutColours8(old, s);
+      if (k + j + 8 > inside.hi)
+        ink = _mm256_blendv_epi8(old, ink, _mm256_cmpgt_epi32(_mm256_set1_epi32(inside.hi - k - j), lane));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), ink);
+    }
+    k += m;
+  }
+  TurnedRun rest = r;
+  rest.n = inside.hi;
+  DrawPixels<kInk>(d, rest, k, g);
+}
+
+// Sixteen pixels a step, as RowAvx2Masked, the inside test in a mask and the
 // source pixels gathered: with AVX-512 the gather beats the loads one by one.
 template <TurnedInk kInk>
 __attribute__((target("avx512f,avx512bw"), always_inline)) inline void RowAvx512(uint8_t* d, const TurnedRun& r,
@@ -136,16 +262,20 @@ void LoopPlain(uint8_t* d, const TurnedRun& r, const TurnedSource& g) {
   TURNED_ROWS(RowPlain<kInk>);
 }
 #if defined(__x86_64__) || defined(__i386__)
-template <TurnedInk kInk>
+template <TurnedInk kInk, bool kSteep>
 __attribute__((target("avx2"))) void LoopAvx2(uint8_t* d, const TurnedRun& r, const TurnedSource& g) {
-  TURNED_ROWS(RowAvx2<kInk>);
+  if constexpr (kSteep) {
+    TURNED_ROWS(RowAvx2Masked<kInk>);
+  } else {
+    TURNED_ROWS(RowAvx2Stretch<kInk>);
+  }
 }
 template <TurnedInk kInk>
 __attribute__((target("avx512f,avx512bw"))) void LoopAvx512(uint8_t* d, const TurnedRun& r, const TurnedSource& g) {
   TURNED_ROWS(RowAvx512<kInk>);
 }
 #else
-template <TurnedInk kInk>
+template <TurnedInk kInk, bool kSteep>
 void LoopAvx2(uint8_t* d, const TurnedRun& r, const TurnedSource& g) {
   LoopPlain<kInk>(d, r, g);
 }
@@ -158,14 +288,20 @@ void LoopAvx512(uint8_t* d, const TurnedRun& r, const TurnedSource& g) {
 #undef TURNED_ROWS
 
 template <TurnedInk kInk>
-auto LoopFor() {
-  return LoopForPixelVectors(LoopPlain<kInk>, LoopAvx2<kInk>, LoopAvx512<kInk>);
+auto LoopFor(bool steep) {
+  return LoopForPixelVectors(LoopPlain<kInk>, steep ? LoopAvx2<kInk, true> : LoopAvx2<kInk, false>,
+                             LoopAvx512<kInk>);
 }
 
 }  // namespace
 
-TurnedRunDrawer::TurnedRunDrawer(const CBuffer* source, TurnedInk ink)
+TurnedRunDrawer::TurnedRunDrawer(const CBuffer* source, TurnedInk ink, bool steep)
     : m_Source{source->Pixel(0, 0), source->Width(), source->Height(), static_cast<int>(source->m_nStride / 4)},
-      m_pLoop(ink == TurnedInk::kCopy    ? LoopFor<TurnedInk::kCopy>()
-              : ink == TurnedInk::kBlend ? LoopFor<TurnedInk::kBlend>()
-                                         : LoopFor<TurnedInk::kCopyOrBlack>()) {}
+      m_pLoop(ink == TurnedInk::kCopy    ? LoopFor<TurnedInk::kCopy>(steep)
+              : ink == TurnedInk::kBlend ? LoopFor<TurnedInk::kBlend>(steep)
+                                         : LoopFor<TurnedInk::kCopyOrBlack>(steep)),
+      // The AVX2 loop of the other turns finds each run's inside stretch
+      // first, a cost that long runs share out: there whole rows, eight at a
+      // time, measured fastest on Zen 3 (64 x 16 tiles a tenth slower).
+      m_Tiles(steep ? TurnedTiles{64, 16}
+                    : LoopForPixelVectors(TurnedTiles{64, 16}, TurnedTiles{kWholeRows, 8}, TurnedTiles{64, 16})) {}

@@ -46,6 +46,8 @@ bool Usable(const CBuffer* source, const CBuffer* destination) {
 // trunc(128 sin) and trunc(128 cos) of an angle in degrees.
 struct Turn {
   int s, c;
+  // 45 to 135 degrees from level, either way.
+  bool Steep() const { return std::abs(s) >= std::abs(c); }
 };
 Turn TurnOf(float degrees) {
   const double radians = static_cast<double>(degrees) * (2.0 * std::numbers::pi / 360.0);
@@ -53,15 +55,12 @@ Turn TurnOf(float degrees) {
 }
 
 // Calls draw(top, m, left, n) for the tiles of a rows x columns rectangle:
-// m rows from `top`, n columns from `left`, so that the source pixels one
-// tile turns onto lie close together (a turned row crosses a source row every
-// few pixels: walked whole, each step would reach another cache line and page).
+// m rows from `top`, n columns from `left`.
 template <class Draw>
-void ForTiles(int columns, int rows, Draw draw) {
-  constexpr int kTileColumns = 64, kTileRows = 16;
-  for (int top = 0; top < rows; top += kTileRows)
-    for (int left = 0; left < columns; left += kTileColumns)
-      draw(top, std::min(kTileRows, rows - top), left, std::min(kTileColumns, columns - left));
+void ForTiles(int columns, int rows, TurnedTiles tiles, Draw draw) {
+  for (int top = 0; top < rows; top += tiles.rows)
+    for (int left = 0; left < columns; left += tiles.columns)
+      draw(top, std::min(tiles.rows, rows - top), left, std::min(tiles.columns, columns - left));
 }
 
 // floor(v / 128) and the rest 0..127.
@@ -120,8 +119,8 @@ void RotateBlit(CBuffer* destination, int dx, int dy, const CBuffer* source, int
     xs[k] = turn.c * k + x.rest;
     ys[k] = turn.s * k;
   }
-  const TurnedRunDrawer drawer(source, blend == 0 ? TurnedInk::kCopy : TurnedInk::kBlend);
-  ForTiles(columns, rows, [&](int top, int m, int left, int n) {
+  const TurnedRunDrawer drawer(source, blend == 0 ? TurnedInk::kCopy : TurnedInk::kBlend, turn.Steep());
+  ForTiles(columns, rows, drawer.Tiles(), [&](int top, int m, int left, int n) {
     const TurnedRun tile{&xs[left],
                          &ys[left],
                          n,
@@ -171,8 +170,8 @@ void ZoomRotateCenter(CBuffer* destination, const CBuffer* source, float zoom, f
   std::vector<uint8_t*> gridRows;
   for (int j = j0; j < j1; ++j)
     if (j == j0 || v[j] != v[j - 1]) gridRows.push_back(spread ? &grid[gridRows.size() * gw * 4] : row(j));
-  const TurnedRunDrawer drawer(source, TurnedInk::kCopyOrBlack);
-  ForTiles(gw, gh, [&](int top, int m, int left, int n) {
+  const TurnedRunDrawer drawer(source, TurnedInk::kCopyOrBlack, turn.Steep());
+  ForTiles(gw, gh, drawer.Tiles(), [&](int top, int m, int left, int n) {
     for (int b = top; b < top + m; ++b) {
       const int32_t position = rows.values[static_cast<size_t>(b)];
       drawer.Draw(gridRows[static_cast<size_t>(b)] + 4 * static_cast<ptrdiff_t>(left),

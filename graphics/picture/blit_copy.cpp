@@ -1,11 +1,40 @@
 // Copies and fills: whole rows at a time.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "graphics/picture/blit.h"
 #include "graphics/picture/blit_clip.h"
 #include "graphics/picture/screen_scissor.h"
+
+namespace {
+
+// The C library copies long rows with `rep movsb`, which on some processors
+// (Zen 3: ten times slower) stalls at every step where the destination lies
+// less than a cache line past the source's place in a 4 KiB page, as it does
+// for pictures allocated one after the other and for the rows of a picture
+// a little over a page wide. There the row goes in 64-byte blocks of plain
+// vector moves, which no placement slows.
+void CopyRow(uint8_t* d, const uint8_t* s, size_t bytes) {
+  constexpr uintptr_t kPage = 4096, kLine = 64;
+  const uintptr_t to = reinterpret_cast<uintptr_t>(d), from = reinterpret_cast<uintptr_t>(s);
+  const uintptr_t ahead = (to - from) % kPage;
+  const bool overlapping = to < from + bytes && from < to + bytes;
+  if (ahead == 0 || ahead >= kLine || overlapping) {
+    std::memmove(d, s, bytes);
+    return;
+  }
+  size_t i = 0;
+  for (; i + kLine <= bytes; i += kLine) {
+    uint8_t block[kLine];
+    std::memcpy(block, s + i, kLine);
+    std::memcpy(d + i, block, kLine);
+  }
+  std::memcpy(d + i, s + i, bytes - i);
+}
+
+}  // namespace
 
 void CopyBufferRect(CBuffer* pDst, int dx, int dy, int w, int h, const CBuffer* pSrc, int sx, int sy) {
   BlitRect r{dx, dy, w, h, sx, sy};
@@ -31,7 +60,7 @@ void CopyBufferRect(CBuffer* pDst, int dx, int dy, int w, int h, const CBuffer* 
     const int sx = fx + (x - r.dx), sy = fy + (y - r.dy);
     for (int i = 0; i < h; ++i) {
       const int row = upward ? h - 1 - i : i;
-      std::memmove(pDst->Pixel(x, y + row), from->Pixel(sx, sy + row), static_cast<size_t>(w) * 4);
+      CopyRow(pDst->Pixel(x, y + row), from->Pixel(sx, sy + row), static_cast<size_t>(w) * 4);
     }
   });
 }
@@ -47,6 +76,6 @@ void FillRectBuf(CBuffer* pDst, int dx, int dy, int w, int h, COLORREF color) {
     const size_t rowBytes = static_cast<size_t>(w) * 4;
     std::memcpy(first, pixel, 4);
     for (size_t done = 4; done < rowBytes; done *= 2) std::memcpy(first + done, first, std::min(done, rowBytes - done));
-    for (int row = 1; row < h; ++row) std::memcpy(pDst->Pixel(x, y + row), first, rowBytes);
+    for (int row = 1; row < h; ++row) CopyRow(pDst->Pixel(x, y + row), first, rowBytes);
   });
 }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "graphics/picture/blit.h"
@@ -131,13 +132,16 @@ TEST(BlitEdgeTest, ClampedWeightsEqualTheirBounds) {
 }
 
 TEST(BlitEdgeTest, FillWritesTheColourWithAlphaZero) {
-  TestPicture dst(3, 2, 1);
-  FillRectBuf(dst.Buf(), 0, 0, 3, 2, 0x000000FF);
-  for (size_t i = 0; i < dst.Store().size(); i += 4) {
-    EXPECT_EQ(dst.Store()[i], 0x00);
-    EXPECT_EQ(dst.Store()[i + 1], 0x00);
-    EXPECT_EQ(dst.Store()[i + 2], 0xFF);
-    EXPECT_EQ(dst.Store()[i + 3], 0x00);
+  // Rows of 1025 pixels lie 4 bytes past a page from each other.
+  for (const int width : {3, 1025}) {
+    TestPicture dst(width, 2, 1);
+    FillRectBuf(dst.Buf(), 0, 0, width, 2, 0x000000FF);
+    for (size_t i = 0; i < dst.Store().size(); i += 4) {
+      EXPECT_EQ(dst.Store()[i], 0x00);
+      EXPECT_EQ(dst.Store()[i + 1], 0x00);
+      EXPECT_EQ(dst.Store()[i + 2], 0xFF);
+      EXPECT_EQ(dst.Store()[i + 3], 0x00);
+    }
   }
 }
 
@@ -155,6 +159,34 @@ TEST(BlitEdgeTest, CopyOntoItselfMovesRows) {
   CopyBufferRect(pic.Buf(), 2, 1, 5, 3, pic.Buf(), 1, 0);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x) EXPECT_EQ(At(pic, 2 + x, 1 + y), At(orig, 1 + x, y)) << x << "," << y;
+}
+
+// Two pictures in one block, the destination `ahead` bytes past the source's
+// place in a 4 KiB page (the C library's long copies stall on some of these
+// placements, so the copy takes another way there), rows shorter and longer
+// than a page.
+TEST(BlitEdgeTest, CopyBetweenPicturesAtEveryPlacementInAPage) {
+  constexpr size_t kPage = 4096;
+  for (const int width : {1, 15, 16, 17, 1030}) {
+    constexpr int kHeight = 3;
+    const size_t bytes = size_t{4} * width * kHeight;
+    const size_t apart = (bytes + kPage - 1) / kPage * kPage + kPage;
+    for (size_t ahead = 0; ahead <= 132; ahead += 4) {
+      SCOPED_TRACE(testing::Message() << width << " wide, " << ahead << " bytes ahead");
+      std::vector<uint8_t> block(apart + bytes + 2 * kPage);
+      uint8_t* source = block.data() + (kPage - reinterpret_cast<uintptr_t>(block.data()) % kPage);
+      uint8_t* destination = source + apart + ahead;
+      std::mt19937 rng(static_cast<uint32_t>(width * 1000 + ahead));
+      for (uint8_t& b : block) b = static_cast<uint8_t>(rng());
+      std::vector<uint8_t> want(block);
+      std::copy(source, source + bytes, want.begin() + (destination - block.data()));
+      CBuffer from, to;
+      SetupBufferHeader(&from, width, kHeight, 32, source);
+      SetupBufferHeader(&to, width, kHeight, 32, destination);
+      CopyBufferRect(&to, 0, 0, width, kHeight, &from, 0, 0);
+      EXPECT_EQ(block, want);
+    }
+  }
 }
 
 TEST(BlitEdgeTest, BlendByTable) {

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
+#include "graphics/picture/pixel_colour.h"
 #include "tests/graphics/test_picture.h"
+#include "tests/graphics/vector_widths.h"
 #include "tests/graphics/zoom_model.h"
 
 namespace {
@@ -51,6 +54,25 @@ TEST(ScaleTablesTest, EntriesRoundHalfUpFromTheStart) {
   std::vector<int32_t> wide;
   MakeIndexTable(&wide, 1024, 4, 510);
   EXPECT_EQ(wide[1023], 514);
+}
+
+// The colour copy of a row gives what copying pixel after pixel from the
+// left gives, also where the two runs overlap by less than a vector.
+TEST(ColourRowCopyTest, EqualsThePixelByPixelCopyAtEveryOverlap) {
+  OnEveryVectorWidth([] {
+    constexpr int kPixels = 40, kRow = 3 * kPixels;
+    for (int shift = -kPixels; shift <= kPixels; ++shift) {
+      SCOPED_TRACE(testing::Message() << "destination " << shift << " pixels after the source");
+      std::vector<uint8_t> row(4 * kRow);
+      std::mt19937 rng(static_cast<uint32_t>(shift + kPixels));
+      for (uint8_t& b : row) b = static_cast<uint8_t>(rng());
+      std::vector<uint8_t> want(row);
+      const size_t from = 4 * kPixels, to = 4 * (kPixels + shift);
+      for (int i = 0; i < kPixels; ++i) CopyColour(&want[to + 4 * i], &want[from + 4 * i]);
+      CopyColourRow(&row[to], &row[from], kPixels);
+      EXPECT_EQ(row, want);
+    }
+  });
 }
 
 TEST(ScaleBlitTest, MatchesTheModel) {
