@@ -32,23 +32,21 @@ void TileRegion::Add(int x, int y, int w, int h) {
   const int64_t bottom = std::min<int64_t>(int64_t{y} + h, kRows * kTile);
   if (left >= right || top >= bottom) return;
   const int first = static_cast<int>(left / kTile), last = static_cast<int>((right + kTile - 1) / kTile);
-  for (int row = static_cast<int>(top / kTile); row < (bottom + kTile - 1) / kTile; ++row) {
-    uint64_t* words = m_Bits[row];
-    int before = 0;
-    for (int i = 0; i < kWords; ++i) before += __builtin_popcountll(words[i]);
-    SetRun(words, first, last);
-    int after = 0;
-    for (int i = 0; i < kWords; ++i) after += __builtin_popcountll(words[i]);
-    m_nTiles += after - before;
-  }
+  for (int row = static_cast<int>(top / kTile); row < (bottom + kTile - 1) / kTile; ++row) SetRun(m_Bits[row], first, last);
   m_bBuilt = false;
 }
 
 void TileRegion::AddAll() { Add(0, 0, kColumns * kTile, kRows * kTile); }
 
+int TileRegion::Tiles() const {
+  Rects();
+  return m_nTiles;
+}
+
 const std::vector<ScreenRect>& TileRegion::Rects() const {
   if (m_bBuilt) return m_Rects;
   m_Rects.clear();
+  m_nTiles = 0;
   // The runs of the row above, each with the rectangle it extends.
   struct Open {
     int first, last;
@@ -59,12 +57,15 @@ const std::vector<ScreenRect>& TileRegion::Rects() const {
     here.clear();
     const uint64_t* words = m_Bits[row];
     for (int column = 0; column < kColumns;) {
-      if (!TileSet(words, column)) {
-        ++column;
+      const uint64_t rest = words[column / 64] >> (column % 64);
+      if (rest == 0) {
+        column = (column / 64 + 1) * 64;
         continue;
       }
+      column += __builtin_ctzll(rest);
       int end = column;
       while (end < kColumns && TileSet(words, end)) ++end;
+      m_nTiles += end - column;
       const auto same = std::find_if(above.begin(), above.end(),
                                      [&](const Open& o) { return o.first == column && o.last == end; });
       if (same != above.end()) {

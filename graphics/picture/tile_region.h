@@ -1,4 +1,4 @@
-// A set of pixels of a 1024 x 600 screen kept as 8 x 8 tiles: rectangles go
+// A set of pixels of a 1024 x 600 screen kept as 4 x 4 tiles: rectangles go
 // in, disjoint rectangles come out, sorted by their top and then their left,
 // so that what is drawn through them is drawn once.
 #pragma once
@@ -11,7 +11,7 @@ struct ScreenRect {
 
 class TileRegion {
  public:
-  static constexpr int kTile = 8;
+  static constexpr int kTile = 4;
   static constexpr int kColumns = 1024 / kTile;
   static constexpr int kRows = 600 / kTile;
 
@@ -20,15 +20,15 @@ class TileRegion {
   // size is safe.
   void Add(int x, int y, int w, int h);
   void AddAll();
-  bool Empty() const { return m_nTiles == 0; }
-  int Tiles() const { return m_nTiles; }
+  bool Empty() const { return Tiles() == 0; }
+  int Tiles() const;
   // Runs of tiles in a row, rows of equal runs merged downward.
   const std::vector<ScreenRect>& Rects() const;
 
  private:
   static constexpr int kWords = kColumns / 64;
   uint64_t m_Bits[kRows][kWords] = {};
-  int m_nTiles = 0;
+  mutable int m_nTiles = 0;
   mutable bool m_bBuilt = true;
   mutable std::vector<ScreenRect> m_Rects;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/state_digest.h"
 #include "graphics/app_graphics.h"
 #include "graphics/effects/effect_queue.h"
 #include "graphics/picture/screen_scissor.h"
@@ -19,17 +20,6 @@ namespace {
 // Past this share of the screen a held redraw saves little over a whole one.
 constexpr int kMostHeldTiles = TileRegion::kColumns * TileRegion::kRows * 3 / 5;
 
-struct Digest {
-  uint64_t h = 14695981039346656037ull;
-  void Bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <typename T>
-  void Value(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-};
 
 struct Baseline {
   bool valid = false;
@@ -51,7 +41,7 @@ std::vector<int> g_NextParticles;
 bool SceneDigest(uint64_t* digest) {
   uint64_t layer = 0;
   if (g_SceneCalls.MessageLayerDigest && !g_SceneCalls.MessageLayerDigest(&layer)) return false;
-  Digest d;
+  StateDigest d;
   d.Value(g_nSpriteCount);
   d.Value(g_ppSprite);
   for (int i = 0; i < g_nSpriteCount; ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frame/state_digest.h"
 #include "scenario/text/typewriter.h"
 #include "scenario/window/message_draw.h"
 #include "scenario/window/message_window.h"
@@ -28,17 +29,6 @@ bool TypingInsideLine() {
   return IsSjisLeadByte(*p) || *p == '\\' || *p == '@';
 }
 
-struct Digest {
-  uint64_t h = 14695981039346656037ull;
-  void Bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <typename T>
-  void Value(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-};
 
 // Nothing shown since the last page, nor typed of the current line.
 bool PageEmpty() { return g_pLogLine[0] == '\0' && g_ScriptRoot.m_pTextStart == g_ScriptRoot.m_pRead; }
@@ -80,7 +70,7 @@ bool MessageLayerDigest(uint64_t* digest) {
   if (g_nPending != PND_BACKLOG && window && window->m_nShown == 1 && TypingInsideLine() &&
       g_nTextSpeed == kTextSpeedWholePage && PageEmpty())
     return false;
-  Digest d;
+  StateDigest d;
   for (int v : {static_cast<int>(g_nPending), static_cast<int>(g_nPendingSaved), g_nCurMsgWnd, g_nSkipState,
                 g_bAutoMode, g_nTextSpeed, g_bAntiAlias, g_nWindowOpacity, g_ScriptRoot.m_nLine})
     d.Value(v);

@@ -33,13 +33,14 @@ TEST(TileRegion, RectanglesAreDisjointAndCoverTheTilesTouched) {
     std::vector<ScreenRect> added;
     std::vector<ScreenRect> expected;
   };
+  constexpr int t = TileRegion::kTile;
   const Case cases[] = {
-      {"one pixel", {{9, 9, 1, 1}}, {{8, 8, 8, 8}}},
-      {"across a tile edge", {{6, 6, 4, 4}}, {{0, 0, 16, 16}}},
-      {"overlapping, merged down", {{0, 0, 20, 8}, {0, 8, 20, 16}}, {{0, 0, 24, 24}}},
-      {"side by side in a row", {{0, 0, 8, 8}, {16, 0, 8, 8}}, {{0, 0, 8, 8}, {16, 0, 8, 8}}},
-      {"an L", {{0, 0, 16, 8}, {0, 8, 8, 8}}, {{0, 0, 16, 8}, {0, 8, 8, 8}}},
-      {"cut at the edges", {{-5, -5, 10, 10}, {1020, 596, 50, 50}}, {{0, 0, 8, 8}, {1016, 592, 8, 8}}},
+      {"one pixel", {{t + 1, t + 1, 1, 1}}, {{t, t, t, t}}},
+      {"across a tile edge", {{t - 2, t - 2, 4, 4}}, {{0, 0, 2 * t, 2 * t}}},
+      {"overlapping, merged down", {{0, 0, 2 * t + 1, t}, {0, t, 2 * t + 1, 2 * t}}, {{0, 0, 3 * t, 3 * t}}},
+      {"side by side in a row", {{0, 0, t, t}, {2 * t, 0, t, t}}, {{0, 0, t, t}, {2 * t, 0, t, t}}},
+      {"an L", {{0, 0, 2 * t, t}, {0, t, t, t}}, {{0, 0, 2 * t, t}, {0, t, t, t}}},
+      {"cut at the edges", {{-5, -5, t + 5, t + 5}, {1023, 599, 50, 50}}, {{0, 0, t, t}, {1024 - t, 600 - t, t, t}}},
       {"far outside", {{2000, 0, 10, 10}, {0, -900, 10, 10}, {INT32_MAX - 1, INT32_MAX - 1, INT32_MAX, INT32_MAX}}, {}},
       {"empty sizes", {{10, 10, 0, 5}, {10, 10, 5, -1}}, {}},
   };
@@ -221,7 +222,12 @@ TEST_F(ScissorTest, DrawingOutsideARedrawIsRecordedByScreen) {
   FillRectBuf(&view, 1, 2, 3, 4, 0);
   EXPECT_EQ(BehindWrites(), writes);
   TakeFrontDamage(&damage);
-  const std::vector<ScreenRect> expected = {{16, 24, 16, 16}, {200, 96, 8, 16}};
+  // Cut to the tiles they touch: 20..24 x 30..34, and 201..203 x 102..105.
+  constexpr int t = TileRegion::kTile;
+  const auto tiles = [](int left, int top, int right, int bottom) {
+    return ScreenRect{left / t * t, top / t * t, (right / t + 1) * t - left / t * t, (bottom / t + 1) * t - top / t * t};
+  };
+  const std::vector<ScreenRect> expected = {tiles(20, 30, 24, 34), tiles(201, 102, 203, 105)};
   ASSERT_EQ(damage.Rects().size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(damage.Rects()[i].x, expected[i].x);
