@@ -14,6 +14,7 @@
 
 #include "app/app_base.h"
 #include "bench/bench_game_folder.h"
+#include "graphics/scene/redraw_region.h"
 #include "graphics/screen/screen_mode.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sjis.h"
@@ -64,7 +65,10 @@ void WritePage(const BenchGameFolder& folder) {
   folder.Write("txt/START.TXT", plat::Utf8ToSjis(crlf));
 }
 
+// Argument 1: the redraw held to what moved, as the program runs; 0: every
+// frame redrawn whole.
 void BM_ReadingPageFrame(benchmark::State& state) {
+  g_bHoldTickRedraw = static_cast<int>(state.range(0));
   plat::HeadlessPlatform platform;
   plat::Set(&platform);
   BenchGameFolder folder;
@@ -95,7 +99,8 @@ void BM_ReadingPageFrame(benchmark::State& state) {
   else
     unsetenv("XDG_RUNTIME_DIR");
   plat::Set(nullptr);
+  g_bHoldTickRedraw = 1;
 }
-BENCHMARK(BM_ReadingPageFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadingPageFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -44,6 +44,8 @@ void TakeFrontDamage(TileRegion* into) {
   g_FrontDamage.Clear();
 }
 
+void ForgetFrontDamage() { g_FrontDamage.Clear(); }
+
 uint64_t BehindWrites() { return g_nBehindWrites; }
 
 void NoteScreensRewritten() {

@@ -21,6 +21,7 @@ void SetScreenScissor(const TileRegion* region);
 // What was drawn on the front screen outside a redraw since the last call,
 // added to `into`; then forgotten.
 void TakeFrontDamage(TileRegion* into);
+void ForgetFrontDamage();
 // Drawings on the other screens outside a redraw so far.
 uint64_t BehindWrites();
 // For a writer that passes the primitives by: the screens changed whole.

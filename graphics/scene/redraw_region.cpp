@@ -1,7 +1,6 @@
 #include "graphics/scene/redraw_region.h"
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "frame/state_digest.h"
@@ -19,7 +18,6 @@ namespace {
 
 // Past this share of the screen a held redraw saves little over a whole one.
 constexpr int kMostHeldTiles = TileRegion::kColumns * TileRegion::kRows * 3 / 5;
-
 
 struct Baseline {
   bool valid = false;
@@ -114,28 +112,26 @@ bool Holdable(bool animated) {
 
 }  // namespace
 
-bool BeginTickRedraw(bool animated) {
+void BeginTickRedraw(bool animated) {
   g_bHeld = false;
   g_Region.Clear();
   TakeFrontDamage(&g_Region);
   g_bParticlesKnown = SceneState()->m_Fall.NextDraws(1, &g_NextParticles);
-  if (!g_bParticlesKnown || !Holdable(animated)) return false;
+  if (!g_bParticlesKnown || !Holdable(animated)) return;
   AddRects(g_Last.particles);
   AddRects(g_NextParticles);
   if (animated) AddAnimatedSprites();
-  if (g_Region.Tiles() > kMostHeldTiles) return false;
+  if (g_Region.Tiles() > kMostHeldTiles) return;
   g_bHeld = true;
   SetScreenScissor(&g_Region);
-  return true;
 }
 
 void EndTickRedraw() {
   SetScreenScissor(nullptr);
   // Particles drawn where nothing told: the next redraw cannot know what to clear.
   if (!PlainTick() || !g_bParticlesKnown || !SceneDigest(&g_Last.state)) return ForgetTickRedraw();
-  // A whole redraw set the whole front screen: what was drawn on it before is gone.
-  TileRegion drawn;
-  TakeFrontDamage(&drawn);
+  // What a whole redraw drew on the front screen is where the next one starts from.
+  ForgetFrontDamage();
   g_Last.valid = true;
   g_Last.behindWrites = BehindWrites();
   g_Last.particles = g_NextParticles;

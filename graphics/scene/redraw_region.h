@@ -11,9 +11,9 @@
 
 #include "graphics/picture/tile_region.h"
 
-// Before a tick's redraw (effect code 0): true when it may be held to the
-// region, which is then set as the screens' scissor until EndTickRedraw.
-bool BeginTickRedraw(bool animated);
+// Before a tick's redraw: when it may be held to what moved, the region is
+// set as the screens' scissor until EndTickRedraw.
+void BeginTickRedraw(bool animated);
 // After the tick's redraw, held or whole: what it leaves is where the next
 // one starts from.
 void EndTickRedraw();
