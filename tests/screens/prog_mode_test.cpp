@@ -112,7 +112,7 @@ TEST_F(ProgModeTest, CtrlEndsAFadeAtTheEndOfTheStepItIsSeenIn) {
 }
 
 TEST_F(ProgModeTest, AScreenGivesTheGamesTextFontBack) {
-  WriteFile("grp/endm_bk.bmp", imgw::WriteBmp24(Solid(1024, 600, Bgr{230, 240, 250}), false));
+  WriteFile("grp/endm_bk.bmp", SolidBmp(1024, 600, Bgr{230, 240, 250}));
   VsCreateFont(g_pVsFront, "IPAGothic", 26);
   const LOGFONTA before = g_AntiFont.LogFont();
   KeyAt(Platform().Now() + 300, kDikReturn);
