@@ -48,7 +48,8 @@ inline imgw::Picture Solid(int w, int h, Bgr c) {
   p.w = w;
   p.h = h;
   p.bgra.resize(size_t(w) * h * 4);
-  for (size_t i = 0; i < p.bgra.size(); i += 4) p.bgra[i] = c.b, p.bgra[i + 1] = c.g, p.bgra[i + 2] = c.r, p.bgra[i + 3] = 0xFF;
+  uint8_t* px = p.bgra.data();
+  for (size_t i = 0; i < p.bgra.size(); i += 4) px[i] = c.b, px[i + 1] = c.g, px[i + 2] = c.r, px[i + 3] = 0xFF;
   return p;
 }
 
