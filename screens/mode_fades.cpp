@@ -1,6 +1,7 @@
 #include "screens/mode_fades.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "frame/app_frame.h"
 #include "frame/key_manager.h"
@@ -48,10 +49,23 @@ bool RunFadeSteps(IProgMode* screen, FadeSteps steps, int flags, const std::func
 
 void ScaleBytes(const CBuffer& from, const uint8_t* row, CBuffer* to) {
   const Overlap o = Common(from, from, *to);
+  if (o.rows == 0) return;
+  // The row on the stack and the pixels eight bytes a load and a store: the
+  // race detector checks every access to memory that others can reach, and
+  // byte by byte a whole picture was millions of checks a step.
+  uint8_t table[256];
+  for (int v = 0; v < 256; ++v) table[v] = row[v];
   for (int y = 0; y < o.rows; ++y) {
     const uint8_t* s = from.Pixel(0, y);
     uint8_t* d = to->Pixel(0, y);
-    for (int i = 0; i < o.bytes; ++i) d[i] = row[s[i]];
+    int i = 0;
+    for (; i + 8 <= o.bytes; i += 8) {
+      uint64_t in, out = 0;
+      std::memcpy(&in, s + i, 8);
+      for (int k = 0; k < 64; k += 8) out |= uint64_t{table[(in >> k) & 0xFF]} << k;
+      std::memcpy(d + i, &out, 8);
+    }
+    for (; i < o.bytes; ++i) d[i] = table[s[i]];
   }
 }
 

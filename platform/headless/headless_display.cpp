@@ -46,7 +46,10 @@ std::vector<uint32_t> HeadlessPlatform::CapturedFrame(int* width, int* height) c
   std::lock_guard<std::mutex> lock(m_DisplayMutex);
   *width = m_nFrameW;
   *height = m_nFrameH;
-  return m_Frame;
+  // The alpha byte goes here rather than at each present.
+  std::vector<uint32_t> frame = m_Frame;
+  for (uint32_t& c : frame) c &= 0xFFFFFFu;
+  return frame;
 }
 
 int HeadlessPlatform::PresentCount() const {
@@ -144,38 +147,44 @@ void HeadlessPlatform::PresentPicture(HWND hwnd, const RECT& dest) {
   std::lock_guard<std::mutex> lock(m_DisplayMutex);
   m_nFrameW = cw;
   m_nFrameH = ch;
-  m_Frame.assign(static_cast<size_t>(cw) * ch, 0);
+  m_Frame.resize(static_cast<size_t>(cw) * ch);
   ++m_nPresents;
   m_rcPresented = dest;
+  if (m_Frame.empty()) return;
   if (m_bOverlayShown) {
     for (int y = 0; y < ch; ++y) {
       const int64_t sy = static_cast<int64_t>(y) * kPictureHeight / ch;
       for (int x = 0; x < cw; ++x) {
         const int64_t sx = static_cast<int64_t>(x) * kPictureWidth / cw;
-        m_Frame[static_cast<size_t>(y) * cw + x] = m_Overlay[static_cast<size_t>(sy) * kPictureWidth + sx] & 0xFFFFFFu;
+        m_Frame[static_cast<size_t>(y) * cw + x] = m_Overlay[static_cast<size_t>(sy) * kPictureWidth + sx];
       }
     }
     return;
   }
-  if (dw <= 0 || dh <= 0) return;
-  int x0 = std::max(dest.left, 0), x1 = std::min(dest.right, cw);
-  int y0 = std::max(dest.top, 0), y1 = std::min(dest.bottom, ch);
-  if (dw == kPictureWidth && dh == kPictureHeight) {
-    // 1:1, the usual case: rows as they are, without the scaling below.
-    for (int y = y0; y < y1; ++y) {
-      const uint32_t* s = &m_Picture[static_cast<size_t>(y - dest.top) * kPictureWidth + (x0 - dest.left)];
-      uint32_t* d = &m_Frame[static_cast<size_t>(y) * cw + x0];
-      for (int x = 0; x < x1 - x0; ++x) d[x] = s[x] & 0xFFFFFFu;
-    }
+  if (dw <= 0 || dh <= 0) {
+    std::fill(m_Frame.begin(), m_Frame.end(), 0u);
     return;
   }
-  for (int y = y0; y < y1; ++y) {
-    int64_t sy = static_cast<int64_t>(y - dest.top) * kPictureHeight / dh;
-    for (int x = x0; x < x1; ++x) {
-      int64_t sx = static_cast<int64_t>(x - dest.left) * kPictureWidth / dw;
-      m_Frame[static_cast<size_t>(y) * cw + x] =
-          m_Picture[static_cast<size_t>(sy) * kPictureWidth + sx] & 0xFFFFFFu;
+  // Black around the picture; a picture not stretched across goes a row at
+  // a time, which the sanitizers check as one range rather than pixel by pixel.
+  const int x0 = std::clamp(dest.left, 0, cw), x1 = std::clamp(dest.right, x0, cw);
+  const int y0 = std::clamp(dest.top, 0, ch), y1 = std::clamp(dest.bottom, y0, ch);
+  for (int y = 0; y < ch; ++y) {
+    uint32_t* to = m_Frame.data() + static_cast<size_t>(y) * cw;
+    if (y < y0 || y >= y1) {
+      std::memset(to, 0, static_cast<size_t>(cw) * sizeof(uint32_t));
+      continue;
     }
+    std::memset(to, 0, static_cast<size_t>(x0) * sizeof(uint32_t));
+    std::memset(to + x1, 0, static_cast<size_t>(cw - x1) * sizeof(uint32_t));
+    if (x0 == x1) continue;
+    const int64_t sy = static_cast<int64_t>(y - dest.top) * kPictureHeight / dh;
+    const uint32_t* from = &m_Picture[static_cast<size_t>(sy) * kPictureWidth];
+    if (dw == kPictureWidth) {
+      std::memcpy(to + x0, from + (x0 - dest.left), static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+      continue;
+    }
+    for (int x = x0; x < x1; ++x) to[x] = from[static_cast<int64_t>(x - dest.left) * kPictureWidth / dw];
   }
 }
 

@@ -54,8 +54,14 @@ class ReadingPageFramesTest : public AppTest {
       int w = 0, h = 0;
       std::vector<uint32_t> frame = Platform().CapturedFrame(&w, &h);
       if (frame.empty() || frame == last) return;
-      for (uint32_t px : frame)
-        for (int i = 0; i < 4; ++i) d.hash = (d.hash ^ ((px >> (8 * i)) & 0xFF)) * 1099511628211ull;
+      // Summed in a local over a plain pointer: this loop runs over every
+      // pixel of every frame, and the sanitizers check each access to memory
+      // that others can reach.
+      uint64_t hash = d.hash;
+      const uint32_t* px = frame.data();
+      for (size_t at = 0, n = frame.size(); at < n; ++at)
+        for (int i = 0; i < 4; ++i) hash = (hash ^ ((px[at] >> (8 * i)) & 0xFF)) * 1099511628211ull;
+      d.hash = hash;
       ++d.frames;
       last = std::move(frame);
     };

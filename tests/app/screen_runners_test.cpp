@@ -38,9 +38,9 @@ class RunnerTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    WriteFile("grp/endm_bk.bmp", imgw::WriteBmp24(Solid(1024, 600, Bgr{230, 240, 250}), false));
+    WriteFile("grp/endm_bk.bmp", SolidBmp(1024, 600, Bgr{230, 240, 250}));
   }
-  void WriteQuitPicture() { WriteFile("grp/end_yn.abm", imgw::WriteAbm32(Solid(352, 360, Bgr{200, 160, 40}))); }
+  void WriteQuitPicture() { WriteFile("grp/end_yn.abm", SolidAbm(352, 360, Bgr{200, 160, 40})); }
   bool Enabled(uint32_t id) { return Platform().IsMenuItemEnabled(m_hWnd, id); }
   int Hooks() { return g_App.m_pWindow->Hooks().Count(); }
   // The menu and the busy mark as seen at `at`.
@@ -165,8 +165,8 @@ TEST_F(RunnerTest, ClosingTheWindowOverAScreenAsksFirst) {
 }
 
 TEST_F(AppTest, AConfirmedCloseOverTheEndingListEndsTheProgram) {
-  WriteFile("grp/endm_bk.bmp", imgw::WriteBmp24(Solid(1024, 600, Bgr{230, 240, 250}), false));
-  WriteFile("grp/end_yn.abm", imgw::WriteAbm32(Solid(352, 360, Bgr{200, 160, 40})));
+  WriteFile("grp/endm_bk.bmp", SolidBmp(1024, 600, Bgr{230, 240, 250}));
+  WriteFile("grp/end_yn.abm", SolidAbm(352, 360, Bgr{200, 160, 40}));
   // The farewell the game's quit question says after yes.
   wave::Form farewell;
   farewell.data = wave::Bytes16(PcmTone(2, 22050, 2205));

@@ -377,4 +377,38 @@ TEST_F(HeadlessPlatformTest, WaitForEventsEndsAtTheFirstScriptedInputOrAtOnceFor
   EXPECT_EQ(Platform().Now(), t0);
 }
 
+
+TEST_F(HeadlessPlatformTest, TheCapturedFrameIsThePictureWhereItWasPresentedBlackAroundAndWithoutAlpha) {
+  HWND hwnd = MakeWindow(false);
+  Platform().SetWindowStyle(hwnd, WS_POPUP);
+  ASSERT_TRUE(Platform().SetWindowPos(hwnd, true, 0, 0, 1200, 700));
+  // Every pixel tells its place, under an alpha byte the frame must drop.
+  std::vector<uint32_t> picture(size_t(plat::kPictureWidth) * plat::kPictureHeight);
+  for (int y = 0; y < plat::kPictureHeight; ++y)
+    for (int x = 0; x < plat::kPictureWidth; ++x) picture[size_t(y) * plat::kPictureWidth + x] = 0xA5000000u | y << 11 | x;
+  Platform().UploadRect(picture.data(), plat::kPictureWidth * 4,
+                        RECT{0, 0, plat::kPictureWidth, plat::kPictureHeight});
+  // Placed, then placed elsewhere over the first frame's picture, then stretched.
+  const RECT places[] = {{150, 80, 150 + plat::kPictureWidth, 80 + plat::kPictureHeight},
+                         {-20, 0, plat::kPictureWidth - 20, plat::kPictureHeight},
+                         {0, 0, 1200, 700}};
+  for (const RECT& r : places) {
+    SCOPED_TRACE(r.left);
+    Platform().PresentPicture(hwnd, r);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> frame = Platform().CapturedFrame(&w, &h);
+    ASSERT_EQ(w, 1200);
+    ASSERT_EQ(h, 700);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        const int px = int(int64_t(x - r.left) * plat::kPictureWidth / (r.right - r.left));
+        const int py = int(int64_t(y - r.top) * plat::kPictureHeight / (r.bottom - r.top));
+        wrong += frame[size_t(y) * w + x] != (inside ? uint32_t(py << 11 | px) : 0u);
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 }  // namespace

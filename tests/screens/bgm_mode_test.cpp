@@ -25,9 +25,9 @@ class MusicRoomTest : public ScreenTest {
     ScreenTest::SetUp();
     g_bMusicOn = 1;
     FillClean(kGame);
-    WriteFile("grp/bgmm_bk.bmp", imgw::WriteBmp24(Solid(1024, 600, Bgr{40, 30, 20}), false));
-    WriteFile("grp/bgmm_cp.abm", imgw::WriteAbm32(Solid(568, 144, Bgr{0, 0, 200})));
-    WriteFile("grp/bgmm000.abm", imgw::WriteAbm32(Solid(480, 768, Bgr{0, 200, 0})));
+    WriteFile("grp/bgmm_bk.bmp", SolidBmp(1024, 600, Bgr{40, 30, 20}));
+    WriteFile("grp/bgmm_cp.abm", SolidAbm(568, 144, Bgr{0, 0, 200}));
+    WriteFile("grp/bgmm000.abm", SolidAbm(480, 768, Bgr{0, 200, 0}));
     for (const char* name : {"bgm01", "bgm02", "bgm03", "bgm16", "scene"}) WriteTrack(name, 1);
   }
   void WriteTrack(const std::string& name, int seconds) {

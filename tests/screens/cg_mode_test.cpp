@@ -281,7 +281,7 @@ TEST_F(PictureGalleryTest, AnAlbumPictureThatCannotBeLoadedEndsWithItsMessageAnd
     const std::string& caption;
   } cases[] = {
       {"a page picture of another size",
-       [this] { WriteFile("grp/cgm001.bmp", imgw::WriteBmp24(Solid(576, 300, kThumb), false)); }, PageButton(1),
+       [this] { WriteFile("grp/cgm001.bmp", SolidBmp(576, 300, kThumb)); }, PageButton(1),
        "cgm001.bmp", readError},
       {"a missing background on a tab", [this] { plat::RemoveFile(PathOf("grp/cgm_bk1.bmp")); }, Tab(1), "cgm_bk1.bmp",
        openError},
@@ -499,7 +499,7 @@ TEST_F(PictureGalleryTest, AnAnimatedPictureWithoutSequencesIsItsFirstFrameStill
 
 TEST_F(PictureGalleryTest, APictureThatDoesNotFillTheScreenIsRefusedWithItsMessage) {
   WriteList(0, "small 9\n");
-  WriteFile("grp/small.bmp", imgw::WriteBmp24(Solid(800, 600, Bgr{1, 2, 3}), false));
+  WriteFile("grp/small.bmp", SolidBmp(800, 600, Bgr{1, 2, 3}));
   Unlock("small");
   Platform().ExpectBox(IDOK);
   Run(1500, [&](uint32_t t0) { ClickAt(t0 + 500, Cell(0).x, Cell(0).y); });

@@ -44,9 +44,9 @@ class ConfigTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     for (const char* name : {"grp/cfm_bk0.bmp", "grp/cfm_bk1.bmp"})
-      WriteFile(name, imgw::WriteBmp24(Solid(1024, 600, Bgr{230, 240, 250}), false));
-    WriteFile("grp/cfm_cp.abm", imgw::WriteAbm32(Solid(256, 376, Bgr{40, 80, 160})));
-    WriteFile("grp/cfini_yn.abm", imgw::WriteAbm32(Solid(352, 360, Bgr{200, 160, 40})));
+      WriteFile(name, SolidBmp(1024, 600, Bgr{230, 240, 250}));
+    WriteFile("grp/cfm_cp.abm", SolidAbm(256, 376, Bgr{40, 80, 160}));
+    WriteFile("grp/cfini_yn.abm", SolidAbm(352, 360, Bgr{200, 160, 40}));
     ApplyConfig(g_DefaultConfig);
     g_bSoundOn = 0;
   }
@@ -220,7 +220,7 @@ TEST_F(ConfigTest, TheResetAsksFirstAndYesAppliesTheFactoryValues) {
 // The quit asked while the reset question is open is answered no at once:
 // no second box over the first.
 TEST_F(ConfigTest, AQuitDuringTheResetQuestionDoesNotStackABox) {
-  WriteFile("grp/end_yn.abm", imgw::WriteAbm32(Solid(352, 360, Bgr{10, 10, 10})));
+  WriteFile("grp/end_yn.abm", SolidAbm(352, 360, Bgr{10, 10, 10}));
   const int before = g_App.m_pWindow->Hooks().Count();
   int hooks = -1;
   ClickAt(Platform().Now() + 100, kReset.x, kReset.y);

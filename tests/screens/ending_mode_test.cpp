@@ -19,7 +19,7 @@ class EndingTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    WriteFile("grp/endm_bk.bmp", imgw::WriteBmp24(Solid(1024, 600, kPaper), false));
+    WriteFile("grp/endm_bk.bmp", SolidBmp(1024, 600, kPaper));
     VarListFree(&g_pGlobalVarList);
   }
   void TearDown() override {
@@ -154,7 +154,7 @@ TEST_F(EndingTest, WithTheEffectsOffTheListComesAndGoesAtOnce) {
 
 TEST_F(EndingTest, WithoutItsBackgroundTheListDoesNotShowAndTheGameStays) {
   // Of another size than the picture, then missing.
-  WriteFile("grp/endm_bk.bmp", imgw::WriteBmp24(Solid(640, 480, kPaper), false));
+  WriteFile("grp/endm_bk.bmp", SolidBmp(640, 480, kPaper));
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     const uint32_t t0 = Platform().Now();

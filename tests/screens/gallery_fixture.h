@@ -30,13 +30,13 @@ class GalleryTest : public ScreenTest {
   // album, its page pictures 0 to pages - 1.
   void WriteAlbum(const std::string& prefix, int album, int pages) {
     const std::string bk = prefix == "cgm" ? "cgm_bk" : "hm_bk";
-    WriteFile("grp/" + bk + std::to_string(album) + ".bmp", imgw::WriteBmp24(Solid(1024, 600, Background(album)), false));
-    WriteFile("grp/" + prefix + "_cp.abm", imgw::WriteAbm32(Solid(552, 504, kParts)));
-    WriteFile("grp/" + prefix + "_no.abm", imgw::WriteAbm32(Solid(192, 113, kLocked)));
+    WriteFile("grp/" + bk + std::to_string(album) + ".bmp", SolidBmp(1024, 600, Background(album)));
+    WriteFile("grp/" + prefix + "_cp.abm", SolidAbm(552, 504, kParts));
+    WriteFile("grp/" + prefix + "_no.abm", SolidAbm(192, 113, kLocked));
     for (int page = 0; page < pages; ++page) {
       char name[32];
       std::snprintf(name, sizeof name, "grp/%s%d%02d.bmp", prefix.c_str(), album, page);
-      WriteFile(name, imgw::WriteBmp24(Solid(576, 339, kThumb), false));
+      WriteFile(name, SolidBmp(576, 339, kThumb));
     }
   }
   static void Unlock(const char* name) {

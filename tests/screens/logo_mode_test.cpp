@@ -23,7 +23,7 @@ class LogoTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    WriteFile("grp/ld_logo.bmp", imgw::WriteBmp24(Solid(1024, 600, kLogo), true));
+    WriteFile("grp/ld_logo.bmp", SolidFile(SolidForm::kBmpBottomUp, 1024, 600, kLogo));
     Watch({POINT{512, 300}});
   }
   // The time the watched point first showed `c`, or 0.

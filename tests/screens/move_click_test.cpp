@@ -34,13 +34,13 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 class MoveClickTest : public GalleryTest, public testing::WithParamInterface<Case> {
  public:
   int YesNo() {
-    WriteFile("grp/title_yn.abm", imgw::WriteAbm32(Solid(352, 360, Bgr{200, 160, 40})));
+    WriteFile("grp/title_yn.abm", SolidAbm(352, 360, Bgr{200, 160, 40}));
     return m_pCore->RunMsgBox(MSGBOX_BACKTITLE);
   }
   int SaveSlot() {
-    WriteFile("grp/save_bk.bmp", imgw::WriteBmp24(Solid(1024, 600, Bgr{230, 240, 250}), false));
-    WriteFile("grp/save_cp.abm", imgw::WriteAbm32(Solid(600, 264, Bgr{40, 80, 160})));
-    WriteFile("grp/save_yn.abm", imgw::WriteAbm32(Solid(352, 360, Bgr{200, 160, 40})));
+    WriteFile("grp/save_bk.bmp", SolidBmp(1024, 600, Bgr{230, 240, 250}));
+    WriteFile("grp/save_cp.abm", SolidAbm(600, 264, Bgr{40, 80, 160}));
+    WriteFile("grp/save_yn.abm", SolidAbm(352, 360, Bgr{200, 160, 40}));
     m_pCore->m_bSaveEnabled = 1;
     m_pCore->RunSaveMode();
     for (int slot = 0; slot < 10; ++slot)
@@ -49,15 +49,15 @@ class MoveClickTest : public GalleryTest, public testing::WithParamInterface<Cas
   }
   int TextSpeed() {
     for (const char* name : {"grp/cfm_bk0.bmp", "grp/cfm_bk1.bmp"})
-      WriteFile(name, imgw::WriteBmp24(Solid(1024, 600, Bgr{230, 240, 250}), false));
-    WriteFile("grp/cfm_cp.abm", imgw::WriteAbm32(Solid(256, 376, Bgr{40, 80, 160})));
+      WriteFile(name, SolidBmp(1024, 600, Bgr{230, 240, 250}));
+    WriteFile("grp/cfm_cp.abm", SolidAbm(256, 376, Bgr{40, 80, 160}));
     m_pCore->RunConfigMode();
     return g_nTextSpeed;
   }
   int PlayMode() {
-    WriteFile("grp/bgmm_bk.bmp", imgw::WriteBmp24(Solid(1024, 600, Bgr{40, 30, 20}), false));
-    WriteFile("grp/bgmm_cp.abm", imgw::WriteAbm32(Solid(568, 144, Bgr{0, 0, 200})));
-    WriteFile("grp/bgmm000.abm", imgw::WriteAbm32(Solid(480, 768, Bgr{0, 200, 0})));
+    WriteFile("grp/bgmm_bk.bmp", SolidBmp(1024, 600, Bgr{40, 30, 20}));
+    WriteFile("grp/bgmm_cp.abm", SolidAbm(568, 144, Bgr{0, 0, 200}));
+    WriteFile("grp/bgmm000.abm", SolidAbm(480, 768, Bgr{0, 200, 0}));
     m_pCore->RunBGMMode();
     return m_pCore->m_BGMMode.m_nPlayMode;
   }

@@ -125,7 +125,7 @@ TEST_F(MovieModeTest, AMovieThatCannotPlayEndsTheScreenAtOnce) {
 }
 
 TEST_F(MovieModeTest, TheQuitQuestionHoldsTheMovieOnItsFrameUntilTheAnswer) {
-  WriteFile("grp/end_yn.abm", imgw::WriteAbm32(Solid(352, 360, Bgr{200, 160, 40})));
+  WriteFile("grp/end_yn.abm", SolidAbm(352, 360, Bgr{200, 160, 40}));
   const uint32_t start = Platform().Now();
   Platform().At(start + 400, [this] { Platform().Close(); });
   Bgr held, during;

@@ -42,16 +42,22 @@ class MsgModeTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    for (int kind = 0; kind < 4; ++kind) {
-      imgw::Picture parts = Solid(352, 360, FrameColour(kind));
-      const Looks* looks[2] = {&kYesLooks, &kNoLooks};
-      for (int b = 0; b < 2; ++b) {
-        FillRect(&parts, 152 * b, 192, 152, 56, looks[b]->normal);
-        FillRect(&parts, 152 * b, 248, 152, 56, looks[b]->hover);
-        FillRect(&parts, 152 * b, 304, 152, 56, looks[b]->pressed);
+    // Written once a process: the run-length coder is slow under the sanitizers.
+    static const std::vector<imgw::Bytes> files = [] {
+      std::vector<imgw::Bytes> out;
+      for (int kind = 0; kind < 4; ++kind) {
+        imgw::Picture parts = Solid(352, 360, FrameColour(kind));
+        const Looks* looks[2] = {&kYesLooks, &kNoLooks};
+        for (int b = 0; b < 2; ++b) {
+          FillRect(&parts, 152 * b, 192, 152, 56, looks[b]->normal);
+          FillRect(&parts, 152 * b, 248, 152, 56, looks[b]->hover);
+          FillRect(&parts, 152 * b, 304, 152, 56, looks[b]->pressed);
+        }
+        out.push_back(imgw::WriteAbm32(parts));
       }
-      WriteFile(std::string("grp/") + kPictures[kind], imgw::WriteAbm32(parts));
-    }
+      return out;
+    }();
+    for (int kind = 0; kind < 4; ++kind) WriteFile(std::string("grp/") + kPictures[kind], files[size_t(kind)]);
     Watch({kFramePoint, kYesCentre, kNoCentre});
   }
   // Whether the values of watched point `i` pass through `looks` in order.

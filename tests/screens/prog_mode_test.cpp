@@ -3,6 +3,7 @@
 // that must fit their pictures.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,7 @@ TEST_F(ProgModeTest, CtrlEndsAFadeAtTheEndOfTheStepItIsSeenIn) {
 }
 
 TEST_F(ProgModeTest, AScreenGivesTheGamesTextFontBack) {
-  WriteFile("grp/endm_bk.bmp", imgw::WriteBmp24(Solid(1024, 600, Bgr{230, 240, 250}), false));
+  WriteFile("grp/endm_bk.bmp", SolidBmp(1024, 600, Bgr{230, 240, 250}));
   VsCreateFont(g_pVsFront, "IPAGothic", 26);
   const LOGFONTA before = g_AntiFont.LogFont();
   KeyAt(Platform().Now() + 300, kDikReturn);
@@ -121,6 +122,55 @@ TEST_F(ProgModeTest, AScreenGivesTheGamesTextFontBack) {
   EXPECT_EQ(after.lfHeight, before.lfHeight);
   EXPECT_STREQ(after.lfFaceName, before.lfFaceName);
   EXPECT_EQ(g_pVsFront->m_hDC->hFont, g_pVsFront->m_hFont);
+}
+
+// The fades' two mixes over pictures of odd widths: every byte of the part
+// the pictures share, in a row's words and in its last bytes, and nothing
+// past it; equal bytes of a cross-blend stay as they are; in place too.
+TEST(ModeFadesTest, TheMixesTakeEveryByteOfTheSharedPartAndNothingMore) {
+  CBuffer from, other, to;
+  ASSERT_EQ(from.Create(CBuffer::kModeHeap, 7, 3), CBuffer::kCreateOk);
+  ASSERT_EQ(other.Create(CBuffer::kModeHeap, 7, 4), CBuffer::kCreateOk);
+  ASSERT_EQ(to.Create(CBuffer::kModeHeap, 9, 4), CBuffer::kCreateOk);
+  for (int y = 0; y < 4; ++y)
+    for (int i = 0; i < 28; ++i) {
+      if (y < 3) from.Pixel(0, y)[i] = uint8_t(i * 37 + y * 101 + 5);
+      other.Pixel(0, y)[i] = i % 5 == 0 && y < 3 ? from.Pixel(0, y)[i] : uint8_t(i * 53 + y * 7 + 1);
+    }
+  auto untouchedPast = [&](int rowBytes) {
+    for (int y = 0; y < 4; ++y)
+      for (int i = y < 3 ? rowBytes : 0; i < 36; ++i)
+        if (to.Pixel(0, y)[i] != 0xEE) return false;
+    return true;
+  };
+  std::vector<uint8_t> row(256), blend(65536);
+  for (int v = 0; v < 256; ++v) row[size_t(v)] = uint8_t(255 - v);
+  for (int s = 0; s < 256; ++s)
+    for (int d = 0; d < 256; ++d) blend[size_t(s) * 256 + d] = uint8_t(s * 3 + d);
+
+  std::memset(to.m_pBits, 0xEE, size_t(to.m_nStride) * 4);
+  ScaleBytes(from, row.data(), &to);
+  int wrong = 0;
+  for (int y = 0; y < 3; ++y)
+    for (int i = 0; i < 28; ++i) wrong += to.Pixel(0, y)[i] != 255 - from.Pixel(0, y)[i];
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(untouchedPast(28));
+
+  std::memset(to.m_pBits, 0xEE, size_t(to.m_nStride) * 4);
+  CrossBlend(from, other, blend.data(), &to);
+  wrong = 0;
+  for (int y = 0; y < 3; ++y)
+    for (int i = 0; i < 28; ++i) {
+      const uint8_t s = from.Pixel(0, y)[i], d = other.Pixel(0, y)[i];
+      wrong += to.Pixel(0, y)[i] != (s == d ? s : uint8_t(s * 3 + d));
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(untouchedPast(28));
+  CrossBlend(from, other, blend.data(), &other);
+  for (int y = 0; y < 3; ++y) EXPECT_EQ(std::memcmp(other.Pixel(0, y), to.Pixel(0, y), 28), 0) << y;
+  from.Destroy();
+  other.Destroy();
+  to.Destroy();
 }
 
 TEST_F(ProgModeTest, PictureFilesMustFitTheirPictures) {

@@ -57,9 +57,9 @@ class SaveModeTest : public ScreenTest {
     ScreenTest::SetUp();
     for (const char* mode : {"save", "load"}) {
       const std::string m(mode);
-      WriteFile("grp/" + m + "_bk.bmp", imgw::WriteBmp24(Solid(1024, 600, m == "save" ? kSaveBack : kLoadBack), false));
-      WriteFile("grp/" + m + "_cp.abm", imgw::WriteAbm32(Solid(600, 264, Bgr{40, 80, 160})));
-      WriteFile("grp/" + m + "_yn.abm", imgw::WriteAbm32(Solid(352, 360, Bgr{200, 160, 40})));
+      WriteFile("grp/" + m + "_bk.bmp", SolidBmp(1024, 600, m == "save" ? kSaveBack : kLoadBack));
+      WriteFile("grp/" + m + "_cp.abm", SolidAbm(600, 264, Bgr{40, 80, 160}));
+      WriteFile("grp/" + m + "_yn.abm", SolidAbm(352, 360, Bgr{200, 160, 40}));
     }
     m_pCore->m_bSaveEnabled = m_pCore->m_bLoadEnabled = 1;
   }
@@ -275,7 +275,7 @@ TEST_F(SaveModeTest, ALoadFromTheSecondPageEndsTheScreen) {
 }
 
 TEST_F(SaveModeTest, ACloseOverTheScreenAsksAndEndsItOnlyWhenConfirmed) {
-  WriteFile("grp/end_yn.abm", imgw::WriteAbm32(Solid(352, 360, Bgr{10, 10, 10})));
+  WriteFile("grp/end_yn.abm", SolidAbm(352, 360, Bgr{10, 10, 10}));
   for (const bool confirm : {false, true}) {
     SCOPED_TRACE(confirm);
     Platform().At(Platform().Now() + 100, [this] { Platform().PostMessage(m_hWnd, WM_CLOSE, 0, 0); });

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/app_base.h"
@@ -45,10 +47,26 @@ inline imgw::Picture Solid(int w, int h, Bgr c) {
   imgw::Picture p;
   p.w = w;
   p.h = h;
-  p.bgra.reserve(size_t(w) * h * 4);
-  for (int i = 0; i < w * h; ++i) p.bgra.insert(p.bgra.end(), {c.b, c.g, c.r, 0xFF});
+  p.bgra.resize(size_t(w) * h * 4);
+  uint8_t* px = p.bgra.data();
+  for (size_t i = 0; i < p.bgra.size(); i += 4) px[i] = c.b, px[i + 1] = c.g, px[i + 2] = c.r, px[i + 3] = 0xFF;
   return p;
 }
+
+// The files of one-colour pictures, each written once a process: the tests
+// ask for the same few again and again, and the run-length coder is slow
+// under the sanitizers.
+enum class SolidForm { kBmpTopDown, kBmpBottomUp, kAbm32 };
+inline const imgw::Bytes& SolidFile(SolidForm form, int w, int h, Bgr c) {
+  static std::map<std::tuple<SolidForm, int, int, int>, imgw::Bytes> files;
+  imgw::Bytes& file = files[{form, w, h, c.b | c.g << 8 | c.r << 16}];
+  if (file.empty())
+    file = form == SolidForm::kAbm32 ? imgw::WriteAbm32(Solid(w, h, c))
+                                     : imgw::WriteBmp24(Solid(w, h, c), form == SolidForm::kBmpBottomUp);
+  return file;
+}
+inline const imgw::Bytes& SolidBmp(int w, int h, Bgr c) { return SolidFile(SolidForm::kBmpTopDown, w, h, c); }
+inline const imgw::Bytes& SolidAbm(int w, int h, Bgr c) { return SolidFile(SolidForm::kAbm32, w, h, c); }
 
 inline void FillRect(imgw::Picture* p, int x, int y, int w, int h, Bgr c) {
   for (int yy = y; yy < y + h; ++yy)
@@ -108,11 +126,13 @@ class ScreenTest : public AppTest {
   }
   // The galleries and the music room fade out of and back into the clean picture.
   static void FillClean(Bgr c) { Fill(g_pVsCleanBits, c); }
+  // A row, then the row copied down the picture.
   static void Fill(uint8_t* bits, Bgr c) {
-    for (int i = 0; i < kVsWidth * kVsHeight; ++i) {
-      uint8_t* p = bits + size_t(i) * 4;
+    for (int x = 0; x < kVsWidth; ++x) {
+      uint8_t* p = bits + size_t(x) * 4;
       p[0] = c.b, p[1] = c.g, p[2] = c.r, p[3] = 0;
     }
+    for (int y = 1; y < kVsHeight; ++y) std::memcpy(bits + size_t(y) * kVsWidth * 4, bits, size_t(kVsWidth) * 4);
   }
 
   // The cursor to a picture point, where the picture lies in the current
