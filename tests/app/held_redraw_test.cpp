@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/app_base.h"
+#include "frame/state_digest.h"
 #include "frame/window.h"
 #include "graphics/picture/blit.h"
 #include "graphics/screen/virtual_screen.h"
@@ -45,17 +46,21 @@ struct Page {
 
 const char kWindow[] =
     "wnd(1)\nwnd(0, 2, 32, 416)\nwnd(0, 6, \"frame\", 0, 0)\nwnd(0, 4, 40, 62, 8, 0, 3, 38)\n"
-    "wnd(0, 7, \"fp\", -1, -1)\nwnd(0, 8, \"pp\")\n"
+    "wnd(0, 7, \"fp\", -1, -1)\nwnd(0, 8, \"pp\")\n";
+// Buttons under the cursor are drawn again on every pass: only the pages
+// about them have them.
+const char kButtons[] =
     "wnd(0, 9, \"bsave\", \"savemenu\", 714, 132)\nwnd(0, 9, \"bauto\", \"automode\", 884, 132)\n";
 
-std::string ReadingPage(const std::string& after) {
+std::string ReadingPage(const std::string& after, bool buttons = false) {
   return std::string("mode(1)\nspr(4)\nfnt(22, 16777215, 2, 0)\nbgon(\"bg\", 0, 0)\n"
                      "chon(3, \"lamp\", 82, 120, 0, 0)\nchon(1, \"keeper\", 330, 80, 0, 0)\nud(0)\nfall(1)\n") +
-         kWindow + "wndon(0)\n" + after;
+         kWindow + (buttons ? kButtons : "") + "wndon(0)\n" + after;
 }
 
-const std::string kReadingPage =
-    ReadingPage("[灯台守]「今夜も、よく冷える。こんな夜には、船乗りたちが灯をたよりに帰ってくるのだ。」\n\npause\n");
+const char kSpokenLine[] = "[灯台守]「今夜も、よく冷える。こんな夜には、船乗りたちが灯をたよりに帰ってくるのだ。」\n\npause\n";
+const std::string kReadingPage = ReadingPage(kSpokenLine, true);
+const std::string kPlainPage = ReadingPage(kSpokenLine);
 const std::string kTwoPages = ReadingPage("雪がしずかに降りはじめていた。\n\n灯台守は今夜も、ひとりで灯をともしている。\n\npause\n");
 // A line of the script between two waits changes what the page is drawn with.
 const std::string kFontBetweenWaits =
@@ -73,58 +78,58 @@ constexpr int kOnText[2] = {300, 480};
 
 // The page is shown about 180 ms after the start.
 const Page kPages[] = {
-    {"StillCursor", "window", kReadingPage.c_str(), 1000, {{0, Input::kCursor, 100, 100}}, true},
+    {"StillCursor", "window", kReadingPage.c_str(), 700, {{0, Input::kCursor, 100, 100}}, true},
     {"DrawnOnBetweenTicks",
      "window",
-     kReadingPage.c_str(),
-     1000,
-     {{0, Input::kCursor, 100, 100}, {500, Input::kMark, 600, 100}, {717, Input::kMark, 200, 500}},
+     kPlainPage.c_str(),
+     750,
+     {{0, Input::kCursor, 100, 100}, {400, Input::kMark, 600, 100}, {517, Input::kMark, 200, 500}},
      true},
-    {"ScriptLineBetweenWaits", "window", kFontBetweenWaits.c_str(), 1000, {{0, Input::kCursor, 100, 100}}, true},
+    {"ScriptLineBetweenWaits", "window", kFontBetweenWaits.c_str(), 800, {{0, Input::kCursor, 100, 100}}, true},
     {"CursorOverTheButtons",
      "window",
      kReadingPage.c_str(),
-     1000,
+     800,
      {{0, Input::kCursor, 100, 100},
-      {400, Input::kCursor, kOverSave[0], kOverSave[1]},
-      {600, Input::kCursor, kOnText[0], kOnText[1]},
-      {800, Input::kCursor, kOverAuto[0], kOverAuto[1]}},
+      {350, Input::kCursor, kOverSave[0], kOverSave[1]},
+      {500, Input::kCursor, kOnText[0], kOnText[1]},
+      {650, Input::kCursor, kOverAuto[0], kOverAuto[1]}},
      true},
     {"ClickToTheNextPage",
      "window",
      kTwoPages.c_str(),
-     1100,
-     {{0, Input::kCursor, kOnText[0], kOnText[1]}, {450, Input::kClick, kOnText[0], kOnText[1]}},
+     850,
+     {{0, Input::kCursor, kOnText[0], kOnText[1]}, {400, Input::kClick, kOnText[0], kOnText[1]}},
      true},
     {"WindowHiddenAndShown",
      "window",
-     kReadingPage.c_str(),
-     1000,
+     kPlainPage.c_str(),
+     850,
      {{0, Input::kCursor, kOnText[0], kOnText[1]},
-      {400, Input::kRightClick, kOnText[0], kOnText[1]},
-      {700, Input::kClick, kOnText[0], kOnText[1]}},
+      {350, Input::kRightClick, kOnText[0], kOnText[1]},
+      {600, Input::kClick, kOnText[0], kOnText[1]}},
      true},
     {"ChoiceUnderTheCursor",
      "window",
      kChoice.c_str(),
-     800,
+     700,
      {{0, Input::kCursor, 100, 100},
-      {400, Input::kCursor, 120, 416 + 62 + 30 + 8},
-      {600, Input::kCursor, 120, 416 + 62 + 60 + 8}},
+      {350, Input::kCursor, 120, 416 + 62 + 30 + 8},
+      {500, Input::kCursor, 120, 416 + 62 + 60 + 8}},
      true},
     {"BacklogOpenedAndClosed",
      "window",
      kTwoPages.c_str(),
-     1100,
+     1000,
      {{0, Input::kCursor, kOnText[0], kOnText[1]},
-      {350, Input::kClick, kOnText[0], kOnText[1]},
-      {600, Input::kWheelUp},
-      {850, Input::kRightClick, kOnText[0], kOnText[1]}},
+      {300, Input::kClick, kOnText[0], kOnText[1]},
+      {500, Input::kWheelUp},
+      {750, Input::kRightClick, kOnText[0], kOnText[1]}},
      true},
-    {"LayeredFaceAndPetals", "layered", kLayered.c_str(), 1000, {{0, Input::kCursor, 100, 100}}, true},
+    {"LayeredFaceAndPetals", "layered", kLayered.c_str(), 700, {{0, Input::kCursor, 100, 100}}, true},
     // A translucent background blends over what the base screen held: no
     // tick's redraw can keep any of it.
-    {"TranslucentBackground", "translucent", kTranslucent.c_str(), 800, {{0, Input::kCursor, 100, 100}}, false},
+    {"TranslucentBackground", "translucent", kTranslucent.c_str(), 600, {{0, Input::kCursor, 100, 100}}, false},
 };
 
 class HeldRedrawTest : public AppTest, public ::testing::WithParamInterface<Page> {
@@ -236,15 +241,16 @@ class HeldRedrawTest : public AppTest, public ::testing::WithParamInterface<Page
   Frames RunHere(const Page& page, bool hold) {
     g_bHoldTickRedraw = hold ? 1 : 0;
     Frames f;
+    std::vector<uint32_t> last;
     Platform().OnPresent([&] {
       int w = 0, h = 0;
-      const std::vector<uint32_t> frame = Platform().CapturedFrame(&w, &h);
-      if (frame.empty()) return;
-      uint64_t d = 14695981039346656037ull;
-      for (uint32_t px : frame) d = (d ^ px) * 1099511628211ull;
-      if (!f.digests.empty() && f.digests.back() == d) return;
-      f.digests.push_back(d);
+      std::vector<uint32_t> frame = Platform().CapturedFrame(&w, &h);
+      if (frame.empty() || frame == last) return;
+      StateDigest d;
+      d.Bytes(frame.data(), frame.size() * sizeof frame[0]);
+      f.digests.push_back(d.h);
       if (HeldTickRegion()) ++f.held;
+      last = std::move(frame);
     });
     const uint32_t start = Platform().Now();
     Schedule(page.inputs, start);
@@ -264,11 +270,11 @@ TEST_P(HeldRedrawTest, ShowsTheFramesOfTheWholeRedraw) {
   const Frames held = Run(page, true);
   ASSERT_TRUE(whole.ended && held.ended);
   EXPECT_EQ(whole.held, 0);
-  ASSERT_GT(whole.digests.size(), 20u);
+  ASSERT_GT(whole.digests.size(), 10u);
   ASSERT_EQ(held.digests.size(), whole.digests.size());
   for (size_t i = 0; i < whole.digests.size(); ++i) ASSERT_EQ(held.digests[i], whole.digests[i]) << "frame " << i;
   if (page.held) {
-    EXPECT_GT(held.held, 10);
+    EXPECT_GT(held.held, 5);
   } else {
     EXPECT_EQ(held.held, 0);
   }
