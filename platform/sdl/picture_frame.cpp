@@ -16,10 +16,17 @@ void PictureFrame::Upload(const void* pixels, int pitch, const RECT& dest) {
                     static_cast<ptrdiff_t>(r.top - dest.top) * pitch + (r.left - dest.left) * 4;
   size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
   std::lock_guard<std::mutex> lock(m_Mutex);
+  // Rows that bring what the picture holds already change nothing on the
+  // window (a button drawn again as it was): only the others count.
+  int first = r.bottom, last = r.top;
   for (int y = r.top; y < r.bottom; ++y, src += pitch) {
-    std::memcpy(&m_Pixels[static_cast<size_t>(y) * kPictureWidth + r.left], src, bytes);
+    uint32_t* row = &m_Pixels[static_cast<size_t>(y) * kPictureWidth + r.left];
+    if (std::memcmp(row, src, bytes) == 0) continue;
+    std::memcpy(row, src, bytes);
+    first = std::min(first, y);
+    last = y + 1;
   }
-  m_Changed.Add(r);
+  if (first < last) m_Changed.Add(RECT{r.left, first, r.right, last});
   m_bPending = true;
 }
 

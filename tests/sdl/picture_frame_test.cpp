@@ -102,13 +102,37 @@ INSTANTIATE_TEST_SUITE_P(
 // More changes than kept apart still cost far less than their union.
 TEST(PictureFrameChanges, ManyFlakesStayFarSmallerThanTheirUnion) {
   plat::PictureFrame frame;
-  std::vector<uint32_t> block(20 * 20, 0);
+  std::vector<uint32_t> block(20 * 20, 0x00FFFFFF);
   for (const RECT& r : Flakes(130)) frame.Upload(block.data(), 80, r);
   int64_t area = 0;
   frame.Take([](const RECT&, bool) {}, [&](const uint32_t*, int, const RECT& r) {
     area += int64_t{r.right - r.left} * (r.bottom - r.top);
   });
   EXPECT_LT(area, int64_t{plat::kPictureWidth} * plat::kPictureHeight / 4);
+}
+
+// A rectangle drawn again as it was changes nothing; of one drawn again in
+// part, only the rows that differ count.
+TEST(PictureFrameChanges, OnlyRowsThatDifferCount) {
+  plat::PictureFrame frame;
+  std::vector<uint32_t> block(30 * 20, 0x00405060);
+  const RECT r{100, 50, 130, 70};
+  frame.Upload(block.data(), 30 * 4, r);
+  std::vector<RECT> taken;
+  const auto take = [&] {
+    taken.clear();
+    frame.Take([](const RECT&, bool) {}, [&](const uint32_t*, int, const RECT& t) { taken.push_back(t); });
+  };
+  take();
+  EXPECT_EQ(Sorted(taken), Sorted({r}));
+  frame.Upload(block.data(), 30 * 4, r);
+  take();
+  EXPECT_TRUE(taken.empty());
+  block[5 * 30 + 3] = 0x00FFFFFF;
+  block[9 * 30 + 29] = 0x00FFFFFF;
+  frame.Upload(block.data(), 30 * 4, r);
+  take();
+  EXPECT_EQ(Sorted(taken), Sorted({{100, 55, 130, 60}}));
 }
 
 TEST(PictureFrameChanges, EverythingChangedIsThePictureWhole) {
