@@ -17,6 +17,7 @@ Screen g_Screens[kMaxScreens];
 std::atomic<const TileRegion*> g_pActive{nullptr};
 TileRegion g_FrontDamage;
 uint64_t g_nBehindWrites = 0;
+uint64_t g_nScreenWrites = 0;
 
 }  // namespace
 
@@ -34,6 +35,7 @@ void ForgetScreenPixels() {
   for (Screen& s : g_Screens) s.bits.store(nullptr, std::memory_order_release);
   g_FrontDamage.Clear();
   ++g_nBehindWrites;
+  ++g_nScreenWrites;
 }
 
 void SetScreenScissor(const TileRegion* region) { g_pActive.store(region, std::memory_order_relaxed); }
@@ -48,8 +50,11 @@ void ForgetFrontDamage() { g_FrontDamage.Clear(); }
 
 uint64_t BehindWrites() { return g_nBehindWrites; }
 
+uint64_t ScreenWrites() { return g_nScreenWrites; }
+
 void NoteScreensRewritten() {
   ++g_nBehindWrites;
+  ++g_nScreenWrites;
   g_FrontDamage.AddAll();
 }
 
@@ -72,11 +77,14 @@ Target FindScreen(const uint8_t* origin, ptrdiff_t stride) {
 const TileRegion* Active() { return g_pActive.load(std::memory_order_relaxed); }
 
 void NoteWrite(const Target& target, int x, int y, int w, int h) {
+  ++g_nScreenWrites;
   if (!target.held || target.role != static_cast<int>(ScreenRole::kFront)) {
     ++g_nBehindWrites;
     return;
   }
   g_FrontDamage.Add(x + target.ox, y + target.oy, w, h);
 }
+
+void NoteHeldWrite() { ++g_nScreenWrites; }
 
 }  // namespace scissor_detail

@@ -26,6 +26,9 @@ void ForgetFrontDamage();
 uint64_t BehindWrites();
 // For a writer that passes the primitives by: the screens changed whole.
 void NoteScreensRewritten();
+// Drawings on any screen so far, held to a region or not: a drawer that
+// finds the count as it left it knows that no primitive wrote a screen since.
+uint64_t ScreenWrites();
 
 namespace scissor_detail {
 
@@ -37,6 +40,7 @@ struct Target {
 Target FindScreen(const uint8_t* origin, ptrdiff_t stride);
 const TileRegion* Active();
 void NoteWrite(const Target& target, int x, int y, int w, int h);
+void NoteHeldWrite();
 
 }  // namespace scissor_detail
 
@@ -60,6 +64,7 @@ void ForEachScissoredPart(const uint8_t* origin, ptrdiff_t stride, int x, int y,
     part(x, y, w, h);
     return;
   }
+  scissor_detail::NoteHeldWrite();
   const int64_t left = int64_t{x} + t.ox, top = int64_t{y} + t.oy, right = left + w, bottom = top + h;
   for (const ScreenRect& r : region->Rects()) {
     if (r.y >= bottom) break;

@@ -142,4 +142,6 @@ void ForgetTickRedraw() {
   g_bHeld = false;
 }
 
+bool TickRedrawKnowsTheScreens() { return g_bHoldTickRedraw && g_Last.valid; }
+
 const TileRegion* HeldTickRegion() { return g_bHeld ? &g_Region : nullptr; }

@@ -19,6 +19,9 @@ void BeginTickRedraw(bool animated);
 void EndTickRedraw();
 // A tick that did not run the redraw, or ran another effect.
 void ForgetTickRedraw();
+// True while the last tick's redraw is where the next one may start from:
+// since it, no script line, effect or screen drew outside the primitives.
+bool TickRedrawKnowsTheScreens();
 // The region the last tick's redraw was held to; null when it was whole.
 const TileRegion* HeldTickRegion();
 

@@ -1,8 +1,12 @@
 // The buttons of a message window: their hover and pressed looks with the
 // tooltips, and the commands they run (the screens through the core).
+#include <cstdint>
 #include <cstring>
 
+#include "frame/state_digest.h"
 #include "frame/window.h"
+#include "graphics/picture/screen_scissor.h"
+#include "graphics/scene/redraw_region.h"
 #include "graphics/scene/sprite_draw.h"
 #include "platform/platform.h"
 #include "scenario/core_calls.h"
@@ -120,8 +124,30 @@ int MsgClickWindowButton(int act, int pressOnly) {
   return 1;
 }
 
-void MsgHoverWindowButtons(CMsgWindow* window) {
-  CButton* pointed = ButtonUnderCursor(window, true);
+namespace {
+
+// What the last hover pass drew from: while none of it changed and no screen
+// was written since, drawing again would give every pixel as it is.
+struct HoverDrawn {
+  bool valid = false;
+  uint64_t screenWrites = 0;
+  uint64_t state = 0;
+};
+HoverDrawn g_LastHover;
+
+uint64_t HoverDigest(const CMsgWindow* window, const CButton* pointed) {
+  StateDigest d;
+  d.Value(window);
+  d.Value(pointed);
+  d.Value(g_bAutoMode);
+  for (const CSpriteHead* b = window->m_pButtons; b; b = b->m_pNext) {
+    d.Value(b);
+    d.Bytes(b, sizeof(CButton));
+  }
+  return d.h;
+}
+
+void DrawHover(CMsgWindow* window, CButton* pointed) {
   for (CButton* b = window->m_pButtons; b; b = NextButton(b)) {
     if (b->m_nCel == kButtonHidden) continue;
     HideTooltip(window, *b);
@@ -133,4 +159,17 @@ void MsgHoverWindowButtons(CMsgWindow* window) {
   if (IsAutoMode(*pointed) && g_bAutoMode == 1) state = kPressed;
   DrawWindowButton(window, pointed, state);
   ShowTooltip(window, *pointed);
+}
+
+}  // namespace
+
+// Every pass shows the buttons in their looks; a pass that would draw them
+// just as the last one did, over screens nothing wrote since, draws nothing.
+void MsgHoverWindowButtons(CMsgWindow* window) {
+  CButton* pointed = ButtonUnderCursor(window, true);
+  if (g_LastHover.valid && TickRedrawKnowsTheScreens() && ScreenWrites() == g_LastHover.screenWrites &&
+      HoverDigest(window, pointed) == g_LastHover.state)
+    return;
+  DrawHover(window, pointed);
+  g_LastHover = HoverDrawn{true, ScreenWrites(), HoverDigest(window, pointed)};
 }

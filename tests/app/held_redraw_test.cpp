@@ -95,6 +95,16 @@ const Page kPages[] = {
       {500, Input::kCursor, kOnText[0], kOnText[1]},
       {650, Input::kCursor, kOverAuto[0], kOverAuto[1]}},
      true},
+    // A drawing over the button under the cursor and over another one: the
+    // next pass draws both again.
+    {"DrawnOverTheButtons",
+     "window",
+     kReadingPage.c_str(),
+     750,
+     {{0, Input::kCursor, kOverSave[0], kOverSave[1]},
+      {400, Input::kMark, kOverSave[0] - 20, kOverSave[1] - 10},
+      {517, Input::kMark, kOverAuto[0] - 20, kOverAuto[1] - 10}},
+     true},
     {"ClickToTheNextPage",
      "window",
      kTwoPages.c_str(),
