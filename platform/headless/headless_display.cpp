@@ -52,6 +52,11 @@ std::vector<uint32_t> HeadlessPlatform::CapturedFrame(int* width, int* height) c
   return frame;
 }
 
+uint64_t HeadlessPlatform::FrameSerial() const {
+  std::lock_guard<std::mutex> lock(m_DisplayMutex);
+  return m_nFrameSerial;
+}
+
 int HeadlessPlatform::PresentCount() const {
   std::lock_guard<std::mutex> lock(m_DisplayMutex);
   return m_nPresents;
@@ -116,10 +121,13 @@ void HeadlessPlatform::UploadRect(const void* pixels, int pitch, const RECT& des
   if (pixels == nullptr || !ClipToPicture(&r)) return;
   const auto* src = static_cast<const uint8_t*>(pixels) +
                     static_cast<ptrdiff_t>(r.top - dest.top) * pitch + (r.left - dest.left) * 4;
+  const size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
   std::lock_guard<std::mutex> lock(m_DisplayMutex);
   for (int y = r.top; y < r.bottom; ++y, src += pitch) {
-    std::memcpy(&m_Picture[static_cast<size_t>(y) * kPictureWidth + r.left], src,
-                static_cast<size_t>(r.right - r.left) * 4);
+    uint32_t* row = &m_Picture[static_cast<size_t>(y) * kPictureWidth + r.left];
+    if (std::memcmp(row, src, bytes) == 0) continue;
+    std::memcpy(row, src, bytes);
+    m_bFrameStale = true;
   }
 }
 
@@ -129,10 +137,12 @@ void HeadlessPlatform::UploadOverlay(const void* pixels, int pitch) {
   std::lock_guard<std::mutex> lock(m_DisplayMutex);
   for (int y = 0; y < kPictureHeight; ++y, src += pitch)
     std::memcpy(&m_Overlay[static_cast<size_t>(y) * kPictureWidth], src, kPictureWidth * 4);
+  m_bFrameStale = true;
 }
 
 void HeadlessPlatform::ShowOverlay(bool shown) {
   std::lock_guard<std::mutex> lock(m_DisplayMutex);
+  if (m_bOverlayShown != shown) m_bFrameStale = true;
   m_bOverlayShown = shown;
 }
 
@@ -145,11 +155,18 @@ void HeadlessPlatform::PresentPicture(HWND hwnd, const RECT& dest) {
   int dw = dest.right - dest.left;
   int dh = dest.bottom - dest.top;
   std::lock_guard<std::mutex> lock(m_DisplayMutex);
+  // A present of what the last one showed, where it showed it, makes the same frame.
+  const bool same = m_nPresents > 0 && !m_bFrameStale && cw == m_nFrameW && ch == m_nFrameH &&
+                    dest.left == m_rcPresented.left && dest.top == m_rcPresented.top &&
+                    dest.right == m_rcPresented.right && dest.bottom == m_rcPresented.bottom;
+  ++m_nPresents;
+  m_rcPresented = dest;
+  if (same) return;
+  m_bFrameStale = false;
+  ++m_nFrameSerial;
   m_nFrameW = cw;
   m_nFrameH = ch;
   m_Frame.resize(static_cast<size_t>(cw) * ch);
-  ++m_nPresents;
-  m_rcPresented = dest;
   if (m_Frame.empty()) return;
   if (m_bOverlayShown) {
     for (int y = 0; y < ch; ++y) {

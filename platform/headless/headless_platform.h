@@ -293,6 +293,9 @@ class HeadlessPlatform : public IPlatform, private WaitClock, private TextEntryH
   // The client area as last presented (0x00RRGGBB, black where the picture is
   // not; the stretch samples the nearest pixel), and how often it was presented.
   std::vector<uint32_t> CapturedFrame(int* width, int* height) const;
+  // Moves at every present that may have changed the captured frame: a frame
+  // taken at the count an earlier one was taken at is that frame.
+  uint64_t FrameSerial() const;
   int PresentCount() const;
   RECT PresentedRect() const;  // the last destination
 
@@ -338,6 +341,8 @@ class HeadlessPlatform : public IPlatform, private WaitClock, private TextEntryH
   std::vector<uint32_t> m_Frame;
   std::vector<uint32_t> m_Overlay = std::vector<uint32_t>(kPictureWidth * kPictureHeight, 0);
   bool m_bOverlayShown = false;
+  bool m_bFrameStale = true;  // the picture, the overlay or its showing changed since the frame was made
+  uint64_t m_nFrameSerial = 0;
   int m_nFrameW = 0;
   int m_nFrameH = 0;
   int m_nPresents = 0;

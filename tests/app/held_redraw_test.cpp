@@ -252,7 +252,11 @@ class HeldRedrawTest : public AppTest, public ::testing::WithParamInterface<Page
     g_bHoldTickRedraw = hold ? 1 : 0;
     Frames f;
     std::vector<uint32_t> last;
+    uint64_t taken = UINT64_MAX;
     Platform().OnPresent([&] {
+      // A frame taken at the same serial is the last one taken.
+      if (Platform().FrameSerial() == taken) return;
+      taken = Platform().FrameSerial();
       int w = 0, h = 0;
       std::vector<uint32_t> frame = Platform().CapturedFrame(&w, &h);
       if (frame.empty() || frame == last) return;

@@ -50,7 +50,11 @@ class ReadingPageFramesTest : public AppTest {
   Digest Run() {
     Digest d;
     std::vector<uint32_t> last;
+    uint64_t taken = UINT64_MAX;
     auto take = [&] {
+      // A frame taken at the same serial is the last one taken.
+      if (Platform().FrameSerial() == taken) return;
+      taken = Platform().FrameSerial();
       int w = 0, h = 0;
       std::vector<uint32_t> frame = Platform().CapturedFrame(&w, &h);
       if (frame.empty() || frame == last) return;

@@ -411,4 +411,35 @@ TEST_F(HeadlessPlatformTest, TheCapturedFrameIsThePictureWhereItWasPresentedBlac
   }
 }
 
+// The serial stands still only where the frame would come out the same.
+TEST_F(HeadlessPlatformTest, TheFrameSerialMovesWhenAPresentMayChangeTheFrame) {
+  HWND hwnd = MakeWindow(false);
+  Platform().SetWindowStyle(hwnd, WS_POPUP);
+  ASSERT_TRUE(Platform().SetWindowPos(hwnd, true, 0, 0, plat::kPictureWidth, plat::kPictureHeight));
+  const RECT whole{0, 0, plat::kPictureWidth, plat::kPictureHeight};
+  std::vector<uint32_t> block(40 * 30, 0x00336699u);
+  const RECT at{100, 50, 140, 80};
+  const auto present = [&](const RECT& dest) {
+    const uint64_t before = Platform().FrameSerial();
+    Platform().PresentPicture(hwnd, dest);
+    return Platform().FrameSerial() != before;
+  };
+  Platform().UploadRect(block.data(), 40 * 4, at);
+  EXPECT_TRUE(present(whole)) << "the first present";
+  EXPECT_FALSE(present(whole)) << "nothing uploaded";
+  Platform().UploadRect(block.data(), 40 * 4, at);
+  EXPECT_FALSE(present(whole)) << "the same pixels uploaded again";
+  block[29 * 40 + 39] = 0x00336698u;
+  Platform().UploadRect(block.data(), 40 * 4, at);
+  EXPECT_TRUE(present(whole)) << "one pixel changed";
+  EXPECT_TRUE(present(RECT{10, 0, plat::kPictureWidth + 10, plat::kPictureHeight})) << "placed elsewhere";
+  Platform().ShowOverlay(true);
+  EXPECT_TRUE(present(RECT{10, 0, plat::kPictureWidth + 10, plat::kPictureHeight})) << "the overlay shown";
+  Platform().ShowOverlay(false);
+  EXPECT_TRUE(present(RECT{10, 0, plat::kPictureWidth + 10, plat::kPictureHeight})) << "the overlay hidden";
+  int w = 0, h = 0;
+  const std::vector<uint32_t> frame = Platform().CapturedFrame(&w, &h);
+  EXPECT_EQ(frame[size_t(79) * w + 149], 0x00336698u);
+}
+
 }  // namespace
