@@ -33,8 +33,10 @@ void CSound::RunChannelThread(int channel) {
         if (channel == kChannelVoice) {
           if (CArc* arc = m_pThreads->voiceArchive.exchange(nullptr)) arc->Close();
         }
-        t.acknowledged->Set();
+        // Counted before the acknowledgement: once the stop has returned, a
+        // wake counted later is the thread's answer to what came after.
         ++ch.m_nWakes;
+        t.acknowledged->Set();
         break;
       case kEventQuit:
         t.running = false;

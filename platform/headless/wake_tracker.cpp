@@ -24,12 +24,17 @@ struct WakeTracker::State : std::enable_shared_from_this<WakeTracker::State> {
   std::mutex mutex;  // everything below and the tracked flags
   std::condition_variable cv;
   std::vector<const Waiter*> waiters;
+  // Set by the device before any thread has waited on them: the thread that
+  // will wait on them may not have reached its first wait yet.
+  std::vector<const TrackedEvent*> unclaimed;
   int busy = 0;
 
   int Wait(IEvent* const* events, int count, const std::function<int()>& wait);
   void MarkBusy();   // mutex held
   bool ClearBusy();  // mutex held; true when the calling thread was busy
   bool AboutToWake() const;  // mutex held
+  void Claim(IEvent* const* events, int count);  // mutex held
+  void Unclaim(const TrackedEvent* event);      // mutex held
 };
 
 namespace {
@@ -38,12 +43,17 @@ class TrackedEvent final : public IEvent {
  public:
   TrackedEvent(std::shared_ptr<WakeTracker::State> state, std::unique_ptr<IEvent> inner)
       : m_pState(std::move(state)), m_pInner(std::move(inner)) {}
+  ~TrackedEvent() override {
+    std::lock_guard<std::mutex> lock(m_pState->mutex);
+    m_pState->Unclaim(this);
+  }
 
   void Set() override { m_pInner->Set(); }
   void Reset() override {
     {
       std::lock_guard<std::mutex> lock(m_pState->mutex);
       tracked = false;
+      m_pState->Unclaim(this);
     }
     m_pState->cv.notify_all();
     m_pInner->Reset();
@@ -57,6 +67,7 @@ class TrackedEvent final : public IEvent {
   bool Of(const WakeTracker::State* state) const { return m_pState.get() == state; }
 
   bool tracked = false;  // under the state's mutex
+  bool waitedOn = false;  // likewise
 
  private:
   std::shared_ptr<WakeTracker::State> m_pState;
@@ -95,6 +106,7 @@ bool WakeTracker::State::ClearBusy() {
 }
 
 bool WakeTracker::State::AboutToWake() const {
+  if (!unclaimed.empty()) return true;
   for (const Waiter* w : waiters) {
     for (int i = 0; i < w->count; ++i) {
       const auto* e = dynamic_cast<const TrackedEvent*>(w->events[i]);
@@ -104,11 +116,25 @@ bool WakeTracker::State::AboutToWake() const {
   return false;
 }
 
+void WakeTracker::State::Claim(IEvent* const* events, int count) {
+  for (int i = 0; i < count; ++i) {
+    auto* e = dynamic_cast<TrackedEvent*>(events[i]);
+    if (e == nullptr || !e->Of(this)) continue;
+    e->waitedOn = true;
+    Unclaim(e);
+  }
+}
+
+void WakeTracker::State::Unclaim(const TrackedEvent* event) {
+  unclaimed.erase(std::remove(unclaimed.begin(), unclaimed.end(), event), unclaimed.end());
+}
+
 int WakeTracker::State::Wait(IEvent* const* events, int count, const std::function<int()>& wait) {
   const Waiter self{events, count};
   {
     std::lock_guard<std::mutex> lock(mutex);
     ClearBusy();
+    Claim(events, count);
     waiters.push_back(&self);
   }
   cv.notify_all();
@@ -151,6 +177,9 @@ void WakeTracker::SetTracked(IEvent* event) {
   if (e != nullptr && e->Of(m_pState.get())) {
     std::lock_guard<std::mutex> lock(m_pState->mutex);
     e->tracked = true;
+    if (!e->waitedOn && std::find(m_pState->unclaimed.begin(), m_pState->unclaimed.end(), e) == m_pState->unclaimed.end()) {
+      m_pState->unclaimed.push_back(e);
+    }
   }
   event->Set();
 }

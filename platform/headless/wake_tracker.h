@@ -4,7 +4,9 @@
 //
 // The platform's events are made here (wrapping those of its EventHub) and
 // every wait goes through here. An event set with SetTracked marks the thread
-// whose wait takes it as busy until that thread waits again, sleeps, or ends.
+// whose wait takes it as busy until that thread waits again, sleeps, or ends;
+// one set before any thread has waited on it counts as about to be taken,
+// since the thread made to wait on it may not have reached its first wait.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -176,6 +176,31 @@ TEST_F(HeadlessAudioTest, KeepsTheOutputOfEveryClockMoveUntilTold) {
   EXPECT_EQ(Device().Output().size(), 2u * 441);
 }
 
+// A refill thread started just before its buffer plays may not be waiting
+// yet when the first notification fires: the clock waits for it all the same.
+TEST_F(HeadlessAudioTest, AThreadNotYetWaitingHoldsTheClockUntilItTakesItsNotification) {
+  auto b = Audio().CreateBuffer(kStereo44, 2 * kHalfBytes);
+  ASSERT_NE(b, nullptr);
+  std::unique_ptr<plat::IEvent> start = Platform().CreateEvent(false, false);
+  const plat::AudioNotify notify[] = {{0, start.get()}};
+  ASSERT_TRUE(b->SetNotifications(notify, 1));
+  uint32_t seenAt = 0;
+  plat::Thread late;
+  ASSERT_TRUE(late.Start(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        start->Wait(plat::kInfinite);
+        seenAt = Platform().Now();
+      },
+      1 << 20));
+  const uint32_t t0 = Platform().Now();
+  b->Play(false);
+  Platform().Advance(50);
+  late.Join();
+  EXPECT_EQ(seenAt, t0 + 5);
+  EXPECT_EQ(Device().StalledSettles(), 0);
+}
+
 TEST_F(HeadlessAudioTest, WokenThreadsThatSleepOrEndNeverHoldTheClock) {
   std::unique_ptr<plat::IAudioBuffer> b[2];
   std::unique_ptr<plat::IEvent> stop[2];
