@@ -15,6 +15,7 @@ struct Screen {
 
 Screen g_Screens[kMaxScreens];
 std::atomic<const TileRegion*> g_pActive{nullptr};
+std::atomic<const TileRegion*> g_pBaseActive{nullptr};
 TileRegion g_FrontDamage;
 uint64_t g_nBehindWrites = 0;
 uint64_t g_nScreenWrites = 0;
@@ -40,6 +41,8 @@ void ForgetScreenPixels() {
 
 void SetScreenScissor(const TileRegion* region) { g_pActive.store(region, std::memory_order_relaxed); }
 
+void SetBaseScissor(const TileRegion* region) { g_pBaseActive.store(region, std::memory_order_relaxed); }
+
 void TakeFrontDamage(TileRegion* into) {
   if (g_FrontDamage.Empty()) return;
   for (const ScreenRect& r : g_FrontDamage.Rects()) into->Add(r.x, r.y, r.w, r.h);
@@ -47,6 +50,8 @@ void TakeFrontDamage(TileRegion* into) {
 }
 
 void ForgetFrontDamage() { g_FrontDamage.Clear(); }
+
+bool FrontDamageTouches(int x, int y, int w, int h) { return g_FrontDamage.Touches(x, y, w, h); }
 
 uint64_t BehindWrites() { return g_nBehindWrites; }
 
@@ -74,7 +79,12 @@ Target FindScreen(const uint8_t* origin, ptrdiff_t stride) {
   return Target{};
 }
 
-const TileRegion* Active() { return g_pActive.load(std::memory_order_relaxed); }
+const TileRegion* Active(const Target& target) {
+  const TileRegion* active = g_pActive.load(std::memory_order_relaxed);
+  if (!active || target.role != static_cast<int>(ScreenRole::kBase)) return active;
+  const TileRegion* base = g_pBaseActive.load(std::memory_order_relaxed);
+  return base ? base : active;
+}
 
 void NoteWrite(const Target& target, int x, int y, int w, int h) {
   ++g_nScreenWrites;

@@ -11,17 +11,23 @@
 
 #include "graphics/picture/tile_region.h"
 
-enum class ScreenRole { kFront, kBehind };
+// The base screen, on which the normal sprites are composed, is a screen
+// behind the front that a redraw may hold to a region of its own.
+enum class ScreenRole { kFront, kBehind, kBase };
 
 void RegisterScreenPixels(const uint8_t* bits, ScreenRole role);
 void ForgetScreenPixels();
 
 // The region drawing on the screens is held to; null for none.
 void SetScreenScissor(const TileRegion* region);
+// While set, drawing on the base screen is held to this region instead.
+void SetBaseScissor(const TileRegion* region);
 // What was drawn on the front screen outside a redraw since the last call,
 // added to `into`; then forgotten.
 void TakeFrontDamage(TileRegion* into);
 void ForgetFrontDamage();
+// Whether the front damage kept so far touches the rectangle.
+bool FrontDamageTouches(int x, int y, int w, int h);
 // Drawings on the other screens outside a redraw so far.
 uint64_t BehindWrites();
 // For a writer that passes the primitives by: the screens changed whole.
@@ -38,7 +44,7 @@ struct Target {
   int ox = 0, oy = 0;  // where the picture's origin lies on the screen
 };
 Target FindScreen(const uint8_t* origin, ptrdiff_t stride);
-const TileRegion* Active();
+const TileRegion* Active(const Target& target);
 void NoteWrite(const Target& target, int x, int y, int w, int h);
 void NoteHeldWrite();
 
@@ -46,7 +52,8 @@ void NoteHeldWrite();
 
 // True when a primitive writing on that picture now goes in pieces.
 inline bool ScreenScissorHolds(const uint8_t* origin, ptrdiff_t stride) {
-  return scissor_detail::FindScreen(origin, stride).held && scissor_detail::Active() != nullptr;
+  const scissor_detail::Target t = scissor_detail::FindScreen(origin, stride);
+  return t.held && scissor_detail::Active(t) != nullptr;
 }
 
 // A primitive about to write the w x h rectangle at (x, y) of the picture
@@ -58,7 +65,7 @@ template <typename Part>
 void ForEachScissoredPart(const uint8_t* origin, ptrdiff_t stride, int x, int y, int w, int h, Part&& part) {
   if (w <= 0 || h <= 0) return;
   const scissor_detail::Target t = scissor_detail::FindScreen(origin, stride);
-  const TileRegion* region = t.held ? scissor_detail::Active() : nullptr;
+  const TileRegion* region = t.held ? scissor_detail::Active(t) : nullptr;
   if (!region) {
     if (t.role >= 0) scissor_detail::NoteWrite(t, x, y, w, h);
     part(x, y, w, h);

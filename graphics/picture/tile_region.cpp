@@ -5,16 +5,40 @@
 
 namespace {
 
-// Tiles [first, last) of a row as bits.
+// The bits of tiles [first, last) of a row that fall in word `word`.
+uint64_t RunBits(int word, int first, int last) {
+  const int lo = std::max(first - word * 64, 0), hi = std::min(last - word * 64, 64);
+  return hi - lo == 64 ? ~uint64_t{0} : ((uint64_t{1} << (hi - lo)) - 1) << lo;
+}
+
 void SetRun(uint64_t* words, int first, int last) {
-  for (int word = first / 64; word <= (last - 1) / 64; ++word) {
-    const int lo = std::max(first - word * 64, 0), hi = std::min(last - word * 64, 64);
-    const uint64_t ones = hi - lo == 64 ? ~uint64_t{0} : ((uint64_t{1} << (hi - lo)) - 1) << lo;
-    words[word] |= ones;
-  }
+  for (int word = first / 64; word <= (last - 1) / 64; ++word) words[word] |= RunBits(word, first, last);
 }
 
 bool TileSet(const uint64_t* words, int column) { return (words[column / 64] >> (column % 64)) & 1; }
+
+bool AnyInRun(const uint64_t* words, int first, int last) {
+  for (int word = first / 64; word <= (last - 1) / 64; ++word)
+    if (words[word] & RunBits(word, first, last)) return true;
+  return false;
+}
+
+struct TileSpan {
+  int first, last, top, bottom;  // columns [first, last), rows [top, bottom)
+};
+
+// The tiles a rectangle touches, cut to the screen; false for none.
+bool SpanOf(int x, int y, int w, int h, TileSpan* span) {
+  constexpr int kTile = TileRegion::kTile;
+  if (w <= 0 || h <= 0) return false;
+  const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+  const int64_t right = std::min<int64_t>(int64_t{x} + w, TileRegion::kColumns * kTile);
+  const int64_t bottom = std::min<int64_t>(int64_t{y} + h, TileRegion::kRows * kTile);
+  if (left >= right || top >= bottom) return false;
+  *span = TileSpan{static_cast<int>(left / kTile), static_cast<int>((right + kTile - 1) / kTile),
+                   static_cast<int>(top / kTile), static_cast<int>((bottom + kTile - 1) / kTile)};
+  return true;
+}
 
 }  // namespace
 
@@ -26,14 +50,18 @@ void TileRegion::Clear() {
 }
 
 void TileRegion::Add(int x, int y, int w, int h) {
-  if (w <= 0 || h <= 0) return;
-  const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
-  const int64_t right = std::min<int64_t>(int64_t{x} + w, kColumns * kTile);
-  const int64_t bottom = std::min<int64_t>(int64_t{y} + h, kRows * kTile);
-  if (left >= right || top >= bottom) return;
-  const int first = static_cast<int>(left / kTile), last = static_cast<int>((right + kTile - 1) / kTile);
-  for (int row = static_cast<int>(top / kTile); row < (bottom + kTile - 1) / kTile; ++row) SetRun(m_Bits[row], first, last);
+  TileSpan span;
+  if (!SpanOf(x, y, w, h, &span)) return;
+  for (int row = span.top; row < span.bottom; ++row) SetRun(m_Bits[row], span.first, span.last);
   m_bBuilt = false;
+}
+
+bool TileRegion::Touches(int x, int y, int w, int h) const {
+  TileSpan span;
+  if (!SpanOf(x, y, w, h, &span)) return false;
+  for (int row = span.top; row < span.bottom; ++row)
+    if (AnyInRun(m_Bits[row], span.first, span.last)) return true;
+  return false;
 }
 
 void TileRegion::AddAll() { Add(0, 0, kColumns * kTile, kRows * kTile); }

@@ -20,6 +20,8 @@ class TileRegion {
   // size is safe.
   void Add(int x, int y, int w, int h);
   void AddAll();
+  // Whether any tile the rectangle touches is in the region.
+  bool Touches(int x, int y, int w, int h) const;
   bool Empty() const { return Tiles() == 0; }
   int Tiles() const;
   // Runs of tiles in a row, rows of equal runs merged downward.

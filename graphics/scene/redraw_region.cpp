@@ -28,7 +28,12 @@ struct Baseline {
 
 Baseline g_Last;
 TileRegion g_Region;
+// Held redraws leave the base screen as the last one left it but where the
+// animated normal sprites draw: the particles and the front's damage lie
+// on the screens above it.
+TileRegion g_BaseRegion;
 bool g_bHeld = false;
+uint64_t g_nTickSerial = 0;
 // Where this tick's redraw draws the particles, when the layer can tell.
 bool g_bParticlesKnown = false;
 std::vector<int> g_NextParticles;
@@ -67,8 +72,8 @@ void AddRects(const std::vector<int>& rects) {
 }
 
 // Where an animated record may draw: its frame, or each layer of a layered one.
-void AddAnimatedExtent(const CSprite& s) {
-  if (s.m_nFormat == 1 || s.m_nFormat == 3) return g_Region.Add(s.m_nX, s.m_nY, s.m_nWidth, s.m_nHeight);
+void AddAnimatedExtent(const CSprite& s, TileRegion* into) {
+  if (s.m_nFormat == 1 || s.m_nFormat == 3) return into->Add(s.m_nX, s.m_nY, s.m_nWidth, s.m_nHeight);
   if (s.m_nFormat != 2 || !s.m_ppLayers) return;
   for (int l = 0; l < s.m_nSeqCount; ++l) {
     const AbmLayerState& layer = s.m_ppLayers[l];
@@ -76,17 +81,19 @@ void AddAnimatedExtent(const CSprite& s) {
     const int64_t x = l == 0 ? s.m_nX : int64_t{s.m_nX} + layer.m_nX;
     const int64_t y = l == 0 ? s.m_nY : int64_t{s.m_nY} + layer.m_nY;
     if (x > INT32_MAX || y > INT32_MAX || x < INT32_MIN || y < INT32_MIN || h > INT32_MAX) continue;
-    g_Region.Add(static_cast<int>(x), static_cast<int>(y), layer.m_nW, static_cast<int>(h));
+    into->Add(static_cast<int>(x), static_cast<int>(y), layer.m_nW, static_cast<int>(h));
   }
 }
 
-// The records the animated redraw draws that move.
-void AddAnimatedSprites() {
+// The records the animated redraw draws that move; those of the normal
+// class, which are composed on the base screen, go to `base` as well.
+void AddAnimatedSprites(TileRegion* base) {
   const bool windowShown = SceneWindowShown();
   for (int i = 0; i < g_nSpriteCount; ++i) {
     const CSprite* s = SceneSprite(i);
     if (!InUse(s) || IsStillFormat(s->m_nFormat)) continue;
-    if (i == 0 || s->m_nClass == 0 || (IsSystemClass(s->m_nClass) && windowShown)) AddAnimatedExtent(*s);
+    if (i == 0 || s->m_nClass == 0 || (IsSystemClass(s->m_nClass) && windowShown)) AddAnimatedExtent(*s, &g_Region);
+    if (s->m_nClass == 0) AddAnimatedExtent(*s, base);
   }
 }
 
@@ -113,6 +120,7 @@ bool Holdable(bool animated) {
 }  // namespace
 
 void BeginTickRedraw(bool animated) {
+  ++g_nTickSerial;
   g_bHeld = false;
   g_Region.Clear();
   TakeFrontDamage(&g_Region);
@@ -120,14 +128,17 @@ void BeginTickRedraw(bool animated) {
   if (!g_bParticlesKnown || !Holdable(animated)) return;
   AddRects(g_Last.particles);
   AddRects(g_NextParticles);
-  if (animated) AddAnimatedSprites();
+  g_BaseRegion.Clear();
+  if (animated) AddAnimatedSprites(&g_BaseRegion);
   if (g_Region.Tiles() > kMostHeldTiles) return;
   g_bHeld = true;
   SetScreenScissor(&g_Region);
+  SetBaseScissor(&g_BaseRegion);
 }
 
 void EndTickRedraw() {
   SetScreenScissor(nullptr);
+  SetBaseScissor(nullptr);
   // Particles drawn where nothing told: the next redraw cannot know what to clear.
   if (!PlainTick() || !g_bParticlesKnown || !SceneDigest(&g_Last.state)) return ForgetTickRedraw();
   // What a whole redraw drew on the front screen is where the next one starts from.
@@ -143,5 +154,11 @@ void ForgetTickRedraw() {
 }
 
 bool TickRedrawKnowsTheScreens() { return g_bHoldTickRedraw && g_Last.valid; }
+
+uint64_t TickRedrawSerial() { return g_nTickSerial; }
+
+bool TickLeftTheScreensAt(int x, int y, int w, int h) {
+  return TickRedrawKnowsTheScreens() && BehindWrites() == g_Last.behindWrites && !FrontDamageTouches(x, y, w, h);
+}
 
 const TileRegion* HeldTickRegion() { return g_bHeld ? &g_Region : nullptr; }

@@ -22,6 +22,12 @@ void ForgetTickRedraw();
 // True while the last tick's redraw is where the next one may start from:
 // since it, no script line, effect or screen drew outside the primitives.
 bool TickRedrawKnowsTheScreens();
+// Counts the ticks' redraws: what a tick's redraw drew carries its number.
+uint64_t TickRedrawSerial();
+// True while the screens hold, in the rectangle, just what the last tick's
+// redraw left there, which is what a whole redraw would leave: no screen
+// behind the front was drawn on since, nor the front there.
+bool TickLeftTheScreensAt(int x, int y, int w, int h);
 // The region the last tick's redraw was held to; null when it was whole.
 const TileRegion* HeldTickRegion();
 

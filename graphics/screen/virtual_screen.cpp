@@ -115,8 +115,8 @@ void VsCreateAll(HWND hwnd) {
   g_pVsClean = CreateInto(&g_pVsCleanBits);
   g_pVsFront = CreateInto(&g_pVsFrontBits);
   RegisterScreenPixels(g_pVsFrontBits, ScreenRole::kFront);
-  for (const uint8_t* behind : {g_pVsBaseBits, g_pVsSceneBits, g_pVsCleanBits})
-    RegisterScreenPixels(behind, ScreenRole::kBehind);
+  RegisterScreenPixels(g_pVsBaseBits, ScreenRole::kBase);
+  for (const uint8_t* behind : {g_pVsSceneBits, g_pVsCleanBits}) RegisterScreenPixels(behind, ScreenRole::kBehind);
   VsBindBuffers(g_pVsFront, g_pVsScene, hwnd);
   g_pVsPresent = g_pVsFront;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+struct CButton;
 struct CMsgWindow;
 
 // Hit tests of windows, choices and wait buttons count the right and bottom
@@ -22,6 +23,10 @@ int MsgClickWindowButton(int act, int pressOnly);
 // Every window button in its resting or hover look, with the tooltip of the
 // one under the cursor.
 void MsgHoverWindowButtons(CMsgWindow* window);
+// The window's drawing put every button on the front screen in the look of
+// `pointed` (null: none): a hover pass right after a tick's redraw that did so
+// has nothing to draw.
+void NoteWindowButtonsDrawn(const CMsgWindow* window, const CButton* pointed);
 
 // The highlighted choice picked when the cursor lies in its box.
 void MsgSelectChoice(CMsgWindow* window);

@@ -126,11 +126,14 @@ int MsgClickWindowButton(int act, int pressOnly) {
 
 namespace {
 
-// What the last hover pass drew from: while none of it changed and no screen
-// was written since, drawing again would give every pixel as it is.
+// What the buttons were last drawn from, by a hover pass or by the window's
+// drawing in a tick's redraw: while none of it changed and the screens are
+// as that left them, drawing again would give every pixel as it is.
 struct HoverDrawn {
   bool valid = false;
-  uint64_t screenWrites = 0;
+  bool inTick = false;      // by the window's drawing; tick is the redraw's number
+  uint64_t tick = 0;
+  uint64_t screenWrites = 0;  // after a hover pass
   uint64_t state = 0;
 };
 HoverDrawn g_LastHover;
@@ -145,6 +148,20 @@ uint64_t HoverDigest(const CMsgWindow* window, const CButton* pointed) {
     d.Bytes(b, sizeof(CButton));
   }
   return d.h;
+}
+
+// The buttons and their tooltips as the last tick's redraw left them.
+bool TickLeftTheButtons(const CMsgWindow* window) {
+  for (const CButton* b = window->m_pButtons; b; b = NextButton(b)) {
+    if (b->m_pTooltip) {
+      const RECT r = TooltipRect(window, *b->m_pTooltip);
+      if (!TickLeftTheScreensAt(r.left, r.top, r.right - r.left, r.bottom - r.top)) return false;
+    }
+    if (b->m_nCel != kButtonHidden &&
+        !TickLeftTheScreensAt(window->m_nX + b->m_nX, window->m_nY + b->m_nY, b->m_nWidth, CelHeight(*b)))
+      return false;
+  }
+  return true;
 }
 
 void DrawHover(CMsgWindow* window, CButton* pointed) {
@@ -167,9 +184,14 @@ void DrawHover(CMsgWindow* window, CButton* pointed) {
 // just as the last one did, over screens nothing wrote since, draws nothing.
 void MsgHoverWindowButtons(CMsgWindow* window) {
   CButton* pointed = ButtonUnderCursor(window, true);
-  if (g_LastHover.valid && TickRedrawKnowsTheScreens() && ScreenWrites() == g_LastHover.screenWrites &&
-      HoverDigest(window, pointed) == g_LastHover.state)
-    return;
+  if (g_LastHover.valid && TickRedrawKnowsTheScreens() && HoverDigest(window, pointed) == g_LastHover.state) {
+    if (!g_LastHover.inTick && ScreenWrites() == g_LastHover.screenWrites) return;
+    if (g_LastHover.inTick && g_LastHover.tick == TickRedrawSerial() && TickLeftTheButtons(window)) return;
+  }
   DrawHover(window, pointed);
-  g_LastHover = HoverDrawn{true, ScreenWrites(), HoverDigest(window, pointed)};
+  g_LastHover = HoverDrawn{true, false, 0, ScreenWrites(), HoverDigest(window, pointed)};
+}
+
+void NoteWindowButtonsDrawn(const CMsgWindow* window, const CButton* pointed) {
+  g_LastHover = HoverDrawn{true, true, TickRedrawSerial(), 0, HoverDigest(window, pointed)};
 }

@@ -65,6 +65,7 @@ void DrawWindowButtons(const CMsgWindow* window, int destination) {
     CSprite* tip = pointed->m_pTooltip;
     DrawSprite(tip, window->m_nX + tip->m_nX, window->m_nY + tip->m_nY, dst, 0, tip->m_nLastCel, 255, 0, 0);
   }
+  if (destination == kScreenFront) NoteWindowButtonsDrawn(window, pointed);
 }
 
 }  // namespace

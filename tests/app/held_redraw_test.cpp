@@ -253,7 +253,7 @@ class HeldRedrawTest : public AppTest, public ::testing::WithParamInterface<Page
     Frames f;
     std::vector<uint32_t> last;
     uint64_t taken = UINT64_MAX;
-    Platform().OnPresent([&] {
+    auto take = [&] {
       // A frame taken at the same serial is the last one taken.
       if (Platform().FrameSerial() == taken) return;
       taken = Platform().FrameSerial();
@@ -265,13 +265,17 @@ class HeldRedrawTest : public AppTest, public ::testing::WithParamInterface<Page
       f.digests.push_back(d.h);
       if (HeldTickRegion()) ++f.held;
       last = std::move(frame);
-    });
+    };
+    // A present samples the frame the one before it left; the last one is
+    // taken at the end.
+    Platform().OnPresent(take);
     const uint32_t start = Platform().Now();
     Schedule(page.inputs, start);
     Platform().At(start + page.runMs, [this] { Platform().Close(); });
     Platform().ExpectBox(IDOK);
     f.ended = QelMain() == 0;
     Platform().OnPresent(nullptr);
+    take();
     return f;
   }
 };

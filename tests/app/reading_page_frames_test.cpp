@@ -46,7 +46,7 @@ class ReadingPageFramesTest : public AppTest {
   };
 
   // Runs the page for three virtual seconds after it is shown, then closes;
-  // every presented frame unlike the one before counts.
+  // every presented frame unlike the one before counts, the last one too.
   Digest Run() {
     Digest d;
     std::vector<uint32_t> last;
@@ -76,6 +76,7 @@ class ReadingPageFramesTest : public AppTest {
     Platform().ExpectBox(IDOK);
     EXPECT_EQ(QelMain(), 0);
     Platform().OnPresent(nullptr);
+    take();  // what the last present left
     return d;
   }
 };

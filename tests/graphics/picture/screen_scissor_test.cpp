@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -84,6 +85,17 @@ TEST(TileRegion, ManyScatteredRectanglesComeOutInOrderWithoutOverlap) {
     covered += c;
   }
   EXPECT_EQ(covered, region.Tiles() * TileRegion::kTile * TileRegion::kTile);
+  // A rectangle touches the region when a pixel of a tile it touches is covered.
+  for (int i = 0; i < 300; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int x = static_cast<int>(seed % 1100) - 40, y = static_cast<int>((seed >> 11) % 680) - 40;
+    const int w = static_cast<int>((seed >> 3) % 30) - 2, h = static_cast<int>((seed >> 7) % 30) - 2;
+    constexpr int t = TileRegion::kTile;
+    bool touched = false;
+    for (int ty = std::max(y, 0) / t * t; w > 0 && h > 0 && ty < std::min(y + h, kH); ty += t)
+      for (int tx = std::max(x, 0) / t * t; tx < std::min(x + w, kW); tx += t) touched = touched || cover[ty * kW + tx];
+    EXPECT_EQ(region.Touches(x, y, w, h), touched) << x << "," << y << " " << w << "x" << h;
+  }
   region.AddAll();
   ASSERT_EQ(region.Rects().size(), 1u);
   EXPECT_EQ(region.Tiles(), TileRegion::kColumns * TileRegion::kRows);
@@ -95,6 +107,7 @@ class ScissorTest : public ::testing::Test {
   void SetUp() override { ForgetScreenPixels(); }
   void TearDown() override {
     SetScreenScissor(nullptr);
+    SetBaseScissor(nullptr);
     ForgetScreenPixels();
   }
 };
@@ -204,6 +217,31 @@ TEST_F(ScissorTest, EveryPrimitiveDrawsOnlyInsideTheRegionAsItDrawsWhole) {
       }
     EXPECT_GT(changedInside, 0);
   }
+}
+
+// While a redraw holds the base screen to a region of its own, drawing on
+// it keeps to that region and drawing on the other screens to theirs.
+TEST_F(ScissorTest, TheBaseScreenKeepsToItsOwnRegion) {
+  TestPicture base(kW, kH, 1), front(kW, kH, 2);
+  RegisterScreenPixels(base.Px(0, 0), ScreenRole::kBase);
+  RegisterScreenPixels(front.Px(0, 0), ScreenRole::kFront);
+  TileRegion region, baseRegion;
+  region.Add(0, 0, 64, 64);
+  baseRegion.Add(32, 32, 8, 8);
+  SetScreenScissor(&region);
+  SetBaseScissor(&baseRegion);
+  TestPicture baseBefore(kW, kH, 1), frontBefore(kW, kH, 2);
+  FillRectBuf(base.Buf(), 0, 0, kW, kH, 0x123456);
+  FillRectBuf(front.Buf(), 0, 0, kW, kH, 0x123456);
+  SetBaseScissor(nullptr);
+  SetScreenScissor(nullptr);
+  const uint8_t filled[4] = {0x12, 0x34, 0x56, 0};  // blue, green, red
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const bool inBase = x >= 32 && x < 40 && y >= 32 && y < 40, inRegion = x < 64 && y < 64;
+      EXPECT_EQ(std::memcmp(base.Px(x, y), inBase ? filled : baseBefore.Px(x, y), 4), 0) << x << "," << y;
+      EXPECT_EQ(std::memcmp(front.Px(x, y), inRegion ? filled : frontBefore.Px(x, y), 4), 0) << x << "," << y;
+    }
 }
 
 TEST_F(ScissorTest, DrawingOutsideARedrawIsRecordedByScreen) {
