@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/picture_rows.h"
 
 namespace plat {
 
@@ -121,14 +122,9 @@ void HeadlessPlatform::UploadRect(const void* pixels, int pitch, const RECT& des
   if (pixels == nullptr || !ClipToPicture(&r)) return;
   const auto* src = static_cast<const uint8_t*>(pixels) +
                     static_cast<ptrdiff_t>(r.top - dest.top) * pitch + (r.left - dest.left) * 4;
-  const size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
   std::lock_guard<std::mutex> lock(m_DisplayMutex);
-  for (int y = r.top; y < r.bottom; ++y, src += pitch) {
-    uint32_t* row = &m_Picture[static_cast<size_t>(y) * kPictureWidth + r.left];
-    if (std::memcmp(row, src, bytes) == 0) continue;
-    std::memcpy(row, src, bytes);
-    m_bFrameStale = true;
-  }
+  const ChangedRows changed = CopyChangedRows(m_Picture.data(), src, pitch, r);
+  if (changed.top < changed.bottom) m_bFrameStale = true;
 }
 
 void HeadlessPlatform::UploadOverlay(const void* pixels, int pitch) {

@@ -1,7 +1,8 @@
 #include "platform/sdl/picture_frame.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "platform/picture_rows.h"
 
 namespace plat {
 
@@ -14,19 +15,9 @@ void PictureFrame::Upload(const void* pixels, int pitch, const RECT& dest) {
   if (pixels == nullptr || r.left >= r.right || r.top >= r.bottom) return;
   const auto* src = static_cast<const uint8_t*>(pixels) +
                     static_cast<ptrdiff_t>(r.top - dest.top) * pitch + (r.left - dest.left) * 4;
-  size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
   std::lock_guard<std::mutex> lock(m_Mutex);
-  // Rows that bring what the picture holds already change nothing on the
-  // window (a button drawn again as it was): only the others count.
-  int first = r.bottom, last = r.top;
-  for (int y = r.top; y < r.bottom; ++y, src += pitch) {
-    uint32_t* row = &m_Pixels[static_cast<size_t>(y) * kPictureWidth + r.left];
-    if (std::memcmp(row, src, bytes) == 0) continue;
-    std::memcpy(row, src, bytes);
-    first = std::min(first, y);
-    last = y + 1;
-  }
-  if (first < last) m_Changed.Add(RECT{r.left, first, r.right, last});
+  const ChangedRows changed = CopyChangedRows(m_Pixels.data(), src, pitch, r);
+  if (changed.top < changed.bottom) m_Changed.Add(RECT{r.left, changed.top, r.right, changed.bottom});
   m_bPending = true;
 }
 

@@ -22,6 +22,7 @@
 #include "graphics/scene/redraw_region.h"
 #include "tests/app/app_test_fixture.h"
 #include "tests/app/page_pictures.h"
+#include "tests/app/presented_frames.h"
 #include "tools/imgwrite/image_writer.h"
 
 namespace {
@@ -251,31 +252,18 @@ class HeldRedrawTest : public AppTest, public ::testing::WithParamInterface<Page
   Frames RunHere(const Page& page, bool hold) {
     g_bHoldTickRedraw = hold ? 1 : 0;
     Frames f;
-    std::vector<uint32_t> last;
-    uint64_t taken = UINT64_MAX;
-    auto take = [&] {
-      // A frame taken at the same serial is the last one taken.
-      if (Platform().FrameSerial() == taken) return;
-      taken = Platform().FrameSerial();
-      int w = 0, h = 0;
-      std::vector<uint32_t> frame = Platform().CapturedFrame(&w, &h);
-      if (frame.empty() || frame == last) return;
+    PresentedFrames frames(Platform(), [&f](const std::vector<uint32_t>& frame) {
       StateDigest d;
       d.Bytes(frame.data(), frame.size() * sizeof frame[0]);
       f.digests.push_back(d.h);
       if (HeldTickRegion()) ++f.held;
-      last = std::move(frame);
-    };
-    // A present samples the frame the one before it left; the last one is
-    // taken at the end.
-    Platform().OnPresent(take);
+    });
     const uint32_t start = Platform().Now();
     Schedule(page.inputs, start);
     Platform().At(start + page.runMs, [this] { Platform().Close(); });
     Platform().ExpectBox(IDOK);
     f.ended = QelMain() == 0;
-    Platform().OnPresent(nullptr);
-    take();
+    frames.Finish();
     return f;
   }
 };

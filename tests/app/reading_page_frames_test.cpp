@@ -13,6 +13,7 @@
 #include "app/app_base.h"
 #include "tests/app/app_test_fixture.h"
 #include "tests/app/page_pictures.h"
+#include "tests/app/presented_frames.h"
 #include "tools/imgwrite/image_writer.h"
 
 namespace {
@@ -49,15 +50,7 @@ class ReadingPageFramesTest : public AppTest {
   // every presented frame unlike the one before counts, the last one too.
   Digest Run() {
     Digest d;
-    std::vector<uint32_t> last;
-    uint64_t taken = UINT64_MAX;
-    auto take = [&] {
-      // A frame taken at the same serial is the last one taken.
-      if (Platform().FrameSerial() == taken) return;
-      taken = Platform().FrameSerial();
-      int w = 0, h = 0;
-      std::vector<uint32_t> frame = Platform().CapturedFrame(&w, &h);
-      if (frame.empty() || frame == last) return;
+    PresentedFrames frames(Platform(), [&d](const std::vector<uint32_t>& frame) {
       // Summed in a local over a plain pointer: this loop runs over every
       // pixel of every frame, and the sanitizers check each access to memory
       // that others can reach.
@@ -67,16 +60,12 @@ class ReadingPageFramesTest : public AppTest {
         for (int i = 0; i < 4; ++i) hash = (hash ^ ((px[at] >> (8 * i)) & 0xFF)) * 1099511628211ull;
       d.hash = hash;
       ++d.frames;
-      last = std::move(frame);
-    };
-    // A present samples the frame the one before it left.
-    Platform().OnPresent(take);
+    });
     const uint32_t start = Platform().Now();
     Platform().At(start + 3000, [this] { Platform().Close(); });
     Platform().ExpectBox(IDOK);
     EXPECT_EQ(QelMain(), 0);
-    Platform().OnPresent(nullptr);
-    take();  // what the last present left
+    frames.Finish();
     return d;
   }
 };
