@@ -213,8 +213,10 @@ void Return() {
   CVarNode** stack = &g_ScriptRoot.m_pStack;
   CVarNode* frame = NewestFrame(*stack, "jsb", "gsb");
   if (!frame) {
-    ShowScriptErrorF(kCaptionDebug,
-                     u8"^gsb / ^jsb のない ^ret が発行されました。\n        スクリプトの実行を終了します。");
+    // The stand-in's return only ends the script: its author has been told why.
+    if (!ScriptIsStandIn())
+      ShowScriptErrorF(kCaptionDebug,
+                       u8"^gsb / ^jsb のない ^ret が発行されました。\n        スクリプトの実行を終了します。");
     return EndScript();
   }
   EndAllMacroCalls();

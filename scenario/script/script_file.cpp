@@ -42,6 +42,8 @@ CVarNode* s_pMacroOrigin = nullptr;
 // long file need not walk it. Whatever frees or replaces the list resets it.
 std::vector<CVarNode*> s_LineIndex;
 
+bool s_bStandIn = false;
+
 // The logical-line buffer shared by the loader and the macro reader.
 char s_szLine[kScriptLineSize];
 
@@ -194,6 +196,7 @@ void ReadLines(const char* text, const char* file, CVarNode* const* vars, Script
 void ReadFallback(const char* file, ScriptImage* image) {
   std::strcpy(g_pPackedBuf, kFallbackScript);
   ReadLines(g_pPackedBuf, file, nullptr, image);
+  image->bStandIn = true;
 }
 
 // The refusals are shown and the new macros defined, as the file was read.
@@ -221,11 +224,14 @@ void ScriptImage::Free() {
   VarListFree(&pMacros);
   lineIndex.clear();
   refusals.clear();
+  bStandIn = false;
 }
 
 CVarNode* ScriptImage::Line(int n) const {
   return n > 0 && size_t(n) < lineIndex.size() ? lineIndex[size_t(n)] : nullptr;
 }
+
+bool ScriptIsStandIn() { return s_bStandIn; }
 
 CVarNode* FileLine(int n) {
   return n > 0 && size_t(n) < s_LineIndex.size() ? s_LineIndex[size_t(n)] : nullptr;
@@ -272,6 +278,8 @@ void UseScriptImage(ScriptImage* image, const char* label) {
   s_LineIndex.swap(image->lineIndex);
   image->pLines = image->pLabels = nullptr;
   image->lineIndex.clear();
+  s_bStandIn = image->bStandIn;
+  image->bStandIn = false;
   CVarNode* target = FindLabel(&g_pLabelList, label);
   const int line = target ? VarInt(target) : 0;
   CVarNode* node = FileLine(line);
@@ -313,6 +321,7 @@ void FreeScriptData() {
   VarListFree(&g_pSubLabelList);
   VarListFree(&g_pMacroList);
   VarListFree(&s_pMacroOrigin);
+  s_bStandIn = false;
   std::free(g_pPackedBuf);
   g_pPackedBuf = nullptr;
 }

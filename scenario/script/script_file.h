@@ -56,6 +56,7 @@ struct ScriptImage {
   std::vector<CVarNode*> lineIndex;
   CVarNode* pMacros = nullptr;  // '*' nodes: macros new to the run, their lines "1", "2", ...
   std::vector<Refusal> refusals;
+  bool bStandIn = false;  // the stand-in for a script that could not be used
 };
 
 // Reads the script `name` (cut to 15 characters) into *image; a macro named
@@ -66,6 +67,10 @@ bool ReadScriptImage(const char* name, CVarNode* const* vars, ScriptImage* image
 // shown and the new macros defined first, and places the root context on
 // `label`, which the image holds. The image is left empty.
 void UseScriptImage(ScriptImage* image, const char* label);
+
+// True while the script in place is the stand-in that only returns: the
+// author has already been told that the script could not be used.
+bool ScriptIsStandIn();
 
 // The label `name` of `labels` (g_pLabelList or g_pSubLabelList), looked up
 // cut to its field as the list stores it; null when missing.

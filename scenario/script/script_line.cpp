@@ -117,14 +117,10 @@ void RefuseByte(const char** p, LineOut* out) {
 
 void BadName() { ShowScriptError(SjisText(u8"名前表示指定が不正です。"), kCaptionDebug); }
 
-// Copies the bytes of a name that follows an escape, up to a double-byte
-// character, another escape, a speaker name, or the line end.
+// Copies the bytes of a name that follows an escape (EscapeNameEnd).
 void CopyEscapeName(const char** p, LineOut* out, bool keepBlanks) {
-  while (**p && !IsSjisLeadByte(**p) && **p != '\\' && **p != '@' && **p != '[' && !IsLineEnd(*p)) {
-    if (keepBlanks || !IsBlank(**p))
-      out->Put(*p, 1);
-    ++*p;
-  }
+  for (const char* end = EscapeNameEnd(*p); *p < end; ++*p)
+    if (keepBlanks || !IsBlank(**p)) out->Put(*p, 1);
 }
 
 // After the escape prefix at *p. False when the text must end here.
@@ -175,22 +171,30 @@ bool ReadSpeakerName(const char** p, LineOut* out) {
   out->Char(p);
   SkipBlanks(p);
   if (**p == '#' || IsLineEnd(*p)) {
-    // The name alone on its line: the message goes on with the next one.
+    // The name alone on its line: the message goes on with the next line
+    // when that holds text; any other line is left whole for the next read.
     SkipLine(p);
+    const char* next = *p;
+    SkipBlanks(&next);
+    return IsSjisLeadByte(*next) || *next == '@' || *next == '\\';
   } else if (**p && !IsSjisLeadByte(**p)) {
     BadName();
   }
   return true;
 }
 
+// The escapes after which the interpreter drops the rest of the line.
+bool EndsMessage(char e) { return e == 'f' || e == 'F' || e == 'i' || e == 'I'; }
+
 void ReadText(const char** p, LineOut* out) {
   bool named = false;
+  bool ended = false;  // a page end or an end without prompt: no line may join
   while (**p) {
     char c = **p;
     if (IsLineEnd(*p)) {
       *p += 2;
       // A speaker name joins the lines of its message in every mode.
-      bool join = named || g_nTextMode != 2;
+      bool join = (named || g_nTextMode != 2) && !ended;
       if (!join || !(IsSjisLeadByte(**p) || **p == '@')) return;
       out->Put("\\n", 2);
     } else if (IsBlank(c)) {
@@ -204,6 +208,7 @@ void ReadText(const char** p, LineOut* out) {
       if (!ReadSpeakerName(p, out)) return;
       named = true;
     } else if (c == '\\' || c == '@') {
+      if (EndsMessage((*p)[1])) ended = true;
       if (!ReadEscape(p, out)) return;
     } else {
       RefuseByte(p, out);

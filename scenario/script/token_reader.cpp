@@ -66,6 +66,20 @@ void FetchToken(const char** p, char* out) {
   writer.Finish();
 }
 
+const char* EscapeNameEnd(const char* p) {
+  while (*p && !IsSjisLeadByte(*p) && *p != '\\' && *p != '@' && *p != '[' && !(p[0] == '\r' && p[1] == '\n'))
+    ++p;
+  return p;
+}
+
+void FetchEscapeName(const char** p, char* out) {
+  BoundedWriter writer(out, kTokenBufSize - 1, u8"トークン取得エラー");
+  const char* end = EscapeNameEnd(*p);
+  for (const char* s = *p; s < end; ++s) writer.Put(s, 1);  // single bytes only
+  *p = end;
+  writer.Finish();
+}
+
 void FetchOperator(const char** p, char* out) {
   const char* s = *p;
   size_t n = 0;

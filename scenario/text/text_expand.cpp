@@ -19,10 +19,14 @@ struct Expansion {
   std::string speaker;
 };
 
-// The string variable named after an escape's letter, at p.
-const char* VariableText(const char** p, CVarNode* const* vars) {
+// The string variable named at p: after an escape's letter by the message
+// rule, inside a speaker name as a token.
+const char* VariableText(const char** p, CVarNode* const* vars, bool inName = false) {
   char name[kTokenBufSize];
-  FetchToken(p, name);
+  if (inName)
+    FetchToken(p, name);
+  else
+    FetchEscapeName(p, name);
   CVarNode* var = VarListFind(vars, name);
   return var && var->m_nType == VT_STRING ? VarText(var) : "";
 }
@@ -34,7 +38,7 @@ const char* TakeSpeakerName(const char* p, CVarNode* const* vars, Expansion* out
     if (*p == '\\') {
       if (p[1] == '\0') break;
       p += 2;
-      name += VariableText(&p, vars);
+      name += VariableText(&p, vars, true);
       continue;
     }
     const size_t n = SjisCharLen(p);
@@ -64,13 +68,12 @@ Expansion ExpandMessage(const char* p, CVarNode* const* vars) {
     const char e = p[1];
     if (e == 'c' || e == 'C') {
       const char* start = p;
-      p += 2;
-      while (*p && !IsSjisLeadByte(*p) && *p != '[' && !IsEscape(*p)) ++p;
+      p = EscapeNameEnd(p + 2);
       out.append(start, static_cast<size_t>(p - start));
     } else if (e == 'f' || e == 'F' || e == 'i' || e == 'I') {
       out.append(p, 2);
       break;
-    } else if (e == 'n' || e == 'N' || (e >= '0' && e <= '9')) {
+    } else if (e == 'n' || e == 'N' || e == 'p' || e == 'P' || (e >= '0' && e <= '9')) {
       out.append(p, 2);
       p += 2;
     } else if (e == 's' || e == 'S') {

@@ -98,12 +98,14 @@ int CopyMessage(CScriptContext* ctx, const char* p, TextOut* out) {
       const char e = p[1];
       if (e == 'c' || e == 'C') {
         const char* start = p;
-        p += 2;
-        while (*p && !IsSjisLeadByte(*p) && *p != '[' && *p != '\\' && *p != '@') ++p;
+        p = EscapeNameEnd(p + 2);
         out->Put(start, static_cast<size_t>(p - start));
       } else if (e == 'f' || e == 'F' || e == 'i' || e == 'I') {
         out->Put(p, 2);
         break;  // the rest of the line is dropped
+      } else if (e == 'p' || e == 'P') {
+        out->Put(p, 2);  // the line prompt: the typewriter waits there
+        p += 2;
       } else if (e == 'n' || e == 'N') {
         out->Put(p, 2);
         p += 2;
@@ -118,7 +120,7 @@ int CopyMessage(CScriptContext* ctx, const char* p, TextOut* out) {
       } else if (e == 's' || e == 'S') {
         p += 2;
         char var[kTokenBufSize];
-        FetchToken(&p, var);
+        FetchEscapeName(&p, var);
         const char* text = StringVarText(ctx, var);
         out->Put(text, std::strlen(text));
       } else {

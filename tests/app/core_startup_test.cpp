@@ -125,17 +125,15 @@ TEST_F(AppTest, StartUpReachesTheFirstScriptWithTheEngineReady) {
 
 TEST_F(AppTest, AMissingFirstScriptIsShownAndTheProgramStillEnds) {
   ASSERT_TRUE(plat::RemoveFile(PathOf("txt/START.TXT")));
-  Platform().ExpectBox(IDOK);  // the missing script
-  Platform().ExpectBox(IDOK);  // the stand-in's return without a call ends the script
+  Platform().ExpectBox(IDOK);  // the missing script; the stand-in then ends without a word
   const uint32_t start = Platform().Now();
   Platform().At(start + 300, [this] { Platform().Close(); });
   Platform().ExpectBox(IDOK);  // the quit question
   EXPECT_EQ(QelMain(), 0);
   const std::vector<plat::HeadlessPlatform::Box> boxes = Platform().Boxes();
-  ASSERT_EQ(boxes.size(), 3u);
+  ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(plat::SjisToUtf8(boxes[0].text), "「 START 」スクリプトファイルは存在しません。");
-  EXPECT_EQ(plat::SjisToUtf8(boxes[1].text).rfind("^gsb / ^jsb のない ^ret", 0), 0u);
-  EXPECT_EQ(plat::SjisToUtf8(boxes[2].text), "終了してもよろしいですか？");
+  EXPECT_EQ(plat::SjisToUtf8(boxes[1].text), "終了してもよろしいですか？");
   EXPECT_EQ(Platform().MainWindow(), nullptr);
   EXPECT_EQ(g_App.m_pQelBase, nullptr);
 }

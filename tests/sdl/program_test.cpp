@@ -179,11 +179,10 @@ TEST_F(GameTest, AMissingFirstScriptStillEndsCleanly) {
   pid_t pid = StartProgram(m_Dir, nullptr, nullptr, log);
   ASSERT_GT(pid, 0);
   // Past the missing script's box the stand-in script runs: its return
-  // without a call ends the script, and the game goes on.
-  ASSERT_TRUE(Reported(pid, log, u8"^gsb / ^jsb のない ^ret")) << Logged(log);
-  EXPECT_NE(Logged(log).find(reinterpret_cast<const char*>(u8"「 START 」スクリプトファイルは存在しません。")),
-            std::string::npos);
+  // ends the script without a second box, and the game goes on.
+  ASSERT_TRUE(Reported(pid, log, u8"「 START 」スクリプトファイルは存在しません。")) << Logged(log);
   ASSERT_TRUE(StillRunning(pid, std::chrono::milliseconds(1000)));
+  EXPECT_EQ(Logged(log).find("^ret"), std::string::npos) << Logged(log);
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   EXPECT_EQ(WaitExit(pid, kSlowest), 0) << Logged(log);
 }

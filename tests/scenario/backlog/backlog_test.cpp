@@ -295,10 +295,13 @@ TEST_F(ExpandTextLineTest, MakesTheMessageAgain) {
       {u8"あ\\Iい", u8"あ\\I", u8""},
       {u8"あ@3い\\Nう", u8"あ@3い\\Nう", u8""},
       {u8"名は\\sname\\nだ", u8"名は花子\\nだ", u8""},
-      {u8"名は\\sname。", u8"名は", u8""},  // "name。" is the name: unknown, nothing goes in
+      {u8"名は\\sname。値", u8"名は花子。値", u8""},  // the name ends at a double-byte character
+      {u8"名は\\sname@n", u8"名は花子@n", u8""},
+      {u8"[\\sname]\\snameです", u8"花子です", u8"花子"},
       {u8"名は\\Snone\\n", u8"名は\\n", u8""},
       {u8"名は\\snum\\n", u8"名は\\n", u8""},  // nor does a variable that is not a text
-      {u8"あ\\pい", u8"あ", u8""},           // any other escape ends the text
+      {u8"あ\\pい\\Pう", u8"あ\\pい\\Pう", u8""},  // line prompts
+      {u8"あ\\zい", u8"あ", u8""},           // any other escape ends the text
       {u8"あ\\", u8"あ", u8""},
       {u8"abc", u8"", u8""},                // not a message line
       {u8"%x=1", u8"", u8""},

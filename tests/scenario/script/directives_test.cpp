@@ -176,23 +176,30 @@ TEST_F(DirectivesTest, BadTargets) {
     const char* line;
     int boxes;
     const char8_t* first;
+    int t;  // 1 when the line after it ran
   } cases[] = {
-      {"^jp(NOPE)", 1, u8"「 NOPE 」ラベルは存在しません。"},
-      {"^jsb(NOPE)", 1, u8"「 NOPE 」ラベルは存在しません。"},
-      {"^go(.NOPE)", 1, u8"「 NOPE 」ラベルは存在しません。"},
-      {"^go(main,x)", 1, u8"^go のジャンプ先指定が間違っています。"},
-      {"^gsb(main,x)", 1, u8"^gsb のジャンプ先指定が間違っています。"},
-      // another file: its loader's message, then the stand-in script returns
-      {"^go(nofile)", 2, u8"「 nofile 」スクリプトファイルは存在しません。"},
-      {"^ret", 1, u8"^gsb / ^jsb のない ^ret が発行されました。\n        スクリプトの実行を終了します。"},
+      {"^jp(NOPE)", 1, u8"「 NOPE 」ラベルは存在しません。", 1},
+      {"^jsb(NOPE)", 1, u8"「 NOPE 」ラベルは存在しません。", 1},
+      {"^go(.NOPE)", 1, u8"「 NOPE 」ラベルは存在しません。", 1},
+      {"^go(main,x)", 1, u8"^go のジャンプ先指定が間違っています。", 1},
+      {"^gsb(main,x)", 1, u8"^gsb のジャンプ先指定が間違っています。", 1},
+      // another file: only its loader's message; the stand-in's return ends the script
+      {"^go(nofile)", 1, u8"「 nofile 」スクリプトファイルは存在しません。", 0},
+      {"^go(sub.NOPE)", 1, u8"「 NOPE 」ラベルは存在しません。\n「 sub 」ファイルを無効化します。", 0},
+      // called, the stand-in returns to the caller
+      {"^gsb(nofile)", 1, u8"「 nofile 」スクリプトファイルは存在しません。", 1},
+      {"^ret", 1, u8"^gsb / ^jsb のない ^ret が発行されました。\n        スクリプトの実行を終了します。", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     Restart();
+    WriteScript("sub", "::START\n::END\n");
     ScriptTrace tr = RunMain(std::string("::START\n") + c.line + "\n%t=1\n" + kEnd, 0, "", c.boxes);
     ASSERT_EQ(tr.boxes.size(), size_t(c.boxes));
     EXPECT_EQ(tr.boxes[0].text, U8(c.first));
     EXPECT_EQ(tr.stack, std::vector<std::string>{"top"});
+    EXPECT_EQ(IntVar("t"), c.t);
+    EXPECT_EQ(tr.ended, c.t == 0);
   }
 }
 

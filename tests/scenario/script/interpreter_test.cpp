@@ -170,10 +170,13 @@ TEST_F(InterpreterTest, TextLineForms) {
       {2, u8"あい\n\n", u8"あい", u8""},
       {0, u8"あ\\nい", u8"あ\\nい", u8""},
       {0, u8"あ\\fい", u8"あ\\f", u8""},  // \f ends the text
-      // the variable name is a token: double-byte characters belong to it
-      {0, u8"あ\\sv。", u8"あ句", u8""},
+      {0, u8"一行目です。\\p二行目です。\\P", u8"一行目です。\\p二行目です。\\P", u8""},
+      // the variable name ends where the reader ends it: at a double-byte character
+      {0, u8"あ\\sv。", u8"あ値。", u8""},
+      {0, u8"名前は\\snmです。値は「\\sv」。", u8"名前は花子です。値は「値」。", u8""},
       {0, u8"あ\\sv\\nい", u8"あ値\\nい", u8""},
-      {0, u8"あ\\snone。", u8"あ", u8""},
+      {0, u8"あ\\sv@1い", u8"あ値@1い", u8""},
+      {0, u8"あ\\snone。", u8"あ。", u8""},
       {0, u8"あ\\cvoice01い", u8"あ\\cvoice01い", u8""},
       {0, u8"【あ】\\1", u8"【あ】\\1", u8""},
       {0, u8"[花子]はい", u8"[花子]はい", u8"花子"},
@@ -186,6 +189,7 @@ TEST_F(InterpreterTest, TextLineForms) {
     g_nTextMode = c.mode;
     DefText("v", "値");
     DefText(Sjis(u8"v。").c_str(), "句");
+    DefText("nm", "花子");
     WriteScript("main", std::u8string(u8"::START\n") + c.script + u8"\n::END\n");
     Load("main");
     ScriptTrace t = Run(1);

@@ -126,6 +126,17 @@ TEST_F(ScriptFileTest, LogicalLines) {
       {"no join in mode 2", 2, u8"あ\r\nい\r\n", {u8"あ", u8"い"}, {}},
       {"a speaker name joins in mode 2", 2, u8"[名]あ\r\nい\r\n", {u8"[名]あ\\nい"}, {}},
       {"name alone on its line", 2, u8"[名]  # who\r\nあいう\r\n", {u8"[名]あいう"}, {}},
+      {"name alone, then an escape line", 2, u8"[名]\r\n \\cV01「あ」\r\n", {u8"[名]\\cV01「あ」"}, {}},
+      // a line that holds no text is left whole
+      {"name alone, then a command", 0, u8"[名]\r\nwait(100)\r\n", {u8"[名]", u8"wait(100)"}, {}},
+      {"name alone, then a section", 0, u8"[名]\r\n::NEXT\r\n", {u8"[名]", u8"::NEXT"}, {}},
+      {"name alone, then a name", 0, u8"[名]\r\n[次]あ\r\n", {u8"[名]", u8"[次]あ"}, {}},
+      {"name alone, then an empty line", 0, u8"[名]\r\n\r\nあ\r\n", {u8"[名]", u8"", u8"あ"}, {}},
+      {"name alone at the end", 0, u8"[名]\r\n", {u8"[名]"}, {}},
+      // after a page end or an end without prompt no line joins
+      {"page end ends the joined lines", 0, u8"あ\\f\r\nい\r\nう\r\n", {u8"あ\\f", u8"い\\nう"}, {}},
+      {"so does an end without prompt", 1, u8"あ\r\nい\\I\r\n@nう\r\n", {u8"あ\\nい\\I", u8"@nう"}, {}},
+      {"also after a name", 2, u8"[名]あ\\F\r\nい\r\n", {u8"[名]あ\\F", u8"い"}, {}},
       {"'@' line joins", 0, u8"あ\r\n@nい\r\n", {u8"あ\\n@nい"}, {}},
       {"'[' line does not join", 0, u8"あ\r\n[名]い\r\n", {u8"あ", u8"[名]い"}, {}},
       {"backslash line does not join", 0, u8"あ\r\n\\nい\r\n", {u8"あ", u8"\\nい"}, {}},
