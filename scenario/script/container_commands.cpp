@@ -56,6 +56,7 @@ void Declare(const ContainerKind& kind) {
   const char* p = CommandText();
   ParseArgs(g_apArg, &p, g_anArgType);
   const char* name = ArgText(0);
+  if (!DeclarableName(name)) return;
   if (FindRootVar(name)) {
     ShowScriptErrorF(kCaptionDebug, kind.redeclared, name);
     return;

@@ -7,6 +7,7 @@
 #include "scenario/script/command_text.h"
 #include "scenario/saved/global_vars.h"
 #include "scenario/script/script_error.h"
+#include "scenario/script/sjis_chars.h"
 #include "scenario/script/var_value.h"
 #include "scenario/script/variable_commands.h"
 
@@ -83,15 +84,20 @@ void SetGlobalVar(const char* p) {
   SkipBlanks(&p);
   const char sign = *p;
   const bool typed = sign == VT_INT || sign == VT_STRING || sign == VT_FLOAT;
-  if (typed) ++p;
+  // A sign of another kind is taken as the sign all the same and shown with
+  // the name; a name that starts at once has none.
+  const char* signAt = p;
+  if (*p && *p != ')' && *p != ',' && !IsTokenChar(*p) && !IsSjisLeadByte(*p)) ++p;
   char name[kTokenBufSize];
   FetchToken(&p, name);
   if (*p != ')' && *p != ',') return;
   const bool hasValue = *p++ == ',';
   if (!typed) {
-    ShowScriptErrorF(kCaptionDebug, u8"グローバル変数%sの宣言に型識別子がありません。", name);
+    const std::string shown = std::string(signAt, size_t(p - 1 - signAt));
+    ShowScriptErrorF(kCaptionDebug, u8"グローバル変数%sの宣言に型識別子がありません。", shown.c_str());
     return;
   }
+  if (!DeclarableName(name)) return;
   GlobalValue value;
   value.type = static_cast<uint8_t>(sign);
   if (hasValue) ReadValue(&p, &value);

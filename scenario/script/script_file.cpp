@@ -33,6 +33,7 @@ constexpr char kFallbackScript[] = "::START\r\n^ret\r\n::END\r\n";
 
 constexpr char8_t kCaptionError[] = u8"エラー";
 constexpr char8_t kCaptionMacro[] = u8"マクロ名設定エラー";
+constexpr char8_t kInUse[] = u8"マクロ名 %s は既に使用されています。";
 
 // '$' nodes named by macro, holding the file that defined it: a reload of that
 // file passes over its macros instead of numbering their bodies as lines.
@@ -69,36 +70,42 @@ size_t ReadUpTo(plat::File* file, void* buf, size_t max) {
   return got;
 }
 
-bool Unpack(const std::vector<uint8_t>& packed) {
+ScriptFault Unpack(const std::vector<uint8_t>& packed) {
+  if (HuffUnpackedSize(packed.data(), packed.size()) > int64_t(kScriptTextSize)) return ScriptFault::kTooLarge;
   int64_t size = HuffDecode(packed.data(), packed.size(), g_pPackedBuf, kScriptTextSize);
-  if (size < 0) return false;
+  if (size < 0) return ScriptFault::kMissing;
   g_pPackedBuf[size] = '\0';
-  return true;
+  return ScriptFault::kNone;
 }
 
-// Puts the text of the script into g_pPackedBuf: the plain file, else the
-// packed file, else the archive member. False when it is missing or damaged.
-bool ReadScriptText(const char* name) {
-  if (!*name || !plat::IsContainedName(name)) return false;
+// Puts the text of the script into g_pPackedBuf: the plain file (its first
+// 4 MiB), else the packed file, else the archive member. A packed text must
+// unpack whole into the buffer.
+ScriptFault ReadScriptText(const char* name, bool* cut) {
+  *cut = false;
+  if (!*name || !plat::IsContainedName(name)) return ScriptFault::kMissing;
   const std::string dir = plat::ProgramFolder();
   plat::File file;
   if (file.Open(plat::ResolvePath(dir + "txt/" + name + ".TXT"), plat::File::Mode::Read)) {
+    *cut = file.Size() > int64_t(kScriptTextSize);
     g_pPackedBuf[ReadUpTo(&file, g_pPackedBuf, kScriptTextSize)] = '\0';
-    return true;
+    return ScriptFault::kNone;
   }
   std::vector<uint8_t> packed;
   if (file.Open(plat::ResolvePath(dir + "SCR/" + name + ".scr"), plat::File::Mode::Read)) {
-    packed.resize(size_t(std::clamp<int64_t>(file.Size(), 0, int64_t(kScriptTextSize))));
+    if (file.Size() > int64_t(kScriptTextSize)) return ScriptFault::kTooLarge;
+    packed.resize(size_t(std::max<int64_t>(file.Size(), 0)));
     packed.resize(ReadUpTo(&file, packed.data(), packed.size()));
     return Unpack(packed);
   }
-  if (!g_pScrArc) return false;
+  if (!g_pScrArc) return ScriptFault::kMissing;
   const std::string member = std::string(name) + ".SCR";
   int size = g_pScrArc->GetSize(member.c_str());
-  if (size < 0) return false;
-  if (size_t(size) > kScriptTextSize) return false;
+  if (size < 0) return ScriptFault::kMissing;
+  if (size_t(size) > kScriptTextSize) return ScriptFault::kTooLarge;
   packed.resize(size_t(size));
-  return g_pScrArc->ReadMember(member.c_str(), packed.data()) == size && Unpack(packed);
+  if (g_pScrArc->ReadMember(member.c_str(), packed.data()) != size) return ScriptFault::kMissing;
+  return Unpack(packed);
 }
 
 // From the ninth character of "^macro("NAME")" up to the first ')' or '"'.
@@ -132,11 +139,15 @@ void Refuse(ScriptImage* image, const char8_t* format, const char* name) {
   image->refusals.push_back({format, name});
 }
 
+bool Kept(const ScriptImage& image, const char* macro) {
+  return std::find(image.kept.begin(), image.kept.end(), macro) != image.kept.end();
+}
+
 // The macro whose definition line the reader has just read: a new name
 // becomes a macro of the image with its body; the same macro from the same
-// file again is passed over silently. A keyword or a name in use by another
-// file is refused, and then *read does not move: the body is read as lines
-// of the file.
+// file again is passed over silently. A keyword, a name in use by another
+// file or a second definition in this file is refused, and then *read does
+// not move: the body is read as lines of the file, on every load alike.
 void ReadMacro(const char* name, const char** read, const char* file, CVarNode* const* vars, ScriptImage* image) {
   char macro[kVarNameSize];
   if (name[0] == '$') {
@@ -148,11 +159,12 @@ void ReadMacro(const char* name, const char** read, const char* file, CVarNode* 
   }
   if (FindKeyword(macro, g_aCommandNames) >= 0)
     return Refuse(image, u8"マクロ名にキーワード %s は使用できません。", macro);
-  if (VarListFind(&image->pMacros, macro)) return ReadMacroBody(read, nullptr);
+  if (VarListFind(&image->pMacros, macro) || Kept(*image, macro)) return Refuse(image, kInUse, macro);
   if (VarListFind(&g_pMacroList, macro)) {
     CVarNode* origin = VarListFind(&s_pMacroOrigin, macro);
-    if (origin && SameNameNoCase(VarText(origin), file)) return ReadMacroBody(read, nullptr);
-    return Refuse(image, u8"マクロ名 %s は既に使用されています。", macro);
+    if (!origin || !SameNameNoCase(VarText(origin), file)) return Refuse(image, kInUse, macro);
+    image->kept.push_back(macro);
+    return ReadMacroBody(read, nullptr);
   }
   CVarNode* node = VarListAppend(macro, &image->pMacros, VT_LIST, nullptr);
   if (node) ReadMacroBody(read, &node->m_pList);
@@ -224,6 +236,7 @@ void ScriptImage::Free() {
   VarListFree(&pMacros);
   lineIndex.clear();
   refusals.clear();
+  kept.clear();
   bStandIn = false;
 }
 
@@ -259,12 +272,15 @@ void BuildSubLabelList(CVarNode* labelNode, int labelLine) {
   }
 }
 
-bool ReadScriptImage(const char* name, CVarNode* const* vars, ScriptImage* image) {
+bool ReadScriptImage(const char* name, CVarNode* const* vars, ScriptImage* image, ScriptFault* fault) {
   // Never read past the NUL that ends the text, so it need not start cleared.
   if (!g_pPackedBuf) g_pPackedBuf = static_cast<char*>(std::malloc(kScriptTextSize + 1));
   char file[kScriptNameMax + 1];
   SjisCopy(file, sizeof file, name ? name : "");
-  if (!g_pPackedBuf || !ReadScriptText(file)) return false;
+  bool cut = false;
+  const ScriptFault got = g_pPackedBuf ? ReadScriptText(file, &cut) : ScriptFault::kMissing;
+  if (fault) *fault = got == ScriptFault::kNone && cut ? ScriptFault::kCut : got;
+  if (got != ScriptFault::kNone) return false;
   ReadLines(g_pPackedBuf, file, vars, image);
   return true;
 }
@@ -297,10 +313,17 @@ int LoadScript(const char* name, const char* label) {
 
   ScriptImage image;
   int result = 1;
-  if (!ReadScriptImage(file, &g_ScriptRoot.m_pVars, &image)) {
-    ShowScriptErrorF(kCaptionError, u8"「 %s 」スクリプトファイルは存在しません。", file);
+  ScriptFault fault = ScriptFault::kNone;
+  if (!ReadScriptImage(file, &g_ScriptRoot.m_pVars, &image, &fault)) {
+    if (fault == ScriptFault::kTooLarge)
+      ShowScriptErrorF(kCaptionError, u8"「 %s 」スクリプトファイルが 4 MiB を超えているため読み込めません。", file);
+    else
+      ShowScriptErrorF(kCaptionError, u8"「 %s 」スクリプトファイルは存在しません。", file);
     ReadFallback(file, &image);
     result = 0;
+  } else if (fault == ScriptFault::kCut) {
+    ShowScriptErrorF(kCaptionError, u8"「 %s 」スクリプトファイルが 4 MiB を超えています。先頭の 4 MiB だけを読み込みます。",
+                     file);
   }
   if (!FindLabel(&image.pLabels, wanted)) {
     DefineImageMacros(&image);

@@ -56,13 +56,23 @@ struct ScriptImage {
   std::vector<CVarNode*> lineIndex;
   CVarNode* pMacros = nullptr;  // '*' nodes: macros new to the run, their lines "1", "2", ...
   std::vector<Refusal> refusals;
+  std::vector<std::string> kept;  // macros of this file defined by an earlier load
   bool bStandIn = false;  // the stand-in for a script that could not be used
+};
+
+// What reading a script's text found beside the text itself.
+enum class ScriptFault {
+  kNone,
+  kCut,       // a plain text over 4 MiB: its first 4 MiB were read
+  kMissing,   // missing or damaged
+  kTooLarge,  // a packed text that unpacks to more than 4 MiB
 };
 
 // Reads the script `name` (cut to 15 characters) into *image; a macro named
 // by a string variable ("$name") takes its name from `vars`. False, with
-// nothing shown, when the script is missing or damaged.
-bool ReadScriptImage(const char* name, CVarNode* const* vars, ScriptImage* image);
+// nothing shown, when the script is missing, damaged or too large; `fault`
+// (may be null) says which, or that the text was cut.
+bool ReadScriptImage(const char* name, CVarNode* const* vars, ScriptImage* image, ScriptFault* fault = nullptr);
 // Puts the image in place of the loaded script, the refused macro names
 // shown and the new macros defined first, and places the root context on
 // `label`, which the image holds. The image is left empty.

@@ -1,5 +1,7 @@
 #include "scenario/script/variable_commands.h"
 
+#include <cstring>
+
 #include "scenario/script/args.h"
 #include "scenario/commands/command_table.h"
 #include "scenario/script/command_text.h"
@@ -13,6 +15,13 @@ namespace {
 void VarCmdNop() {}
 
 }  // namespace
+
+bool DeclarableName(const char* name) {
+  if (std::strlen(name) < kVarNameSize) return true;
+  ShowScriptErrorF(kCaptionDebug, u8"変数名 %s は長すぎます。変数名は %d バイトまでです。", name,
+                   static_cast<int>(kVarNameSize - 1));
+  return false;
+}
 
 void RegisterVariableCommands() {
   for (int code = 0; code < kFirstScriptCommand; ++code) g_apfnCommand[code] = VarCmdNop;
@@ -72,6 +81,7 @@ void VarCmdDef() {
   const char* p = CommandText();
   char name[kTokenBufSize];
   FetchToken(&p, name);
+  if (!DeclarableName(name)) return;
   if (FindRootVar(name)) {
     ShowScriptErrorF(kCaptionDebug, u8"定数 %s が再宣言されているか、同じ名前の変数が存在します。", name);
     return;
@@ -98,6 +108,11 @@ void VarCmdVar() {
     if (FindRootVar(name)) ShowScriptErrorF(kCaptionDebug, u8"変数 %s が再宣言されました。", name);
     const int32_t zero = 0;
     const float zero_float = 0.0f;
+    const bool typed = sign == '%' || sign == '$' || sign == '!';
+    if (typed && !DeclarableName(name)) {
+      if (*p == ',') ++p;
+      continue;
+    }
     switch (sign) {
       case '%': VarListAppend(name, &g_ScriptRoot.m_pVars, VT_INT, &zero); break;
       case '$': VarListAppend(name, &g_ScriptRoot.m_pVars, VT_STRING, ""); break;

@@ -19,6 +19,11 @@ void VarCmdPush();
 void VarCmdPop();
 void VarCmdGlobal();
 
+// True when a variable can take `name` whole. A longer name is shown to the
+// author, and the caller declares nothing: cut to its field, the variable
+// would never be found by the name the script uses.
+bool DeclarableName(const char* name);
+
 // The body of `global`, given the text after its opening parenthesis:
 // "%name,value)" and the like. Reads or writes a global variable and leaves
 // the old value in the result register; a write saves global.dat.

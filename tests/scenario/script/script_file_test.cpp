@@ -256,6 +256,23 @@ TEST_F(ScriptFileTest, ReloadKeepsNumberingAndOtherFilesCannotReuseAMacro) {
   EXPECT_EQ(LineTexts(), (Lines{"::START", "x", "^endm", "y", "::END"}));
 }
 
+TEST_F(ScriptFileTest, ASecondDefinitionInOneFileIsToldOnEveryLoad) {
+  WriteFile("txt/twice.TXT", "::START\r\n^macro(\"D\")\r\na\r\n^endm\r\n"
+                             "^macro(\"D\")\r\nb\r\n^endm\r\nc\r\n::END\r\n");
+  const Lines lines = {"::START", "b", "^endm", "c", "::END"};
+  const Boxes told = {{U8(u8"マクロ名設定エラー"), U8(u8"マクロ名 D は既に使用されています。")}};
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    ExpectBoxes(1);
+    ASSERT_EQ(LoadScript("twice"), 1);
+    EXPECT_EQ(TakeBoxes(), told);
+    EXPECT_EQ(LineTexts(), lines);  // the same numbering at every load
+  }
+  CVarNode* macro = VarListFind(&g_pMacroList, "D");
+  ASSERT_NE(macro, nullptr);
+  EXPECT_EQ(LineTexts(macro->m_pList), (Lines{"a", "^endm"}));
+}
+
 TEST_F(ScriptFileTest, MacroNames) {
   const std::u8string caption = u8"マクロ名設定エラー";
   VarListAppend("nm", &g_ScriptRoot.m_pVars, VT_STRING, "FromVar");
@@ -358,7 +375,7 @@ TEST_F(ScriptFileTest, MissingOrDamagedScriptsAndLabels) {
   } cases[] = {
       {"nope", nullptr, u8"「 nope 」スクリプトファイルは存在しません。"},
       {"cut", nullptr, u8"「 cut 」スクリプトファイルは存在しません。"},
-      {"big", nullptr, u8"「 big 」スクリプトファイルは存在しません。"},
+      {"big", nullptr, u8"「 big 」スクリプトファイルが 4 MiB を超えているため読み込めません。"},
       {"../txt/ok", nullptr, u8"「 ../txt/ok 」スクリプトファイルは存在しません。"},
       {"", nullptr, u8"「  」スクリプトファイルは存在しません。"},
       {"ok", "NOWHERE", u8"「 NOWHERE 」ラベルは存在しません。\n「 ok 」ファイルを無効化します。"},
@@ -371,6 +388,30 @@ TEST_F(ScriptFileTest, MissingOrDamagedScriptsAndLabels) {
     EXPECT_EQ(LineTexts(), fallback);
     EXPECT_EQ(g_ScriptRoot.m_nLine, 1);
     EXPECT_STREQ(VarText(g_ScriptRoot.m_pLineNode), "::START");
+  }
+}
+
+TEST_F(ScriptFileTest, ScriptsOverFourMiBAreTold) {
+  const std::string text = "::START\r\nx\r\n::END\r\n";
+  // Plain: its first 4 MiB are read, and the author is told.
+  std::string plain = text + std::string(kScriptTextSize, '#');
+  WriteFile("txt/plain.TXT", plain);
+  ExpectBoxes(1);
+  EXPECT_EQ(LoadScript("plain"), 1);
+  EXPECT_EQ(TakeBoxes(), (Boxes{{U8(u8"エラー"),
+                                 U8(u8"「 plain 」スクリプトファイルが 4 MiB を超えています。先頭の 4 MiB だけを読み込みます。")}}));
+  EXPECT_EQ(LineTexts(), (Lines{"::START", "x", "::END"}));
+  // Packed, loose or archived: a text that does not fit is refused as too large.
+  std::vector<uint8_t> huge(kScriptTextSize + 1, '#');
+  WriteFile("SCR/loose.scr", huge);
+  WriteArchive({{"member.SCR", huge}, {"states.SCR", Packed(std::string(kScriptTextSize + 1, 'a'))}});
+  for (const char* name : {"loose", "member", "states"}) {
+    SCOPED_TRACE(name);
+    ExpectBoxes(1);
+    EXPECT_EQ(LoadScript(name), 0);
+    EXPECT_EQ(TakeBoxes(), (Boxes{{U8(u8"エラー"), "「 " + std::string(name) +
+                                                      U8(u8" 」スクリプトファイルが 4 MiB を超えているため読み込めません。")}}));
+    EXPECT_EQ(LineTexts(), (Lines{"::START", "^ret", "::END"}));
   }
 }
 

@@ -271,10 +271,36 @@ TEST_F(VariableCommandsTest, GlobalErrors) {
   RunExpecting(CMD_GLOBAL, "($t,$none)", {U8(u8"globalコマンドの引数変数が存在しません。")});
   EXPECT_EQ(Global("t"), "$");
   RunExpecting(CMD_GLOBAL, "(x,1)", {U8(u8"グローバル変数xの宣言に型識別子がありません。")});
+  for (const char* sign : {"&", "#", "*", "@", "-"}) {
+    RunExpecting(CMD_GLOBAL, std::string("(") + sign + "y,5)",
+                 {U8(u8"グローバル変数") + sign + U8(u8"yの宣言に型識別子がありません。")});
+    RunExpecting(CMD_GLOBAL, std::string("(") + sign + "y)",
+                 {U8(u8"グローバル変数") + sign + U8(u8"yの宣言に型識別子がありません。")});
+  }
+  EXPECT_EQ(Global("y"), "-");
   RunExpecting(CMD_GLOBAL, "(%h;1)", {});
   RunExpecting(CMD_GLOBAL, "%h,1", {});
   EXPECT_EQ(Global("h"), "-");
   EXPECT_EQ(Global("x"), "-");
+}
+
+TEST_F(VariableCommandsTest, ANameTooLongForItsFieldIsToldAndNotDeclared) {
+  const std::string fits(kVarNameSize - 1, 'n');
+  for (size_t length : {kVarNameSize, kTokenBufSize - 1}) {
+    const std::string name(length, 'n');
+    SCOPED_TRACE(length);
+    const std::string told =
+        U8(u8"変数名 ") + name + U8(u8" は長すぎます。変数名は ") + std::to_string(kVarNameSize - 1) + U8(u8" バイトまでです。");
+    RunExpecting(CMD_VAR, "%" + name + ",$" + name + ",!" + name, {told, told, told});
+    RunExpecting(CMD_DEF, name + "\"t\"", {told});
+    RunExpecting(CMD_QUE, "(\"" + name + "\",\"reg\")", {told});
+    RunExpecting(CMD_GLOBAL, "(%" + name + ",1)", {told});
+    EXPECT_EQ(VarListFind(&g_pGlobalVarList, fits.c_str()), nullptr);
+    EXPECT_EQ(FindRootVar(fits.c_str()), nullptr);  // nothing was declared cut
+  }
+  // The longest name that fits is declared and found.
+  RunExpecting(CMD_VAR, "%" + fits, {});
+  EXPECT_EQ(Var(fits.c_str()), "%0");
 }
 
 TEST_F(VariableCommandsTest, SetGlobalVarTakesTheFormattedModeText) {
