@@ -173,7 +173,8 @@ LoadCheck PrepareSlotLoad(PreparedLoad* load) {
   if (!FitsEngine(r) || !BuildStack(&load->pStack, r.stack) || !BuildVariables(&load->pVars, r.vars) ||
       !BuildList(&load->pConsts, r.consts))
     return LoadCheck::kDamaged;
-  if (!ReadScriptImage(r.file.c_str(), &load->pVars, &load->script) ||
+  // A file not read yet in this run is numbered by the mode it was saved in.
+  if (!ReadScriptImage(r.file.c_str(), r.textMode, &load->pVars, &load->script) ||
       !FindLabel(&load->script.pLabels, r.section.c_str()))
     return LoadCheck::kNoScript;
   CVarNode* line = load->script.Line(r.line);

@@ -12,6 +12,7 @@
 #include "platform/file.h"
 #include "platform/system.h"
 #include "scenario/commands/command_table.h"
+#include "scenario/message/text_mode.h"
 #include "scenario/script/script_context.h"
 #include "scenario/script/script_error.h"
 #include "scenario/script/script_line.h"
@@ -32,6 +33,7 @@ namespace {
 constexpr char kFallbackScript[] = "::START\r\n^ret\r\n::END\r\n";
 
 constexpr char8_t kCaptionError[] = u8"エラー";
+constexpr int kTextModeNoJoin = 2;  // the text mode in which text lines stay apart
 constexpr char8_t kCaptionMacro[] = u8"マクロ名設定エラー";
 constexpr char8_t kInUse[] = u8"マクロ名 %s は既に使用されています。";
 
@@ -44,6 +46,22 @@ CVarNode* s_pMacroOrigin = nullptr;
 std::vector<CVarNode*> s_LineIndex;
 
 bool s_bStandIn = false;
+
+// Whether the text lines of each file read in this run were joined at its
+// first reading: every later reading numbers its lines the same way, so a
+// line number (a return, a read mark, a saved game) keeps meaning one line
+// whatever the text mode has become.
+struct FileNumbering {
+  std::string file;
+  bool joinLines;
+};
+std::vector<FileNumbering> s_Numbering;
+
+const FileNumbering* NumberingOf(const char* file) {
+  for (const FileNumbering& n : s_Numbering)
+    if (SameNameNoCase(n.file.c_str(), file)) return &n;
+  return nullptr;
+}
 
 // The logical-line buffer shared by the loader and the macro reader.
 char s_szLine[kScriptLineSize];
@@ -116,11 +134,11 @@ void MacroNameOf(const char* line, char* out, size_t outSize) {
 
 // Reads a macro's lines up to and including "^endm" (or the end of the text)
 // into `body`, or passes over them when `body` is null.
-void ReadMacroBody(const char** read, CVarNode** body) {
+void ReadMacroBody(const char** read, CVarNode** body, bool joinLines) {
   CVarNode* tail = nullptr;
   char number[16];
   for (int n = 1; **read; ++n) {
-    ReadScriptLine(s_szLine, sizeof s_szLine, read);
+    ReadScriptLine(s_szLine, sizeof s_szLine, read, joinLines);
     if (body) {
       std::snprintf(number, sizeof number, "%d", n);
       AppendAt(body, &tail, number, VT_STRING, s_szLine);
@@ -164,16 +182,17 @@ void ReadMacro(const char* name, const char** read, const char* file, CVarNode* 
     CVarNode* origin = VarListFind(&s_pMacroOrigin, macro);
     if (!origin || !SameNameNoCase(VarText(origin), file)) return Refuse(image, kInUse, macro);
     image->kept.push_back(macro);
-    return ReadMacroBody(read, nullptr);
+    return ReadMacroBody(read, nullptr, image->bJoinLines);
   }
   CVarNode* node = VarListAppend(macro, &image->pMacros, VT_LIST, nullptr);
-  if (node) ReadMacroBody(read, &node->m_pList);
+  if (node) ReadMacroBody(read, &node->m_pList, image->bJoinLines);
 }
 
 // Numbers the logical lines of `text` into the image's line list, index and
 // label list. The end of the text stands for a missing "::END".
-void ReadLines(const char* text, const char* file, CVarNode* const* vars, ScriptImage* image) {
+void ReadLines(const char* text, const char* file, CVarNode* const* vars, bool joinLines, ScriptImage* image) {
   image->Free();
+  image->bJoinLines = joinLines;
   SjisCopy(image->szFile, sizeof image->szFile, file);
   image->lineIndex.push_back(nullptr);
   CVarNode* lineTail = nullptr;
@@ -183,7 +202,7 @@ void ReadLines(const char* text, const char* file, CVarNode* const* vars, Script
   const char* p = text;
   for (int n = 1;; ++n) {
     if (*p)
-      ReadScriptLine(s_szLine, sizeof s_szLine, &p);
+      ReadScriptLine(s_szLine, sizeof s_szLine, &p, joinLines);
     else
       std::strcpy(s_szLine, "::END");
     if (std::strncmp(s_szLine, "^macro", 6) == 0) {
@@ -207,7 +226,7 @@ void ReadLines(const char* text, const char* file, CVarNode* const* vars, Script
 
 void ReadFallback(const char* file, ScriptImage* image) {
   std::strcpy(g_pPackedBuf, kFallbackScript);
-  ReadLines(g_pPackedBuf, file, nullptr, image);
+  ReadLines(g_pPackedBuf, file, nullptr, true, image);
   image->bStandIn = true;
 }
 
@@ -272,7 +291,8 @@ void BuildSubLabelList(CVarNode* labelNode, int labelLine) {
   }
 }
 
-bool ReadScriptImage(const char* name, CVarNode* const* vars, ScriptImage* image, ScriptFault* fault) {
+bool ReadScriptImage(const char* name, int textMode, CVarNode* const* vars, ScriptImage* image,
+                     ScriptFault* fault) {
   // Never read past the NUL that ends the text, so it need not start cleared.
   if (!g_pPackedBuf) g_pPackedBuf = static_cast<char*>(std::malloc(kScriptTextSize + 1));
   char file[kScriptNameMax + 1];
@@ -281,7 +301,8 @@ bool ReadScriptImage(const char* name, CVarNode* const* vars, ScriptImage* image
   const ScriptFault got = g_pPackedBuf ? ReadScriptText(file, &cut) : ScriptFault::kMissing;
   if (fault) *fault = got == ScriptFault::kNone && cut ? ScriptFault::kCut : got;
   if (got != ScriptFault::kNone) return false;
-  ReadLines(g_pPackedBuf, file, vars, image);
+  const FileNumbering* first = NumberingOf(file);
+  ReadLines(g_pPackedBuf, file, vars, first ? first->joinLines : textMode != kTextModeNoJoin, image);
   return true;
 }
 
@@ -295,6 +316,7 @@ void UseScriptImage(ScriptImage* image, const char* label) {
   image->pLines = image->pLabels = nullptr;
   image->lineIndex.clear();
   s_bStandIn = image->bStandIn;
+  if (!image->bStandIn && !NumberingOf(image->szFile)) s_Numbering.push_back({image->szFile, image->bJoinLines});
   image->bStandIn = false;
   CVarNode* target = FindLabel(&g_pLabelList, label);
   const int line = target ? VarInt(target) : 0;
@@ -314,7 +336,7 @@ int LoadScript(const char* name, const char* label) {
   ScriptImage image;
   int result = 1;
   ScriptFault fault = ScriptFault::kNone;
-  if (!ReadScriptImage(file, &g_ScriptRoot.m_pVars, &image, &fault)) {
+  if (!ReadScriptImage(file, g_nTextMode, &g_ScriptRoot.m_pVars, &image, &fault)) {
     if (fault == ScriptFault::kTooLarge)
       ShowScriptErrorF(kCaptionError, u8"「 %s 」スクリプトファイルが 4 MiB を超えているため読み込めません。", file);
     else
@@ -345,6 +367,7 @@ void FreeScriptData() {
   VarListFree(&g_pMacroList);
   VarListFree(&s_pMacroOrigin);
   s_bStandIn = false;
+  s_Numbering.clear();
   std::free(g_pPackedBuf);
   g_pPackedBuf = nullptr;
 }

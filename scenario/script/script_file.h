@@ -58,6 +58,7 @@ struct ScriptImage {
   std::vector<Refusal> refusals;
   std::vector<std::string> kept;  // macros of this file defined by an earlier load
   bool bStandIn = false;  // the stand-in for a script that could not be used
+  bool bJoinLines = true;  // consecutive text lines were joined into one message
 };
 
 // What reading a script's text found beside the text itself.
@@ -69,10 +70,13 @@ enum class ScriptFault {
 };
 
 // Reads the script `name` (cut to 15 characters) into *image; a macro named
-// by a string variable ("$name") takes its name from `vars`. False, with
-// nothing shown, when the script is missing, damaged or too large; `fault`
-// (may be null) says which, or that the text was cut.
-bool ReadScriptImage(const char* name, CVarNode* const* vars, ScriptImage* image, ScriptFault* fault = nullptr);
+// by a string variable ("$name") takes its name from `vars`. A file is
+// numbered as it was when first put in place in this run; one not used yet
+// is numbered by `textMode` (text lines join in every mode but 2). False,
+// with nothing shown, when the script is missing, damaged or too large;
+// `fault` (may be null) says which, or that the text was cut.
+bool ReadScriptImage(const char* name, int textMode, CVarNode* const* vars, ScriptImage* image,
+                     ScriptFault* fault = nullptr);
 // Puts the image in place of the loaded script, the refused macro names
 // shown and the new macros defined first, and places the root context on
 // `label`, which the image holds. The image is left empty.

@@ -6,7 +6,6 @@
 #include "frame/sjis_text.h"
 #include "scenario/script/script_error.h"
 #include "scenario/script/sjis_chars.h"
-#include "scenario/message/text_mode.h"
 #include "scenario/script/token_reader.h"
 
 namespace {
@@ -186,7 +185,7 @@ bool ReadSpeakerName(const char** p, LineOut* out) {
 // The escapes after which the interpreter drops the rest of the line.
 bool EndsMessage(char e) { return e == 'f' || e == 'F' || e == 'i' || e == 'I'; }
 
-void ReadText(const char** p, LineOut* out) {
+void ReadText(const char** p, LineOut* out, bool joinLines) {
   bool named = false;
   bool ended = false;  // a page end or an end without prompt: no line may join
   while (**p) {
@@ -194,7 +193,7 @@ void ReadText(const char** p, LineOut* out) {
     if (IsLineEnd(*p)) {
       *p += 2;
       // A speaker name joins the lines of its message in every mode.
-      bool join = (named || g_nTextMode != 2) && !ended;
+      bool join = (named || joinLines) && !ended;
       if (!join || !(IsSjisLeadByte(**p) || **p == '@')) return;
       out->Put("\\n", 2);
     } else if (IsBlank(c)) {
@@ -225,7 +224,7 @@ void SkipToLineEnd(const char** read) {
   *read = p;
 }
 
-char* ReadScriptLine(char* dst, size_t dstSize, const char** read) {
+char* ReadScriptLine(char* dst, size_t dstSize, const char** read, bool joinLines) {
   LineOut out(dst, dstSize);
   for (;;) {
     SkipBlanks(read);
@@ -241,7 +240,7 @@ char* ReadScriptLine(char* dst, size_t dstSize, const char** read) {
       continue;
     }
     if (IsSjisLeadByte(c) || c == '[' || c == '\\' || c == '@')
-      ReadText(read, &out);
+      ReadText(read, &out, joinLines);
     else if (StartsStatement(c))
       ReadStatement(read, &out);
     else if (c == '/')

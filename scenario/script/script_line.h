@@ -12,8 +12,10 @@ constexpr size_t kScriptLineSize = 65536;
 // terminated; a line longer than the buffer is cut on a character boundary and
 // the rest of it passed over. Advances *read past what it consumed; at the end
 // of the text it writes an empty line and leaves *read on the NUL. Text-line
-// errors are shown to the author. Returns `dst`.
-char* ReadScriptLine(char* dst, size_t dstSize, const char** read);
+// errors are shown to the author. Consecutive text lines join into one
+// message when `joinLines` is set (every text mode but 2), and after a
+// speaker name always. Returns `dst`.
+char* ReadScriptLine(char* dst, size_t dstSize, const char** read, bool joinLines);
 
 // Advances to the next CR LF pair or NUL without consuming it.
 void SkipToLineEnd(const char** read);

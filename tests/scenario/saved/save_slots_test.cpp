@@ -238,6 +238,51 @@ TEST_F(SaveSlotTest, ATextEndedAtALinePromptIsNotTypedAgain) {
   EXPECT_EQ(g_nPending, PND_PROMPT);
 }
 
+// A slot's line is the line it was saved on whatever the text mode (text
+// lines join in every mode but 2): in the run that read the file, by the
+// numbering of that reading; in a new run, by the mode the game was saved in.
+TEST_F(SaveSlotTest, ASlotsLineIsTheSameLineWhateverTheTextMode) {
+  const std::string script = "::START\nあ\nい\n%x=1\nう\n\n::END\n";
+  const struct {
+    const char* name;
+    int readMode;  // the mode the file was read in
+    int saveMode;  // the mode when the game was saved
+    bool newRun;   // loaded after the script lists were made anew
+    int line;      // where "う" lies in the file's numbering
+  } cases[] = {
+      {"read joined, saved apart", 0, 2, false, 4},
+      {"read apart, saved joined", 2, 0, false, 5},
+      {"a new run, saved apart", 2, 2, true, 5},
+      {"a new run, saved joined", 0, 1, true, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    MakeFullState();
+    WriteScript("joined", std::string_view(script));
+    g_nTextMode = c.readMode;
+    Load("joined");
+    g_ScriptRoot.m_nLine = c.line;
+    g_ScriptRoot.m_pLineNode = FileLine(c.line);
+    ASSERT_NE(g_ScriptRoot.m_pLineNode, nullptr);
+    ASSERT_EQ(plat::SjisToUtf8(VarText(g_ScriptRoot.m_pLineNode)), "う");
+    g_nTextMode = c.saveMode;
+    ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+    if (c.newRun) {
+      ChangeState();  // the start of a run: the first script read in mode 0
+      g_nTextMode = 0;
+    } else {
+      g_nTextMode = c.readMode == 2 ? 0 : 2;  // a mode that numbers the file otherwise
+    }
+    ASSERT_EQ(LoadGame(kSlot, 0), 1);
+    EXPECT_STREQ(g_ScriptRoot.m_szFile, "joined");
+    EXPECT_EQ(g_ScriptRoot.m_nLine, c.line);
+    ASSERT_NE(g_ScriptRoot.m_pLineNode, nullptr);
+    EXPECT_EQ(plat::SjisToUtf8(VarText(g_ScriptRoot.m_pLineNode)), "う");
+    ClearEffectQueue();
+  }
+}
+
 // A game saved without a current window fades in and draws no page.
 TEST_F(SaveSlotTest, ALoadWithoutACurrentWindowDrawsNoPage) {
   MakeFullState();

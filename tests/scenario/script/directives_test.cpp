@@ -5,6 +5,7 @@
 
 #include "scenario/script/directives.h"
 #include "scenario/message/pending.h"
+#include "scenario/message/text_mode.h"
 #include "tests/support/script_harness.h"
 
 namespace {
@@ -159,6 +160,20 @@ TEST_F(DirectivesTest, LongLabelsAreFoundByTheirWholeName) {
   EXPECT_EQ(IntVar("t"), 123);
   EXPECT_EQ(tr.section, Sjis(wide).substr(0, 31));
   EXPECT_EQ(tr.subLabel, inner.substr(0, 31));
+}
+
+// The return from a call reads the file again: in another text mode it
+// still comes back after the calling line.
+TEST_F(DirectivesTest, AReturnFindsTheCallingLineAfterTheTextModeChanged) {
+  WriteScript("sub", "::START\n%t=%t*10+1\n^ret\n::END\n");
+  ScriptTrace tr = RunMain(std::string(reinterpret_cast<const char*>(u8"::START\nあ\nい\n")) +
+                           "^gsb(sub)\n%t=%t*10+2\n" + kEnd);
+  ASSERT_EQ(tr.pending, PND_MSG);  // the joined message
+  g_nTextMode = 2;
+  tr = Run();
+  EXPECT_EQ(IntVar("t"), 12);  // the call ran once
+  EXPECT_EQ(tr.file, "main");
+  EXPECT_EQ(tr.line, 5);
 }
 
 TEST_F(DirectivesTest, GsbFrameHoldsTheCallingPosition) {

@@ -40,11 +40,11 @@ class ScriptFileTest : public HeadlessTest {
   }
 
   // Every logical line of `text` (UTF-8 source, read as Shift-JIS).
-  static Lines ReadAll(const std::string& sjis, size_t bufSize = kScriptLineSize) {
+  static Lines ReadAll(const std::string& sjis, size_t bufSize = kScriptLineSize, bool joinLines = true) {
     std::vector<char> buf(bufSize);
     Lines out;
     const char* p = sjis.c_str();
-    while (*p) out.push_back(ReadScriptLine(buf.data(), buf.size(), &p));
+    while (*p) out.push_back(ReadScriptLine(buf.data(), buf.size(), &p, joinLines));
     return out;
   }
 
@@ -160,9 +160,8 @@ TEST_F(ScriptFileTest, LogicalLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    g_nTextMode = c.mode;
     ExpectBoxes(c.boxes.size());
-    Lines got = ReadAll(Sjis(c.text));
+    Lines got = ReadAll(Sjis(c.text), kScriptLineSize, c.mode != 2);
     Lines want;
     for (auto* l : c.lines) want.push_back(Sjis(l));
     EXPECT_EQ(got, want);
@@ -254,6 +253,43 @@ TEST_F(ScriptFileTest, ReloadKeepsNumberingAndOtherFilesCannotReuseAMacro) {
   ASSERT_EQ(LoadScript("two"), 1);
   EXPECT_EQ(TakeBoxes(), (Boxes{{U8(u8"マクロ名設定エラー"), U8(u8"マクロ名 M は既に使用されています。")}}));
   EXPECT_EQ(LineTexts(), (Lines{"::START", "x", "^endm", "y", "::END"}));
+}
+
+// Text lines join in every mode but 2; a file keeps the numbering of its
+// first reading in this run, whatever the mode at a later one.
+TEST_F(ScriptFileTest, AFileKeepsTheNumberingOfItsFirstReading) {
+  const std::string text = Sjis(u8"::START\r\nあ\r\nい\r\n^macro(\"J\")\r\nう\r\nえ\r\n^endm\r\nx\r\n::END\r\n");
+  WriteFile("txt/joined.TXT", text);
+  WriteFile("txt/apart.TXT", text);
+  const Lines joined = {"::START", Sjis(u8"あ\\nい"), "x", "::END"};
+  const Lines apart = {"::START", Sjis(u8"あ"), Sjis(u8"い"), "x", "::END"};
+  g_nTextMode = 0;
+  ASSERT_EQ(LoadScript("joined"), 1);
+  EXPECT_EQ(LineTexts(), joined);
+  CVarNode* macro = VarListFind(&g_pMacroList, "J");
+  ASSERT_NE(macro, nullptr);
+  EXPECT_EQ(LineTexts(macro->m_pList), (Lines{Sjis(u8"う\\nえ"), "^endm"}));
+  g_nTextMode = 2;
+  ExpectBoxes(1);  // J is joined's macro: its body is read as lines here
+  ASSERT_EQ(LoadScript("apart"), 1);
+  TakeBoxes();
+  EXPECT_EQ(LineTexts(), (Lines{"::START", Sjis(u8"あ"), Sjis(u8"い"), Sjis(u8"う"), Sjis(u8"え"), "^endm", "x",
+                                "::END"}));
+  ASSERT_EQ(LoadScript("JOINED"), 1);
+  EXPECT_EQ(LineTexts(), joined);
+  // A reading that does not put the file in place does not fix its numbering.
+  WriteFile("txt/fresh.TXT", text);
+  ScriptImage image;
+  ASSERT_TRUE(ReadScriptImage("fresh", 0, nullptr, &image));
+  EXPECT_EQ(VarText(image.Line(2)), Sjis(u8"あ\\nい"));
+  ASSERT_TRUE(ReadScriptImage("fresh", 2, nullptr, &image));
+  EXPECT_EQ(VarText(image.Line(2)), Sjis(u8"あ"));
+  g_nTextMode = 0;
+  ExpectBoxes(1);
+  ASSERT_EQ(LoadScript("apart"), 1);
+  TakeBoxes();
+  EXPECT_EQ(LineTexts(), (Lines{"::START", Sjis(u8"あ"), Sjis(u8"い"), Sjis(u8"う"), Sjis(u8"え"), "^endm", "x",
+                                "::END"}));
 }
 
 TEST_F(ScriptFileTest, ASecondDefinitionInOneFileIsToldOnEveryLoad) {
