@@ -29,10 +29,14 @@ static const bool s_bIndexed = VarListKeepIndex(&g_pMacroList);
 
 namespace {
 
-// Stands in for a script that cannot be used: it only returns.
+// Stands in for a script that cannot be used: it only returns, and that
+// return ends the script without a word of its own (ScriptIsStandIn).
 constexpr char kFallbackScript[] = "::START\r\n^ret\r\n::END\r\n";
 
 constexpr char8_t kCaptionError[] = u8"エラー";
+constexpr char8_t kMissing[] = u8"「 %s 」スクリプトファイルは存在しません。";
+constexpr char8_t kTooLarge[] = u8"「 %s 」スクリプトファイルが 4 MiB を超えているため読み込めません。";
+constexpr char8_t kCut[] = u8"「 %s 」スクリプトファイルが 4 MiB を超えています。先頭の 4 MiB だけを読み込みます。";
 constexpr int kTextModeNoJoin = 2;  // the text mode in which text lines stay apart
 constexpr char8_t kCaptionMacro[] = u8"マクロ名設定エラー";
 constexpr char8_t kInUse[] = u8"マクロ名 %s は既に使用されています。";
@@ -337,15 +341,11 @@ int LoadScript(const char* name, const char* label) {
   int result = 1;
   ScriptFault fault = ScriptFault::kNone;
   if (!ReadScriptImage(file, g_nTextMode, &g_ScriptRoot.m_pVars, &image, &fault)) {
-    if (fault == ScriptFault::kTooLarge)
-      ShowScriptErrorF(kCaptionError, u8"「 %s 」スクリプトファイルが 4 MiB を超えているため読み込めません。", file);
-    else
-      ShowScriptErrorF(kCaptionError, u8"「 %s 」スクリプトファイルは存在しません。", file);
+    ShowScriptErrorF(kCaptionError, fault == ScriptFault::kTooLarge ? kTooLarge : kMissing, file);
     ReadFallback(file, &image);
     result = 0;
   } else if (fault == ScriptFault::kCut) {
-    ShowScriptErrorF(kCaptionError, u8"「 %s 」スクリプトファイルが 4 MiB を超えています。先頭の 4 MiB だけを読み込みます。",
-                     file);
+    ShowScriptErrorF(kCaptionError, kCut, file);
   }
   if (!FindLabel(&image.pLabels, wanted)) {
     DefineImageMacros(&image);
