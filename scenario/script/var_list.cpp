@@ -37,7 +37,7 @@ struct ListIndex {
   CVarNode* head = nullptr;
   CVarNode* tail = nullptr;
   bool fresh = false;
-  std::unordered_map<std::string_view, CVarNode*> first;
+  std::unordered_map<std::string_view, CVarNode*> first{};
 
   void Sync() {
     if (fresh && head == *list) return;

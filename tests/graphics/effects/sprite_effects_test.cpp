@@ -242,7 +242,7 @@ TEST_F(SpriteEffectsTest, ShakeStepsClearWhatNoSpriteCovers) {
     EXPECT_EQ(Tick(0), 1);
     for (const VirtualScreen* screen : {g_pVsFront, g_pVsScene, g_pVsBase}) {
       const Picture shot = Colours(Snapshot(screen));
-      for (const auto [x, y] : {std::pair{900, 500}, std::pair{1023, 0}, std::pair{0, 599}}) {
+      for (const auto& [x, y] : {std::pair{900, 500}, std::pair{1023, 0}, std::pair{0, 599}}) {
         const uint8_t* p = &shot[(size_t{kVsWidth} * y + x) * 4];
         EXPECT_EQ(p[0] | p[1] | p[2], 0) << x << ", " << y;
       }
@@ -513,20 +513,20 @@ TEST_F(SpriteEffectsTest, EffectsEndAtOnceWhenCutShort) {
     Placement end;  // where the scene shows sprite 2, when not where it is stored
     bool hidden;
   } cases[] = {
-      {"slide skipped", {39, {2, 200, 150, 100, 1000, kStartWord}}, 8, 0, {{2, {{300, 150}}}}},
+      {"slide skipped", {39, {2, 200, 150, 100, 1000, kStartWord}, {}}, 8, 0, {{2, {{300, 150}}}}, false},
       // The full distance, the other way.
-      {"slide of a negative distance", {40, {2, 200, 150, -100, 1000, kStartWord}}, 0, 0, {{2, {{300, 150}}}}},
-      {"slide of no time", {41, {2, 200, 150, 100, 0, kStartWord}}, 0, 0, {{2, {{200, 250}}}}},
-      {"move with effects off", {43, {2, 300, 200, 50, 60, 1000, kStartWord}}, 0, 1, {}},
-      {"fade of a negative time", {45, {2, 300, 200, 50, 60, -5, kStartWord}}, 0, 0, {}, true},
-      {"double fade of no time", {46, {2, 300, 200, 40, 0, 0, kStartWord}}, 0, 0, {}},
-      {"shake skipped", {50, {-1}}, 4, 0, {}},
-      {"quake of no time", {52, {-1, 10, 4, 10, 0, kStartWord}}, 0, 0, {}},
-      {"quake of no steps", {53, {2, 10, 4, 0, 330, kStartWord}}, 0, 0, {}},
-      {"fold skipped", {55, {-1}}, 8, 0, {}},
-      {"row shift with effects off", {62, {}}, 0, 1, {}},
-      {"rotation of no time", {64, {2, 20, 15, 0, kStartWord, 1}}, 0, 0, {}, true},
-      {"motions of a negative time", {66, {-1000, kStartWord}}, 0, 0, {}},
+      {"slide of a negative distance", {40, {2, 200, 150, -100, 1000, kStartWord}, {}}, 0, 0, {{2, {{300, 150}}}}, false},
+      {"slide of no time", {41, {2, 200, 150, 100, 0, kStartWord}, {}}, 0, 0, {{2, {{200, 250}}}}, false},
+      {"move with effects off", {43, {2, 300, 200, 50, 60, 1000, kStartWord}, {}}, 0, 1, {}, false},
+      {"fade of a negative time", {45, {2, 300, 200, 50, 60, -5, kStartWord}, {}}, 0, 0, {}, true},
+      {"double fade of no time", {46, {2, 300, 200, 40, 0, 0, kStartWord}, {}}, 0, 0, {}, false},
+      {"shake skipped", {50, {-1}, {}}, 4, 0, {}, false},
+      {"quake of no time", {52, {-1, 10, 4, 10, 0, kStartWord}, {}}, 0, 0, {}, false},
+      {"quake of no steps", {53, {2, 10, 4, 0, 330, kStartWord}, {}}, 0, 0, {}, false},
+      {"fold skipped", {55, {-1}, {}}, 8, 0, {}, false},
+      {"row shift with effects off", {62, {}, {}}, 0, 1, {}, false},
+      {"rotation of no time", {64, {2, 20, 15, 0, kStartWord, 1}, {}}, 0, 0, {}, true},
+      {"motions of a negative time", {66, {-1000, kStartWord}, {}}, 0, 0, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

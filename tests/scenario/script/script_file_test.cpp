@@ -71,9 +71,13 @@ class ScriptFileTest : public HeadlessTest {
     for (CVarNode* n = head; n; n = n->m_pNext) {
       EXPECT_EQ(n->m_szName, std::to_string(out.size() + 1));
       out.push_back(VarText(n));
-      if (file) EXPECT_EQ(FileLine(int(out.size())), n);
+      if (file) {
+        EXPECT_EQ(FileLine(int(out.size())), n);
+      }
     }
-    if (file) EXPECT_EQ(FileLine(int(out.size()) + 1), nullptr);
+    if (file) {
+      EXPECT_EQ(FileLine(int(out.size()) + 1), nullptr);
+    }
     return out;
   }
   static std::vector<std::pair<std::string, int>> Labels(CVarNode* head) {
