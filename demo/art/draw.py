@@ -2,8 +2,9 @@
 """Draws the demo game's pictures as PNG sources: the night background, the
 two characters, the lighthouse lamp's frames and the frame list and sequence
 of its animation, the message window's frame with its name plate, its prompt
-icons, the buttons, the start-up logo, the title picture, the four yes/no
-questions and the ending list's background. Run once; the PNGs are committed
+icons, the buttons with their tooltips, the backlog view's buttons, the
+start-up logo, the title picture, the four yes/no questions and the ending
+list's background. Run once; the PNGs are committed
 and packed by make.sh. Text is rendered by ImageMagick's convert in a
 Japanese gothic face that fontconfig finds, and drawn here as coverage."""
 import math
@@ -504,6 +505,35 @@ def window_menu_buttons():
         c.save(name + ".png")
 
 
+# The window buttons' tooltips, by the picture's name: what each button does.
+TOOLTIPS = (("tsave", "セーブ"), ("tload", "ロード"), ("tconfig", "設定"), ("tqsave", "クイックセーブ"),
+            ("tqload", "クイックロード"), ("tauto", "オート"), ("tskip", "スキップ"))
+
+
+def tooltip_pictures():
+    """The window buttons' tooltips: a small dark label with a light rim,
+    24 pixels high and as wide as its text."""
+    for name, label in TOOLTIPS:
+        w = text_mask(label, 15)[0] + 16
+        c = Canvas(w, 24)
+        rounded(c, 0, 0, w - 1, 23, 6, (200, 214, 240, 235))
+        rounded(c, 1, 1, w - 2, 22, 5, (16, 22, 52, 240))
+        c.text(w / 2, 12, label, 15, (240, 242, 250), centre=True)
+        c.save(name + ".png")
+
+
+def backlog_buttons():
+    """The backlog view's five buttons in their three looks stacked top to
+    bottom: the previous and the next page, the oldest and the newest page,
+    and closing the view."""
+    for name, label in (("blprev", "前へ"), ("blnext", "次へ"), ("blfirst", "最初"), ("bllast", "最後"),
+                        ("blclose", "閉じる")):
+        c = Canvas(96, 32 * 3)
+        for k, look in enumerate(LOOKS):
+            labelled(c, 0, 32 * k, 96, 32, 10, look, label, 16)
+        c.save(name + ".png")
+
+
 def fill(c, x0, y0, x1, y1, colour):
     """A rectangle of one opaque or translucent colour, clipped."""
     x0, y0, x1, y1 = max(0, x0), max(0, y0), min(c.w, x1), min(c.h, y1)
@@ -606,3 +636,5 @@ if __name__ == "__main__":
     config_pictures()
     window_menu_buttons()
     gallery_pictures()
+    tooltip_pictures()
+    backlog_buttons()

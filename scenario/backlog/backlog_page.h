@@ -16,6 +16,11 @@ static_assert(sizeof(CBacklogEntry) == kBacklogHeaderSize, "CBacklogEntry layout
 
 inline CBacklogEntry* BacklogHeader(CVarNode* node) { return static_cast<CBacklogEntry*>(node->m_pValue); }
 
+// The cursor strictly inside the entry's rectangle: its edges are outside.
+inline bool CursorInEntry(const CBacklogEntry& e, int x, int y) {
+  return x > e.x0 && x < e.x1 && y > e.y0 && y < e.y1;
+}
+
 // The first entry of the page shown; null while the backlog view is closed.
 extern CVarNode* g_pBacklogPage;
 // The index on the page of the voiced entry under the cursor, -1 none; set

@@ -133,11 +133,6 @@ void PostWheel(WPARAM wParam) {
   if (g_hMainWnd) plat::Get().PostMessage(g_hMainWnd, WM_MOUSEWHEEL, wParam, 0);
 }
 
-bool CursorInEntry(CVarNode* node, int x, int y) {
-  const CBacklogEntry& e = *BacklogHeader(node);
-  return x > e.x0 && x < e.x1 && y > e.y0 && y < e.y1;
-}
-
 // The voice as the typewriter played it: after the script's voice prefix.
 void ReplayVoice(const char* name) {
   std::string file;
@@ -238,7 +233,7 @@ void BacklogReplayVoice() {
   GetGameCursorPos(&x, &y);
   for (CVarNode* node = g_pBacklogPage; node; node = node->m_pNext) {
     if (node->m_nType == VT_BACKLOG && node->m_pValue && BacklogHeader(node)->szVoice[0] &&
-        CursorInEntry(node, x, y))
+        CursorInEntry(*BacklogHeader(node), x, y))
       ReplayVoice(BacklogHeader(node)->szVoice);
     if (EndsPage(node)) break;
   }
@@ -256,7 +251,7 @@ void BacklogHover() {
   int hovered = -1, index = 0;
   for (CVarNode* node = g_pBacklogPage; node; node = node->m_pNext, ++index) {
     if (node->m_nType == VT_BACKLOG && node->m_pValue && BacklogHeader(node)->szVoice[0] &&
-        CursorInEntry(node, x, y))
+        CursorInEntry(*BacklogHeader(node), x, y))
       hovered = index;
     if (EndsPage(node)) break;
   }

@@ -4,6 +4,7 @@
 #include "scenario/backlog/backlog_view_draw.h"
 
 #include "graphics/scene/sprite_draw.h"
+#include "graphics/screen/virtual_screen.h"
 #include "scenario/backlog/backlog.h"
 #include "scenario/backlog/backlog_page.h"
 #include "scenario/message/game_cursor.h"
@@ -36,7 +37,14 @@ bool EndsWithoutPrompt(const char* text) {
   return before && last == before + 1 && *before == '\\' && (*last == 'i' || *last == 'I');
 }
 
-bool PointsInto(const CBacklogEntry& e, int x, int y) { return x > e.x0 && x < e.x1 && y > e.y0 && y < e.y1; }
+// The rectangle darkened from the scene under the page: the inner rectangle,
+// or the whole picture while none is set (the start-up record has none), so
+// that each page is drawn on the scene and not over the page before.
+RECT DarkenedRect(const CMsgWindow& view) {
+  if (view.m_nInnerW <= 0 || view.m_nInnerH <= 0) return RECT{0, 0, kVsWidth - 1, kVsHeight - 1};
+  const int left = view.m_nX + view.m_nInnerX, top = view.m_nY + view.m_nInnerY;
+  return RECT{left, top, left + view.m_nInnerW - 1, top + view.m_nInnerH - 1};
+}
 
 void DrawEntry(CMsgWindow* view, CVarNode* node) {
   const CBacklogEntry& entry = *BacklogHeader(node);
@@ -64,7 +72,7 @@ void DrawEntries(CMsgWindow* view) {
     const CBacklogEntry& entry = *BacklogHeader(node);
     if (entry.szVoice[0] == '\0') {
       g_crText = kNoVoiceColour;
-    } else if (PointsInto(entry, x, y)) {
+    } else if (CursorInEntry(entry, x, y)) {
       g_crText = kPointedVoiceColour;
       g_nBacklogHoverLine = index;
     } else {
@@ -88,9 +96,7 @@ void DarkenBacklogRect(const RECT& rect, uint8_t* destination, const uint8_t* so
 void DrawBacklogView() {
   CMsgWindow* view = g_pBacklogWnd;
   if (!view || !g_pVsFront || !g_pVsScene) return;
-  const int left = view->m_nX + view->m_nInnerX, top = view->m_nY + view->m_nInnerY;
-  DarkenBacklogRect(RECT{left, top, left + view->m_nInnerW - 1, top + view->m_nInnerH - 1}, g_pVsFront->m_pBits,
-                    g_pVsScene->m_pBits);
+  DarkenBacklogRect(DarkenedRect(*view), g_pVsFront->m_pBits, g_pVsScene->m_pBits);
   CSprite& frame = view->m_Frame;
   if (frame.m_szName[0])
     DrawSprite(&frame, view->m_nX + frame.m_nX, view->m_nY + frame.m_nY, g_pVsFront, 0, frame.m_nLastCel, 255, 0, 0);

@@ -97,6 +97,26 @@ TEST_F(BacklogViewDrawTest, InnerRectDarkenedTowardTheColour) {
   }
 }
 
+// The start-up record sets no inner rectangle: the whole picture is darkened
+// from the scene, so that nothing of the picture or of an earlier page is left.
+TEST_F(BacklogViewDrawTest, WithoutAnInnerRectTheWholePictureIsDarkened) {
+  struct Case {
+    int16_t w, h;
+  } cases[] = {{0, 0}, {0, 500}, {900, 0}, {-5, 500}};
+  m_View.m_nX = 40;
+  m_View.m_nY = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    m_View.m_nInnerW = c.w;
+    m_View.m_nInnerH = c.h;
+    Fill(g_pVsFront, kFront);
+    Picture expected = Snapshot(g_pVsFront);
+    expected.Paint(0, 0, kVsWidth, kVsHeight, 0x777777);
+    DrawBacklogView();
+    EXPECT_EQ(Differences(g_pVsFront, expected), "");
+  }
+}
+
 TEST_F(BacklogViewDrawTest, EntryColoursByVoiceAndCursor) {
   const RECT second{kBx, kBy + 2 * kBStep, kBx + 480, kBy + 3 * kBStep};
   AddEntry(u8"あ", 0);

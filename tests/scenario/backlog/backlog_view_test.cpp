@@ -140,6 +140,73 @@ TEST_F(BacklogViewTest, ButtonsPageAndClose) {
   for (CButton*& b : g_apBacklogBtn) b = nullptr;
 }
 
+// A voiced entry and a button take the cursor strictly inside: on any edge
+// the entry is not hovered, the button neither hovered nor pressed (the
+// voice's replay: SoundPlayTest).
+TEST_F(BacklogViewTest, TheEdgesOfEntriesAndButtonsAreOutside) {
+  const RECT entry{200, 100, 400, 140};
+  *BacklogHeader(m_apEntry[4]) = CBacklogEntry{entry.left, entry.top, entry.right, entry.bottom, 0, "v001"};
+  const RECT button{600, 300, 650, 320};
+  MakeStill(&m_ViewButtons[0], "bb", 24, button.left, button.top, 50, 20, {0x111111, 0x222222, 0x333333});
+  g_apBacklogBtn[0] = &m_ViewButtons[0];
+  MsgOnWheel(kUp);
+  ExpectOpenAt(4);
+  struct Case {
+    const char* where;
+    int fx, fy;  // 0 the left or top edge, 1 one in, 2 the middle, 3 one in from the other edge, 4 that edge
+  } cases[] = {{"left", 0, 2},  {"right", 4, 2},     {"top", 2, 0},        {"bottom", 2, 4},
+               {"inside", 2, 2}, {"top left", 1, 1}, {"bottom right", 3, 3}};
+  auto at = [](const RECT& r, int fx, int fy) {
+    const int xs[] = {r.left, r.left + 1, (r.left + r.right) / 2, r.right - 1, r.right};
+    const int ys[] = {r.top, r.top + 1, (r.top + r.bottom) / 2, r.bottom - 1, r.bottom};
+    return POINT{xs[fx], ys[fy]};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const bool inside = c.fx % 4 != 0 && c.fy % 4 != 0;
+    POINT p = at(entry, c.fx, c.fy);
+    CursorAt(p.x, p.y);
+    MsgOnMouseMove();
+    EXPECT_EQ(g_nBacklogHoverLine, inside ? 0 : -1);
+
+    p = at(button, c.fx, c.fy);
+    CursorAt(p.x, p.y);
+    MsgOnMouseMove();
+    EXPECT_EQ(m_ViewButtons[0].m_nCel, inside ? 1 : 0);
+    MsgOnPress();
+    EXPECT_EQ(m_ViewButtons[0].m_nCel, inside ? 2 : 0);
+    m_ViewButtons[0].m_nCel = 0;
+  }
+  g_apBacklogBtn[0] = nullptr;
+}
+
+// Of two voiced entries under the cursor the later one is the hovered line,
+// and the page is drawn again only when the hovered line changes.
+TEST_F(BacklogViewTest, TheLastEntryUnderTheCursorIsTheHoveredLine) {
+  *BacklogHeader(m_apEntry[2]) = CBacklogEntry{100, 100, 400, 140, 0, "v001"};
+  *BacklogHeader(m_apEntry[3]) = CBacklogEntry{300, 120, 600, 160, 0, "v002"};
+  MsgOnWheel(kUp);
+  MsgOnWheel(kUp);
+  ExpectOpenAt(2);
+  const struct Step {
+    POINT cursor;
+    int hovered;
+    bool drawn;
+  } steps[] = {
+      {{350, 130}, 1, true}, {{351, 131}, 1, false},  // in both
+      {{200, 110}, 0, true}, {{500, 150}, 1, true},   {{550, 155}, 1, false},
+      {{50, 50}, -1, true},  {{60, 60}, -1, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.cursor.x << "," << s.cursor.y);
+    m_Log.clear();
+    CursorAt(s.cursor.x, s.cursor.y);
+    MsgOnMouseMove();
+    EXPECT_EQ(g_nBacklogHoverLine, s.hovered);
+    EXPECT_EQ(!m_Log.empty(), s.drawn);
+  }
+}
+
 TEST_F(BacklogViewTest, TheViewDarkensTheSceneAndCloseRestoresThePage) {
   g_dwFillColor = 0xC8C8C8;
   m_View.m_nInnerW = 200;

@@ -400,7 +400,7 @@ TEST_F(WindowCommandsTest, WndonEndsAtOnceWhenThereIsNothingToWaitFor) {
   EXPECT_LE(ms, 100u + 2 * 33);
 }
 
-TEST_F(WindowCommandsTest, WndonWithCtrlHeldCompletesAtTheFirstStep) {
+TEST_F(WindowCommandsTest, FadesWithCtrlHeldCompleteAtTheFirstStep) {
   MakeScreens();
   plat::WindowDesc d;
   d.className = "QEL";
@@ -412,10 +412,22 @@ TEST_F(WindowCommandsTest, WndonWithCtrlHeldCompletesAtTheFirstStep) {
   ASSERT_EQ(keys.Init(hwnd), 1);
   AppFrame().m_pKeyManager = &keys;
   Platform().SetKey(0x1D, true);
-  OneWindow(2);
-  EXPECT_LE(Timed("wndon(5000)"), 40u);
-  EXPECT_EQ(Window(0).m_nShown, 1);
-  EXPECT_EQ(g_nPending, 0u);
+  // Held Ctrl ends the fade at its first step, which still waits for the
+  // 30 Hz tick: a tick that has just passed is not run over.
+  struct Case {
+    const char* line;
+    int shown, shownAfter;
+  } cases[] = {{"wndon(5000)", 2, 1}, {"wndoff(5000)", 1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    OneWindow(c.shown);
+    m_Core.m_dwLastTick = Platform().Now();
+    const uint32_t ms = Timed(c.line);
+    EXPECT_GE(ms, 33u);
+    EXPECT_LE(ms, 33u + 40u);
+    EXPECT_EQ(Window(0).m_nShown, c.shownAfter);
+    EXPECT_EQ(g_nPending, 0u);
+  }
   AppFrame().m_pKeyManager = nullptr;
   keys.ReleaseDevices();
   Platform().DestroyWindow(hwnd);

@@ -3,9 +3,12 @@
 // prompt advancing.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "frame/menu.h"
 #include "graphics/screen/screen_mode.h"
 #include "scenario/message/msg_system.h"
+#include "scenario/message/skip_toggle.h"
 #include "scenario/script/script_context.h"
 #include "scenario/text/text_buffer.h"
 #include "scenario/message/track_cursor.h"
@@ -150,6 +153,39 @@ TEST_F(ClickTest, HidingDropsTheSystemSpritesFromTheScene) {
   g_nSpriteCount = 0;
 }
 
+// The line-prompt icon goes from the front screen with the margin of its
+// shadow, whether a click or skipping releases the prompt.
+TEST_F(ClickTest, ReleasingALinePromptErasesTheIconWithItsShadow) {
+  CSprite& icon = m_Window.m_PpIcon;
+  std::strcpy(icon.m_szName, "pp");
+  icon.m_nX = 20;
+  icon.m_nY = 30;
+  icon.m_nWidth = 16;
+  icon.m_nHeight = 64;
+  icon.m_nLastCel = 3;
+  const int left = kX + 20, top = kY + 30;
+  struct Case {
+    int shadow;
+    bool skipping;
+  } cases[] = {{0, false}, {3, false}, {3, true}, {1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "shadow " << c.shadow << (c.skipping ? " skipping" : " click"));
+    g_crShadow = static_cast<COLORREF>(c.shadow) << 24;
+    Fill(g_pVsFront, 0x777777);
+    Fill(g_pVsScene, 0x111111);
+    Picture expected = Snapshot(g_pVsFront);
+    expected.Paint(left, top, 16 + c.shadow, 16 + c.shadow, 0x111111);
+    g_nPending = PND_PROMPT;
+    if (c.skipping)
+      MsgSkipWaits();
+    else
+      MsgOnClick(1);
+    EXPECT_EQ(g_nPending, 0u);
+    EXPECT_EQ(Differences(g_pVsFront, expected), "");
+  }
+  g_crShadow = 0;
+}
+
 TEST_F(ClickTest, CancelEndsSkipModeFirst) {
   g_nPending = PND_PROMPT;
   g_nSkipState = 8;
@@ -211,6 +247,53 @@ TEST_F(WindowButtonTest, StartSkipTurnsSkipModeOn) {
     MsgOnClick(1);
     EXPECT_EQ(g_nSkipState, skip == 1 ? 8 : 0);
   }
+}
+
+// While skipping a press draws no pressed look but over choices and wait
+// buttons, which skipping does not pass.
+TEST_F(WindowButtonTest, APressWhileSkippingIsPressedOnlyAtAChoiceOrAWaitButton) {
+  // A wait button and a backlog button where the window button is.
+  MakeWaitButtons(1);
+  m_WaitButtons[0].m_nX = kX + 500;
+  m_WaitButtons[0].m_nY = kY + 150;
+  MakeStill(&m_ViewButtons[0], "bb", 24, kX + 500, kY + 150, 40, 20, {0x111111, 0x222222, 0x333333});
+  g_apBacklogBtn[0] = &m_ViewButtons[0];
+  MakeChoices({u8"はい"});
+  auto pressed = [&](uint32_t pending) {
+    if (pending == PND_BTNWAIT) return m_WaitButtons[0].m_nCel == 2;
+    if (pending == PND_BACKLOG) return m_ViewButtons[0].m_nCel == 2;
+    return m_Button.m_bPressed == 2;
+  };
+  auto pressedColour = [](uint32_t pending) {
+    return pending == PND_BTNWAIT ? 0x708090u : pending == PND_BACKLOG ? 0x333333u : 0x303030u;
+  };
+  struct Case {
+    uint32_t pending;
+    int skip;
+    bool pressedAfter;
+  } cases[] = {
+      {PND_PROMPT, 1, true},    {PND_PROMPT, 8, false},  {PND_PROMPT, 4, false},
+      {PND_FPROMPT, 1, true},   {PND_FPROMPT, 8, false}, {PND_BACKLOG, 1, true},
+      {PND_BACKLOG, 4, false},  {PND_SLCT, 8, true},     {PND_SLCT, 4, true},
+      {PND_BTNWAIT, 8, true},   {PND_BTNWAIT, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.pending << std::dec << " skip " << c.skip);
+    m_Button.m_bPressed = 0;
+    m_Button.m_nCel = 0;
+    m_WaitButtons[0].m_nCel = 0;
+    m_ViewButtons[0].m_nCel = 0;
+    Fill(g_pVsFront, 0);
+    g_nPending = c.pending;
+    g_nSkipState = c.skip;
+    CursorAt(kX + 520, kY + 160);
+    MsgOnPress();
+    EXPECT_EQ(pressed(c.pending), c.pressedAfter);
+    EXPECT_EQ(PixelAt(g_pVsFront, kX + 520, kY + 160), c.pressedAfter ? pressedColour(c.pending) : 0u);
+  }
+  g_nSkipState = 1;
+  g_nChoiceCount = 0;
+  g_apBacklogBtn[0] = nullptr;
 }
 
 // Of two buttons under the cursor the hover look goes to the last one; a

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -283,13 +284,19 @@ TEST_F(SoundPlayTest, TheBacklogReplaysAVoiceWithItsPrefix) {
   g_pBacklogPage = VarListAppend("1", &g_pBacklogList, VT_BACKLOG, "text", &header);
   CKeyManager keys;
   AppGraphics().m_pKeyManager = &keys;
-  keys.m_ptCursor = POINT{10, 20};  // the edge is outside
-  BacklogReplayVoice();
-  EXPECT_TRUE(Platform().Boxes().empty());
-  keys.m_ptCursor = POINT{50, 20};
-  ExpectBoxes(1);
-  BacklogReplayVoice();
-  ASSERT_EQ(Platform().Boxes().size(), 1u);
+  // Each edge is outside.
+  for (POINT edge : {POINT{10, 20}, POINT{200, 20}, POINT{50, 10}, POINT{50, 40}}) {
+    keys.m_ptCursor = edge;
+    BacklogReplayVoice();
+    EXPECT_TRUE(Platform().Boxes().empty()) << edge.x << "," << edge.y;
+  }
+  const POINT inside[] = {{50, 20}, {11, 11}, {199, 39}};
+  ExpectBoxes(std::size(inside));
+  for (POINT p : inside) {
+    keys.m_ptCursor = p;
+    BacklogReplayVoice();
+  }
+  ASSERT_EQ(Platform().Boxes().size(), std::size(inside));
   EXPECT_EQ(Platform().Boxes()[0].text, Sjis(u8"「 ev_aa01 」　") + Sjis(kNoFile));
   AppGraphics().m_pKeyManager = nullptr;
   g_pBacklogPage = nullptr;
