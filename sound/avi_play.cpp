@@ -31,12 +31,13 @@ class AviPlayer : public CThread {
   }
 
   int Run() override {
+    plat::IEvent* const stop = StopEvent();
     for (;;) {
       const uint32_t t0 = plat::Get().Now();
       // Past the end the last frame stays until the player is stopped.
       const uint32_t wait =
           Step() ? kWakeMs - std::min(plat::Get().Now() - t0, kWakeMs) : plat::kInfinite;
-      if (WaitForStop(wait)) return 0;
+      if (plat::Get().WaitAnyOnClock(&stop, 1, wait) == 0) return 0;
     }
   }
 

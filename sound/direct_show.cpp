@@ -67,7 +67,7 @@ int CDirectShow::Run() {
       m_bInFrame = 0;
       wait = kWakeMs - std::min(plat::Get().Now() - t0, kWakeMs);
     }
-    if (plat::Get().WaitAny(events, 2, wait) == 0) return 0;
+    if (plat::Get().WaitAnyOnClock(events, 2, wait) == 0) return 0;
   }
 }
 
