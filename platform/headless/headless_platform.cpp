@@ -62,6 +62,7 @@ void HeadlessPlatform::SetNow(uint32_t t) {
 }
 
 IAudio* HeadlessPlatform::Audio() {
+  if (m_bRefuseSound.load()) return nullptr;
   std::call_once(m_AudioOnce, [this] {
     m_pAudio = std::make_unique<HeadlessAudio>([this] { return m_nNow.load(); }, m_Wakes);
     m_pAudioDevice.store(m_pAudio.get());

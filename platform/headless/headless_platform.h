@@ -118,6 +118,8 @@ class HeadlessPlatform : public IPlatform, private WaitClock, private TextEntryH
   int WaitingThreads() const { return m_Events.Waiters(); }
   // The sound device, opened by the first Audio(); null before.
   HeadlessAudio* AudioDevice() const { return m_pAudioDevice.load(); }
+  // While refused, Audio() answers null, as where no sound device can be opened.
+  void RefuseSoundDevice(bool refuse) { m_bRefuseSound.store(refuse); }
   // Moves of the clock that went on without a thread woken on the clock,
   // which took longer than kSettleLimitMs of real time (blocked elsewhere).
   uint32_t ClockStalls() const { return m_nClockStalls.load(); }
@@ -277,6 +279,7 @@ class HeadlessPlatform : public IPlatform, private WaitClock, private TextEntryH
   std::atomic<uint32_t> m_nNow{kStartTime};
   std::atomic<uint32_t> m_nMinPeriod{1};
   std::atomic<uint32_t> m_nClockStalls{0};
+  std::atomic<bool> m_bRefuseSound{false};
   EventHub m_Events;  // after the clock: its waiters read it
   WakeTracker m_Wakes{m_Events, [this] { return m_nNow.load(); }};
   std::once_flag m_AudioOnce;
