@@ -74,8 +74,9 @@ class HubEvent final : public IEvent {
     auto* ev = dynamic_cast<HubEvent*>(event);
     return ev != nullptr && ev->Owner() == &shared ? ev : nullptr;
   }
+  // The time-out counts from `start`, or from the call when it is null.
   static int WaitEvents(EventHub::Shared& shared, IEvent* const* events, int count,
-                        uint32_t timeoutMs);
+                        uint32_t timeoutMs, const uint32_t* start = nullptr);
   // Shared mutex held: an event of `wait` is signalled or its time has run out.
   static bool Ended(const EventHub::Shared& shared, const EventHub::Shared::Wait& wait);
 
@@ -86,10 +87,10 @@ class HubEvent final : public IEvent {
 };
 
 int HubEvent::WaitEvents(EventHub::Shared& shared, IEvent* const* events, int count,
-                         uint32_t timeoutMs) {
+                         uint32_t timeoutMs, const uint32_t* from) {
   if (events == nullptr || count <= 0) return kWaitTimeout;
   std::unique_lock<std::mutex> lock(shared.mutex);
-  const uint32_t start = shared.clock != nullptr ? shared.clock->Now() : 0;
+  const uint32_t start = from != nullptr ? *from : shared.clock != nullptr ? shared.clock->Now() : 0;
   const EventHub::Shared::Wait self{events, count, start, timeoutMs};
   shared.waits.push_back(&self);
   struct Leave {
@@ -147,6 +148,10 @@ std::unique_ptr<IEvent> EventHub::CreateEvent(bool manualReset, bool initialStat
 
 int EventHub::WaitAny(IEvent* const* events, int count, uint32_t timeoutMs) {
   return HubEvent::WaitEvents(*m_pShared, events, count, timeoutMs);
+}
+
+int EventHub::WaitAnyFrom(uint32_t start, IEvent* const* events, int count, uint32_t timeoutMs) {
+  return HubEvent::WaitEvents(*m_pShared, events, count, timeoutMs, &start);
 }
 
 int EventHub::Waiters() const {

@@ -43,6 +43,10 @@ class EventHub {
   // Index of the first signalled event (an auto-reset one is reset by the
   // wait that takes it), or kWaitTimeout.
   int WaitAny(IEvent* const* events, int count, uint32_t timeoutMs);
+  // The same, with the time-out counted from `start` on the hub's clock
+  // rather than from the call: a caller that recorded its wait's end before
+  // calling (the clock may move meanwhile) waits to just that end.
+  int WaitAnyFrom(uint32_t start, IEvent* const* events, int count, uint32_t timeoutMs);
   // Wakes every waiter to look at the clock again: call after a virtual clock moved.
   void ClockMoved();
   // Threads blocked in a wait of this hub now: tests use it to know a waiter

@@ -19,6 +19,7 @@ namespace plat {
 struct MovieInfo {
   bool hasVideo = false;  // a video stream whose decoder opened, of a usable size
   bool hasAudio = false;  // a sound stream whose decoder opened
+  bool videoTooLarge = false;  // a video stream over kMaxSide on a side, so no video
   int width = 0;          // the coded size, 0 without video
   int height = 0;
   int64_t durationMs = 0;  // 0 unknown
@@ -27,8 +28,9 @@ struct MovieInfo {
 
 class MovieDecoder {
  public:
-  // The largest video side decoded; larger pictures count as no video.
-  static constexpr int kMaxSide = 8192;
+  // The largest video side decoded, and of the surface a movie is decoded
+  // into; larger pictures count as no video.
+  static constexpr int kMaxSide = 4096;
   static constexpr int kSoundRate = 44100;  // sound comes out as 16-bit stereo at this rate
 
   MovieDecoder();

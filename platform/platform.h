@@ -118,6 +118,13 @@ class IPlatform {
   virtual std::unique_ptr<IEvent> CreateEvent(bool manualReset, bool initialState) = 0;
   // Index of the first signalled event, or kWaitTimeout.
   virtual int WaitAny(IEvent* const* events, int count, uint32_t timeoutMs) = 0;
+  // The wait of a thread that works to the clock (a movie's frame step
+  // between its time-outs). On a virtual clock the clock does not pass the
+  // time-out until the thread has done its step and waits again, so that its
+  // work falls on the same moments however slowly the machine runs it.
+  virtual int WaitAnyOnClock(IEvent* const* events, int count, uint32_t timeoutMs) {
+    return WaitAny(events, count, timeoutMs);
+  }
 
   // --- windows
   virtual HWND CreateWindow(const WindowDesc& desc) = 0;  // nullptr when it fails

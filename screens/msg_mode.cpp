@@ -14,6 +14,7 @@
 #include "screens/mode_pictures.h"
 #include "screens/mode_voice.h"
 #include "screens/movie_pause.h"
+#include "sound/avi_play.h"
 
 const ControlRow g_YesNoButtons[3] = {
     {336, 208, 352, 192, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -78,7 +79,15 @@ int CMsgMode::Execute(const ModeContext& ctx, int kind, IMoviePause* movie) {
   if (m_pOwner && m_pOwner->IsMoviePlaying()) {
     CopyWhole(m_SecondaryTmp, &m_Shown);
     m_pOwner->PaintAroundMovie();
+  } else if (m_bOverAvi) {
+    // The AVI covers the window again, on the frame the picture shows now;
+    // the game picture goes back under it.
+    AviHideOverlay(false);
+    CopyWhole(m_SecondaryTmp, &m_Shown);
+    PaintWhole();
+    AviHold(false);
   }
+  m_bOverAvi = false;
   return m_nResult;
 }
 
@@ -91,6 +100,17 @@ void CMsgMode::Init() {
     m_pOwner->CopyMovieFrame(&m_BackDib);
     CopyWhole(m_Shown, &m_SecondaryTmp);
     CopyWhole(m_BackDib, &m_Secondary);
+  } else if (g_nAviDevice != 0 && !m_bOverAvi) {
+    // Asked over an AVI: its frame, which covers the whole picture, is the
+    // backdrop, and the question is drawn where the AVI hid the picture.
+    m_bOverAvi = true;
+    AviHold(true);
+    AviCopyFrame(m_BackDib.Pixel(0, 0), static_cast<int>(m_BackDib.m_nStride));
+    CopyWhole(m_Shown, &m_SecondaryTmp);
+    CopyWhole(m_BackDib, &m_Secondary);
+    CopyWhole(m_BackDib, &m_Shown);
+    PaintWhole();
+    AviHideOverlay(true);
   } else {
     BltTintCopy(&m_BackDib, 0, 0, kVsWidth, kVsHeight, &m_Secondary, 0, 0, 0, 128);
     CopyWhole(m_Secondary, &m_SecondaryTmp);

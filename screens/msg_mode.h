@@ -63,4 +63,5 @@ class CMsgMode : public IProgMode {
   int32_t m_nSpeaker = 0;
   bool m_bOwnVoice = false;  // a clip of this box went to effect slot 0
   uint32_t m_nVoiceGen = 0;  // and which play it was
+  bool m_bOverAvi = false;   // asked over an AVI, which it held and hid
 };

@@ -1,6 +1,7 @@
 #include "sound/avi_play.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -31,12 +32,37 @@ class AviPlayer : public CThread {
   }
 
   int Run() override {
+    plat::IEvent* const stop = StopEvent();
     for (;;) {
       const uint32_t t0 = plat::Get().Now();
+      bool going;
+      {
+        CLockHolder hold(&m_Lock);
+        going = m_bHeld || Step();
+      }
       // Past the end the last frame stays until the player is stopped.
-      const uint32_t wait =
-          Step() ? kWakeMs - std::min(plat::Get().Now() - t0, kWakeMs) : plat::kInfinite;
-      if (WaitForStop(wait)) return 0;
+      const uint32_t wait = going ? kWakeMs - std::min(plat::Get().Now() - t0, kWakeMs) : plat::kInfinite;
+      if (plat::Get().WaitAnyOnClock(&stop, 1, wait) == 0) return 0;
+    }
+  }
+
+  void Hold(bool held) {
+    CLockHolder hold(&m_Lock);
+    if (held == m_bHeld) return;
+    m_bHeld = held;
+    if (held) {
+      m_bWasRunning = m_Playback.Running();
+      m_Playback.Hold();
+    } else if (m_bWasRunning) {
+      m_Playback.Run();
+    }
+  }
+
+  void CopyFrame(void* pixels, int pitch) {
+    CLockHolder hold(&m_Lock);
+    for (int y = 0; y < plat::kPictureHeight; ++y) {
+      std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
+                  m_Frame.data() + static_cast<size_t>(y) * plat::kPictureWidth * 4, plat::kPictureWidth * 4);
     }
   }
 
@@ -53,8 +79,10 @@ class AviPlayer : public CThread {
     return false;
   }
 
-  MoviePlayback m_Playback;
-  std::vector<uint8_t> m_Frame;  // the picture's size
+  MoviePlayback m_Playback;  // the thread's, and under m_Lock once it runs
+  std::vector<uint8_t> m_Frame;  // the picture's size; likewise
+  bool m_bHeld = false;          // under m_Lock
+  bool m_bWasRunning = false;    // what Hold found
 };
 
 std::unique_ptr<AviPlayer> s_pPlayer;
@@ -71,6 +99,20 @@ int AviPlay(const char* path) {
   if (++s_nDevices == 0) s_nDevices = 1;
   g_nAviDevice = s_nDevices;
   return 0;
+}
+
+void AviHold(bool held) {
+  if (g_nAviDevice != 0) s_pPlayer->Hold(held);
+}
+
+void AviHideOverlay(bool hidden) {
+  if (g_nAviDevice != 0) plat::Get().ShowOverlay(!hidden);
+}
+
+bool AviCopyFrame(void* pixels, int pitch) {
+  if (g_nAviDevice == 0 || pixels == nullptr) return false;
+  s_pPlayer->CopyFrame(pixels, pitch);
+  return true;
 }
 
 int AviStop() {

@@ -16,3 +16,11 @@ constexpr int kAviCannotOpen = 275;
 int AviPlay(const char* path);
 // 0; the overlay is gone and the picture shows again.
 int AviStop();
+// For a question asked over the AVI: held on its frame and silent, or going
+// on from it; and its overlay hidden, so that the picture under it shows, or
+// shown again. Nothing without an AVI.
+void AviHold(bool held);
+void AviHideOverlay(bool hidden);
+// The frame shown now into 1024 x 600 pixels of `pitch` bytes a row (black
+// before the first); false without an AVI.
+bool AviCopyFrame(void* pixels, int pitch);

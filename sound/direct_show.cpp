@@ -67,7 +67,7 @@ int CDirectShow::Run() {
       m_bInFrame = 0;
       wait = kWakeMs - std::min(plat::Get().Now() - t0, kWakeMs);
     }
-    if (plat::Get().WaitAny(events, 2, wait) == 0) return 0;
+    if (plat::Get().WaitAnyOnClock(events, 2, wait) == 0) return 0;
   }
 }
 
@@ -103,6 +103,13 @@ int CDirectShow::Open(const char* fileName) {
     return -1;
   }
   const plat::MovieInfo& info = m_Playback.Info();
+  if (info.videoTooLarge) {
+    Close(1);
+    ShowError((SjisText(u8"ムービーの読み込みエラーです。\n映像が大きすぎます（縦横とも ") +
+               std::to_string(plat::MovieDecoder::kMaxSide) + SjisText(u8" ピクセルまでです）。\n") + fileName)
+                  .c_str());
+    return -1;
+  }
   m_nWidth = info.width;
   m_nHeight = info.height;
   m_bFullSize = m_nWidth >= 1024 && m_nHeight >= 600 ? 1 : 0;
@@ -120,6 +127,8 @@ int CDirectShow::Open(const char* fileName) {
     return -1;
   }
   m_bHasAudio = m_Playback.AttachSound() ? 1 : 0;
+  // Without a sound device the movie plays silent, once the player is told.
+  if (info.hasAudio && !m_bHasAudio) ShowInitError(u8"m_pAMMultiMediaStream->AddMediaStream( &MSPID_PrimaryAudio )");
   m_bOpen = 1;
   m_llTimePerFrame = info.frameTime;
   return 0;

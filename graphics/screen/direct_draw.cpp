@@ -10,13 +10,15 @@
 #include "graphics/screen/screen_mode.h"
 #include "frame/sjis_text.h"
 #include "graphics/screen/window_present.h"
+#include "platform/movie_decoder.h"
 
 DEVMODEA g_dmDesktop;
 
 namespace {
 
-// The largest movie surface made: a size from a file is not trusted further.
-constexpr int kMaxSurfaceSide = 4096;
+// The largest movie surface made, the largest movie decoded: a size from a
+// file is not trusted further.
+constexpr int kMaxSurfaceSide = plat::MovieDecoder::kMaxSide;
 constexpr uint32_t kDisplaySettleMs = 500;
 
 bool g_bDisplaySwitched = false;

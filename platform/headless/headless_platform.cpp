@@ -36,10 +36,18 @@ void HeadlessPlatform::Advance(uint32_t ms) {
     m_nNow.fetch_add(step);
     m_Events.ClockMoved();
   };
-  if (HeadlessAudio* audio = m_pAudioDevice.load()) {
-    audio->Run(ms, move);
-  } else {
-    move(ms);
+  // The clock stops at each time-out of a wait on the clock until its thread
+  // has done its step and waits again.
+  for (;;) {
+    if (!m_Wakes.Settle(kSettleLimitMs)) ++m_nClockStalls;
+    if (ms == 0) return;
+    const uint32_t step = std::min(ms, std::max<uint32_t>(m_Wakes.UntilClockWait(), 1));
+    if (HeadlessAudio* audio = m_pAudioDevice.load()) {
+      audio->Run(step, move);
+    } else {
+      move(step);
+    }
+    ms -= step;
   }
 }
 
@@ -54,6 +62,7 @@ void HeadlessPlatform::SetNow(uint32_t t) {
 }
 
 IAudio* HeadlessPlatform::Audio() {
+  if (m_bRefuseSound.load()) return nullptr;
   std::call_once(m_AudioOnce, [this] {
     m_pAudio = std::make_unique<HeadlessAudio>([this] { return m_nNow.load(); }, m_Wakes);
     m_pAudioDevice.store(m_pAudio.get());
@@ -62,6 +71,10 @@ IAudio* HeadlessPlatform::Audio() {
 }
 
 void HeadlessPlatform::Sleep(uint32_t ms) { Advance(ms == 0 ? 1 : ms); }
+
+int HeadlessPlatform::WaitAnyOnClock(IEvent* const* events, int count, uint32_t timeoutMs) {
+  return m_Wakes.WaitAnyOnClock(events, count, timeoutMs);
+}
 
 void HeadlessPlatform::WaitForEvents(uint32_t ms) {
   uint32_t step = ms;

@@ -118,6 +118,12 @@ class HeadlessPlatform : public IPlatform, private WaitClock, private TextEntryH
   int WaitingThreads() const { return m_Events.Waiters(); }
   // The sound device, opened by the first Audio(); null before.
   HeadlessAudio* AudioDevice() const { return m_pAudioDevice.load(); }
+  // While refused, Audio() answers null, as where no sound device can be opened.
+  void RefuseSoundDevice(bool refuse) { m_bRefuseSound.store(refuse); }
+  // Moves of the clock that went on without a thread woken on the clock,
+  // which took longer than kSettleLimitMs of real time (blocked elsewhere).
+  uint32_t ClockStalls() const { return m_nClockStalls.load(); }
+  static constexpr uint32_t kSettleLimitMs = 2000;
   int QuitCode() const { return m_nQuitCode; }  // -1 until PostQuitMessage
 
   // --- IPlatform
@@ -130,6 +136,7 @@ class HeadlessPlatform : public IPlatform, private WaitClock, private TextEntryH
   uint32_t TimerMinPeriod() override { return m_nMinPeriod; }
   std::unique_ptr<IEvent> CreateEvent(bool manualReset, bool initialState) override;
   int WaitAny(IEvent* const* events, int count, uint32_t timeoutMs) override;
+  int WaitAnyOnClock(IEvent* const* events, int count, uint32_t timeoutMs) override;
 
   HWND CreateWindow(const WindowDesc& desc) override;
   bool DestroyWindow(HWND hwnd) override;
@@ -271,8 +278,10 @@ class HeadlessPlatform : public IPlatform, private WaitClock, private TextEntryH
 
   std::atomic<uint32_t> m_nNow{kStartTime};
   std::atomic<uint32_t> m_nMinPeriod{1};
+  std::atomic<uint32_t> m_nClockStalls{0};
+  std::atomic<bool> m_bRefuseSound{false};
   EventHub m_Events;  // after the clock: its waiters read it
-  WakeTracker m_Wakes{m_Events};
+  WakeTracker m_Wakes{m_Events, [this] { return m_nNow.load(); }};
   std::once_flag m_AudioOnce;
   std::unique_ptr<HeadlessAudio> m_pAudio;
   std::atomic<HeadlessAudio*> m_pAudioDevice{nullptr};  // m_pAudio once it exists

@@ -16,11 +16,16 @@ class TrackedEvent;
 struct Waiter {
   IEvent* const* events;
   int count;
+  bool onClock;  // a wait on the clock, due at `deadline`
+  uint32_t deadline;
 };
 
 }  // namespace
 
 struct WakeTracker::State : std::enable_shared_from_this<WakeTracker::State> {
+  explicit State(std::function<uint32_t()> clock) : now(std::move(clock)) {}
+
+  const std::function<uint32_t()> now;
   std::mutex mutex;  // everything below and the tracked flags
   std::condition_variable cv;
   std::vector<const Waiter*> waiters;
@@ -29,7 +34,7 @@ struct WakeTracker::State : std::enable_shared_from_this<WakeTracker::State> {
   std::vector<const TrackedEvent*> unclaimed;
   int busy = 0;
 
-  int Wait(IEvent* const* events, int count, const std::function<int()>& wait);
+  int Wait(const Waiter& self, const std::function<int()>& wait);
   void MarkBusy();   // mutex held
   bool ClearBusy();  // mutex held; true when the calling thread was busy
   bool AboutToWake() const;  // mutex held
@@ -60,7 +65,8 @@ class TrackedEvent final : public IEvent {
   }
   bool Wait(uint32_t timeoutMs) override {
     IEvent* self = this;
-    return m_pState->Wait(&self, 1, [&] { return m_pInner->Wait(timeoutMs) ? 0 : kWaitTimeout; }) == 0;
+    return m_pState->Wait(Waiter{&self, 1, false, 0},
+                          [&] { return m_pInner->Wait(timeoutMs) ? 0 : kWaitTimeout; }) == 0;
   }
 
   IEvent* Inner() const { return m_pInner.get(); }
@@ -107,7 +113,9 @@ bool WakeTracker::State::ClearBusy() {
 
 bool WakeTracker::State::AboutToWake() const {
   if (!unclaimed.empty()) return true;
+  const uint32_t t = now();
   for (const Waiter* w : waiters) {
+    if (w->onClock && static_cast<int32_t>(w->deadline - t) <= 0) return true;
     for (int i = 0; i < w->count; ++i) {
       const auto* e = dynamic_cast<const TrackedEvent*>(w->events[i]);
       if (e != nullptr && e->Of(this) && e->tracked) return true;
@@ -129,12 +137,11 @@ void WakeTracker::State::Unclaim(const TrackedEvent* event) {
   unclaimed.erase(std::remove(unclaimed.begin(), unclaimed.end(), event), unclaimed.end());
 }
 
-int WakeTracker::State::Wait(IEvent* const* events, int count, const std::function<int()>& wait) {
-  const Waiter self{events, count};
+int WakeTracker::State::Wait(const Waiter& self, const std::function<int()>& wait) {
   {
     std::lock_guard<std::mutex> lock(mutex);
     ClearBusy();
-    Claim(events, count);
+    Claim(self.events, self.count);
     waiters.push_back(&self);
   }
   cv.notify_all();
@@ -142,19 +149,22 @@ int WakeTracker::State::Wait(IEvent* const* events, int count, const std::functi
   {
     std::lock_guard<std::mutex> lock(mutex);
     waiters.erase(std::find(waiters.begin(), waiters.end(), &self));
-    if (taken >= 0 && taken < count) {
-      auto* e = dynamic_cast<TrackedEvent*>(events[taken]);
+    bool busyNow = self.onClock;
+    if (taken >= 0 && taken < self.count) {
+      auto* e = dynamic_cast<TrackedEvent*>(self.events[taken]);
       if (e != nullptr && e->Of(this) && e->tracked) {
         e->tracked = false;
-        MarkBusy();
+        busyNow = true;
       }
     }
+    if (busyNow) MarkBusy();
   }
   cv.notify_all();
   return taken;
 }
 
-WakeTracker::WakeTracker(EventHub& hub) : m_Hub(hub), m_pState(std::make_shared<State>()) {}
+WakeTracker::WakeTracker(EventHub& hub, std::function<uint32_t()> now)
+    : m_Hub(hub), m_pState(std::make_shared<State>(std::move(now))) {}
 
 WakeTracker::~WakeTracker() = default;
 
@@ -162,14 +172,47 @@ std::unique_ptr<IEvent> WakeTracker::CreateEvent(bool manualReset, bool initialS
   return std::make_unique<TrackedEvent>(m_pState, m_Hub.CreateEvent(manualReset, initialState));
 }
 
-int WakeTracker::WaitAny(IEvent* const* events, int count, uint32_t timeoutMs) {
-  if (events == nullptr || count <= 0) return m_Hub.WaitAny(events, count, timeoutMs);
+namespace {
+
+int WaitThrough(WakeTracker::State& state, EventHub& hub, IEvent* const* events, int count,
+                uint32_t timeoutMs, bool onClock) {
+  if (events == nullptr || count <= 0) return hub.WaitAny(events, count, timeoutMs);
   std::vector<IEvent*> inner(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     auto* e = dynamic_cast<TrackedEvent*>(events[i]);
     inner[i] = e != nullptr ? e->Inner() : events[i];
   }
-  return m_pState->Wait(events, count, [&] { return m_Hub.WaitAny(inner.data(), count, timeoutMs); });
+  if (!onClock || timeoutMs == kInfinite) {
+    return state.Wait(Waiter{events, count, false, 0},
+                      [&] { return hub.WaitAny(inner.data(), count, timeoutMs); });
+  }
+  // The hub waits to the end recorded here, though the clock may move before it starts.
+  const uint32_t start = state.now();
+  return state.Wait(Waiter{events, count, true, start + timeoutMs},
+                    [&] { return hub.WaitAnyFrom(start, inner.data(), count, timeoutMs); });
+}
+
+}  // namespace
+
+int WakeTracker::WaitAny(IEvent* const* events, int count, uint32_t timeoutMs) {
+  return WaitThrough(*m_pState, m_Hub, events, count, timeoutMs, false);
+}
+
+int WakeTracker::WaitAnyOnClock(IEvent* const* events, int count, uint32_t timeoutMs) {
+  return WaitThrough(*m_pState, m_Hub, events, count, timeoutMs, true);
+}
+
+uint32_t WakeTracker::UntilClockWait() const {
+  State& s = *m_pState;
+  std::lock_guard<std::mutex> lock(s.mutex);
+  const uint32_t t = s.now();
+  uint32_t until = kInfinite;
+  for (const Waiter* w : s.waiters) {
+    if (!w->onClock) continue;
+    const int32_t left = static_cast<int32_t>(w->deadline - t);
+    until = std::min<uint32_t>(until, left > 0 ? static_cast<uint32_t>(left) : 0);
+  }
+  return until;
 }
 
 void WakeTracker::SetTracked(IEvent* event) {

@@ -7,8 +7,11 @@
 // whose wait takes it as busy until that thread waits again, sleeps, or ends;
 // one set before any thread has waited on it counts as about to be taken,
 // since the thread made to wait on it may not have reached its first wait.
+// A wait on the clock (WaitAnyOnClock) is busy in the same way once the clock
+// has reached its time-out, and its thread stays busy until it waits again.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/event_hub.h"
@@ -17,13 +20,18 @@ namespace plat {
 
 class WakeTracker {
  public:
-  explicit WakeTracker(EventHub& hub);
+  // `now` reads the clock that waits on the clock are measured on.
+  WakeTracker(EventHub& hub, std::function<uint32_t()> now);
   ~WakeTracker();
   WakeTracker(const WakeTracker&) = delete;
   WakeTracker& operator=(const WakeTracker&) = delete;
 
   std::unique_ptr<IEvent> CreateEvent(bool manualReset, bool initialState);
   int WaitAny(IEvent* const* events, int count, uint32_t timeoutMs);
+  int WaitAnyOnClock(IEvent* const* events, int count, uint32_t timeoutMs);
+  // Milliseconds until the nearest time-out of a wait on the clock, 0 when
+  // one is due, kInfinite when there is none.
+  uint32_t UntilClockWait() const;
 
   void SetTracked(IEvent* event);
   // Returns once no thread woken by a tracked event is busy and no waiter is

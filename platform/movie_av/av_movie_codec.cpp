@@ -235,9 +235,12 @@ struct AvMovie final : MovieCodec {
     if (index < 0) return;
     const AVStream* st = format->streams[index];
     const AVCodecParameters* par = st->codecpar;
-    if ((st->disposition & AV_DISPOSITION_ATTACHED_PIC) || par->width <= 0 || par->height <= 0 ||
-        par->width > kMaxSide || par->height > kMaxSide) {
-      return;  // a cover picture or no usable size: no video
+    if ((st->disposition & AV_DISPOSITION_ATTACHED_PIC) || par->width <= 0 || par->height <= 0) {
+      return;  // a cover picture or no size: no video
+    }
+    if (par->width > kMaxSide || par->height > kMaxSide) {
+      info.videoTooLarge = true;
+      return;
     }
     video = OpenDecoder(index, 2);
     ready = av_frame_alloc();

@@ -233,4 +233,33 @@ TEST_F(HeadlessAudioTest, WokenThreadsThatSleepOrEndNeverHoldTheClock) {
   EXPECT_EQ(Device().StalledSettles(), 0);
 }
 
+// A thread that works to the clock (a movie's frame step every 30 ms) does
+// each step at its own moment however long the step takes in real time: the
+// clock waits at each of its time-outs until it waits again.
+TEST_F(HeadlessAudioTest, AWaitOnTheClockHoldsTheClockAtEachTimeOutUntilTheStepIsDone) {
+  Audio();
+  std::unique_ptr<plat::IEvent> stop = Platform().CreateEvent(true, false);
+  std::vector<uint32_t> steps;
+  plat::Thread worker;
+  ASSERT_TRUE(worker.Start(
+      [&] {
+        plat::IEvent* const events[] = {stop.get()};
+        while (Platform().WaitAnyOnClock(events, 1, 30) != 0) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(15));  // a slow frame
+          steps.push_back(Platform().Now());
+        }
+      },
+      1 << 20));
+  ASSERT_TRUE(Eventually([&] { return Platform().WaitingThreads() == 1; }));
+  const uint32_t t0 = Platform().Now();
+  Platform().Advance(100);
+  for (int i = 0; i < 20; ++i) Platform().Sleep(10);
+  stop->Set();
+  worker.Join();
+  std::vector<uint32_t> expected;
+  for (uint32_t t = t0 + 30; t <= t0 + 300; t += 30) expected.push_back(t);
+  EXPECT_EQ(steps, expected);
+  EXPECT_EQ(Platform().ClockStalls(), 0u);
+}
+
 }  // namespace

@@ -136,6 +136,7 @@ TEST_F(MovieDecoderTest, OneStreamMoviesOpenAndSaySo) {
   m.frames = 2;
   ASSERT_TRUE(d.Open(Make(m, "movie/wide.avi")));
   EXPECT_FALSE(d.Info().hasVideo);
+  EXPECT_TRUE(d.Info().videoTooLarge);
   EXPECT_EQ(d.Info().width, 0);
   EXPECT_TRUE(d.Info().hasAudio);
   EXPECT_EQ(d.Advance(0), -1);

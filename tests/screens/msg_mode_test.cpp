@@ -15,7 +15,10 @@
 #include "scenario/message/pending.h"
 #include "scenario/sound/play_by_kind.h"
 #include "screens/msg_mode.h"
+#include "graphics/screen/window_present.h"
+#include "sound/avi_play.h"
 #include "sound/sound.h"
+#include "tests/support/movie_fixtures.h"
 #include "tests/screens/screen_fixture.h"
 
 namespace {
@@ -329,6 +332,48 @@ TEST_F(MsgModeVoiceTest, AGameEffectLoopingOnTheSameSlotDoesNotHoldTheAnswer) {
   // box ended as if the slot were quiet (the end of the box stops the slot).
   EXPECT_EQ(afterAnswer, "surf.wav");
   EXPECT_LE(Platform().Now(), t0 + 250 + 45 + 100 + 40);
+}
+
+// Asked over an AVI, the question shows over its frame, which stays still;
+// after no the AVI covers the window again and goes on, with the game
+// picture under it for when it ends.
+TEST_F(MsgModeTest, TheQuitQuestionOverAnAviShowsOverItsFrameAndTheAviGoesOnAfterNo) {
+  MovieFixture m;
+  m.kind = MovieKind::Avi;
+  m.width = 160;
+  m.height = 96;
+  m.frames = 25;
+  WriteFile("grey.avi", "");
+  ASSERT_TRUE(WriteMovieFixture(PathOf("grey.avi"), m));
+  ASSERT_EQ(AviPlay(PathOf("grey.avi").c_str()), 0);
+  auto onWindow = [this](POINT p) { return OnWindow(p.x, p.y); };
+  auto presented = [&](POINT p) {
+    PresentPictureWhereItLies();
+    return onWindow(p);
+  };
+  constexpr POINT kBackdrop{100, 100};
+  std::vector<Bgr> asked, backdrop;
+  Platform().OnPeek([&] {
+    asked.push_back(onWindow(kFramePoint));
+    backdrop.push_back(onWindow(kBackdrop));
+  });
+  MoveTo(8, 8);
+  const uint32_t t0 = Platform().Now();
+  Platform().Sleep(300);
+  const int before = GreyIndex(presented(kBackdrop).g);
+  ASSERT_GT(before, 0);
+  ClickAt(t0 + 600, kNoCentre.x, kNoCentre.y);
+  EXPECT_EQ(m_pCore->RunMsgBox(MSGBOX_QUIT), 2);
+  Platform().OnPeek(nullptr);
+  EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](Bgr c) { return Near(c, FrameColour(MSGBOX_QUIT)); }));
+  // The backdrop is the AVI's frame, held while asked.
+  ASSERT_FALSE(backdrop.empty());
+  EXPECT_EQ(GreyIndex(backdrop.front().g), before);
+  EXPECT_EQ(GreyIndex(backdrop.back().g), before);
+  Platform().Sleep(300);
+  EXPECT_GT(GreyIndex(presented(kBackdrop).g), before);
+  AviStop();
+  EXPECT_EQ(presented(kBackdrop), kGame);
 }
 
 }  // namespace

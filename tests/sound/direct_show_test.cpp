@@ -242,8 +242,12 @@ TEST_F(DirectShowTest, AMovieThatWasStartedIsLeftPausedByItsClose) {
   for (Case c : {Case{false, false, 0}, Case{true, false, 1}, Case{true, true, 1}}) {
     SCOPED_TRACE(testing::Message() << c.play << c.pause);
     ASSERT_EQ(Player().Open(path.c_str()), 0);
-    if (c.play) ASSERT_EQ(Player().Play(), 0);
-    if (c.pause) ASSERT_EQ(Player().Pause(), 0);
+    if (c.play) {
+      ASSERT_EQ(Player().Play(), 0);
+    }
+    if (c.pause) {
+      ASSERT_EQ(Player().Pause(), 0);
+    }
     EXPECT_EQ(Player().Close(1), 0);
     EXPECT_EQ(Player().IsPaused(), c.paused);
     EXPECT_EQ(Player().IsPlaying(), 0);
@@ -307,6 +311,40 @@ TEST_F(DirectShowTest, WhatHasNoPictureOrIsNoMovieDoesNotOpen) {
             Sjis(u8"ムービーの初期化エラーです。\nm_pDirectDraw->CreateMovieSurface()\nドライバを最新の物に更新してください。"));
   EXPECT_EQ(Player().IsPlaying(), 0);
   EXPECT_EQ(Player().Play(), -1);
+  m_Surface.m_bRefuse = false;
+
+  // A picture over the largest side opens nowhere, and says why in one box.
+  MovieFixture wide;
+  wide.kind = MovieKind::Avi;
+  wide.width = plat::MovieDecoder::kMaxSide + 8;
+  wide.height = 8;
+  wide.frames = 2;
+  const std::string widePath = Movie(wide, "movie/wide.avi");
+  const size_t before = Platform().Boxes().size();
+  Platform().ExpectBox(IDOK);
+  EXPECT_EQ(Player().Open(widePath.c_str()), -1);
+  ASSERT_EQ(Platform().Boxes().size(), before + 1);
+  EXPECT_EQ(Platform().Boxes().back().text,
+            Sjis(u8"ムービーの読み込みエラーです。\n映像が大きすぎます（縦横とも 4096 ピクセルまでです）。\n") + widePath);
+}
+
+// Without a sound device a movie with sound says so and plays silent.
+TEST_F(DirectShowTest, AMovieWhoseSoundCannotBeHadSaysSoAndPlaysSilent) {
+  const std::string path = Movie(MovieFixture{});
+  Platform().RefuseSoundDevice(true);
+  Platform().ExpectBox(IDOK);
+  ASSERT_EQ(Player().Open(path.c_str()), 0);
+  ASSERT_EQ(Platform().Boxes().size(), 1u);
+  EXPECT_EQ(Platform().Boxes()[0].text,
+            Sjis(u8"ムービーの初期化エラーです。\nm_pAMMultiMediaStream->AddMediaStream( &MSPID_PrimaryAudio )\n"
+                 u8"ドライバを最新の物に更新してください。"));
+  EXPECT_EQ(Player().HasAudio(), 0);
+  ASSERT_EQ(Player().Play(), 0);
+  Player().SetThreadRun(1);
+  for (int i = 0; i < 4; ++i) Tick();
+  EXPECT_GT(m_Surface.Last(), 0);
+  Player().Close(1);
+  Platform().RefuseSoundDevice(false);
 }
 
 TEST_F(DirectShowTest, ThePictureGoesWhereItIsPlacedAndAParkedThreadRests) {
