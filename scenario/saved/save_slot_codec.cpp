@@ -460,12 +460,16 @@ bool ReadWindows(SlotReader& in, size_t room, WindowSearch* search, std::vector<
     }
     in.Skip(1);
     w.hasButtons = true;
-    // ends[k]: where the window would end with k records.
+    // ends[k]: where the window would end with k records. Before another
+    // window they go in "ANM", so that no record holding the word "GG" can be
+    // among them.
     std::vector<SlotWindowButton> records;
     std::vector<SlotReader> ends{in};
+    size_t beforeGg = SIZE_MAX;
     for (SlotReader at = in; !at.NextIs(kTagSpr) && ++search->reads <= kWindowReadsMax;) {
       SlotWindowButton b = ReadButton(at);
       if (!at.ok()) break;
+      if (beforeGg == SIZE_MAX && ButtonReadsAsTag(b, kTagGg)) beforeGg = records.size();
       records.push_back(std::move(b));
       ends.push_back(at);
     }
@@ -475,7 +479,7 @@ bool ReadWindows(SlotReader& in, size_t room, WindowSearch* search, std::vector<
       in = ends.back();
       return true;
     }
-    for (size_t k = records.size() + 1; k-- > 0;) {
+    for (size_t k = std::min(records.size(), beforeGg) + 1; k-- > 0;) {
       SlotReader next = ends[k];
       std::vector<SlotWindow> rest;
       if (!ReadWindows(next, room - windows->size() - 1, search, &rest)) continue;
@@ -505,7 +509,11 @@ void ReadLaterButtons(SlotReader& in, std::vector<SlotWindow>* windows) {
     };
     if (!in.ok() || size_t{index} + 1 >= windows->size() || taken() || count > in.BytesLeft() / (kButtonWords * 4)) break;
     std::vector<SlotWindowButton>& buttons = found.emplace_back(index, std::vector<SlotWindowButton>{}).second;
-    for (uint32_t n = 0; in.ok() && n < count; ++n) buttons.push_back(ReadButton(in));
+    // A record holding the word "GG" is none that was written here.
+    for (uint32_t n = 0; in.ok() && n < count; ++n) {
+      buttons.push_back(ReadButton(in));
+      if (ButtonReadsAsTag(buttons.back(), kTagGg)) in.Fail();
+    }
   }
   if (!in.NextIs(kTagGg)) {
     in = start;
