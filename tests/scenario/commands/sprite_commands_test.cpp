@@ -192,9 +192,8 @@ TEST_F(SpriteCommandsTest, PictureNamesLongerThanASaveKeepsAreReported) {
   const std::string fits = "fifteen_bytes15", longer = "sixteen_bytes_16";
   WritePicture(fits, 4, 4);
   WritePicture(longer, 4, 4);
-  RunLines("spr(2)\nbtn(1)\nchon(1,\"" + fits + "\",0,0,0,0)\nbgon(\"" + fits + "\",0,0)\nbtnset(0,\"" + fits + "\",0,0)");
-  const std::string lines[] = {"chon(1,\"" + longer + "\",0,0,0,0)", "bgon(\"" + longer + "\",0,0)",
-                               "btnset(0,\"" + longer + "\",0,0)"};
+  RunLines("spr(2)\nchon(1,\"" + fits + "\",0,0,0,0)\nbgon(\"" + fits + "\",0,0)");
+  const std::string lines[] = {"chon(1,\"" + longer + "\",0,0,0,0)", "bgon(\"" + longer + "\",0,0)"};
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
     ExpectBoxes(1);

@@ -119,8 +119,10 @@ TEST_F(GlobalVarsTest, AFileWithoutItsEndWordIsKeptAside) {
     DefInt("old", 1, &g_pGlobalVarList);
     std::remove(PathOf("save/global.dat.bad").c_str());
     WriteFile("save/global.dat", c.bytes);
+    const size_t shown = Platform().Boxes().size();
     Platform().ExpectBox(IDOK);
     LoadGlobalVars();
+    ASSERT_EQ(Platform().Boxes().size(), shown + 1);
     EXPECT_EQ(Texts().back(), U8(u8"グローバル変数のロードに失敗しました。"));
     EXPECT_EQ(Dump(), c.list);
     SaveGlobalVars();

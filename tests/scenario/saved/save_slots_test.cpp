@@ -269,8 +269,10 @@ TEST_F(SaveSlotTest, ASaveNamesWhatItLeavesOut) {
   MakeFullState();
   DefInt("DEF", 3);
   DefInt("kept", 4);
+  const size_t boxes = Platform().Boxes().size();
   ExpectBoxes(1);
   ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  ASSERT_EQ(Platform().Boxes().size(), boxes + 1);
   const auto box = Platform().Boxes().back();
   EXPECT_EQ(box.text, Sjis(u8"「DEF」はセーブデータに書けない名前のため、セーブされませんでした。"));
   EXPECT_EQ(box.caption, Sjis(u8"デバッグ"));
