@@ -507,7 +507,9 @@ void ReadLaterButtons(SlotReader& in, std::vector<SlotWindow>* windows) {
       return (*windows)[index].hasButtons ||
              std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.first == index; });
     };
-    if (!in.ok() || size_t{index} + 1 >= windows->size() || taken() || count > in.BytesLeft() / (kButtonWords * 4)) break;
+    if (!in.ok() || size_t{index} + 1 >= windows->size() || taken() ||
+        count > in.BytesLeft() / (kButtonWords * 4))
+      break;
     std::vector<SlotWindowButton>& buttons = found.emplace_back(index, std::vector<SlotWindowButton>{}).second;
     // A record holding the word "GG" is none that was written here.
     for (uint32_t n = 0; in.ok() && n < count; ++n) {
@@ -666,8 +668,7 @@ SlotParse ParseSlotImage(const std::vector<uint8_t>& image, SaveSlotRecord* reco
   if (image.size() % 4 != 0) return SlotParse::kDamaged;
   SlotReader in(image);
   SaveSlotRecord& r = *record;
-  in.Skip(1);
-  in.Skip(kHeaderZeroWords);
+  in.Skip(1 + kHeaderZeroWords);  // the mark and the zero words
   in.Field(kSlotCaptionField, &r.caption);
   in.Field(kSlotCommentField, &r.comment);
   in.Field(kSlotVoiceField, &r.voice);
