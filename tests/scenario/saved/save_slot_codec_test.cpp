@@ -4,6 +4,7 @@
 // file is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -206,6 +207,24 @@ TEST(SaveSlotCodecTest, WordsInAnmThatNameNoWindowArePassedOver) {
     ASSERT_EQ(ParseSlotImage(image, &r), SlotParse::kParsed);
     EXPECT_FALSE(r.windows[0].hasButtons);
     EXPECT_FALSE(r.windows[1].hasButtons);
+  }
+}
+
+// The buttons of a window before the last go in "ANM", where a word "GG"
+// ends the section: a record holding one is none the writer could have put
+// there, in "ANM" or in the earlier layout, and is not read as a button.
+TEST(SaveSlotCodecTest, ARecordHoldingGgIsNoButtonOfAWindowBeforeTheLast) {
+  for (bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier);
+    std::vector<uint8_t> file = GoldenFile(earlier);
+    const std::string command = "automode";
+    const auto at = std::search(file.begin(), file.end(), command.begin(), command.end());
+    ASSERT_NE(at, file.end());
+    std::fill(at, at + static_cast<ptrdiff_t>(command.size()), 0);
+    *at = 'G';
+    *(at + 1) = 'G';
+    SaveSlotRecord r;
+    EXPECT_EQ(ParseSlotImage(file, &r), SlotParse::kDamaged);
   }
 }
 
