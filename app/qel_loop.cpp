@@ -114,7 +114,7 @@ bool CQelBase::DispatchRow(uint32_t code) {
   if (!m_pKeyManager->IsPressed(code, &m_ptCursor)) return false;
   switch (code) {
     case KEY_DECIDE:
-      if (g_nTextMode == 0 || g_nTextMode == 3) break;
+      if (TextModeIgnoresDecide(g_nTextMode)) break;
       MsgOnPress();
       WaitRelease(KEY_DECIDE, 0);
       MsgOnClick(1);

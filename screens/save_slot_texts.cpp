@@ -7,6 +7,7 @@
 
 #include "graphics/picture/buffer.h"
 #include "platform/file.h"
+#include "scenario/saved/save_slot_codec.h"
 #include "scenario/saved/save_slot_record.h"
 #include "scenario/saved/save_slots.h"
 #include "scenario/saved/saved_file.h"
@@ -40,13 +41,17 @@ SlotText ReadSlotText(int index) {
   const std::string path = plat::ResolvePath(PathOf(index, false));
   plat::File file;
   plat::LocalTime t{};
-  if (path.empty() || !file.Open(path, plat::File::Mode::Read)) {
+  const bool opened = !path.empty() && file.Open(path, plat::File::Mode::Read);
+  uint8_t header[kHeaderSize];
+  const int64_t got = opened ? file.ReadAt(0, header, sizeof header) : -1;
+  // A file read whose first word does not mark a slot in use holds no game,
+  // as a load finds: an empty slot.
+  if (!opened || (got >= 0 && !SlotHeaderInUse(header, static_cast<size_t>(got)))) {
     out.line = std::string(label) + " ----/--/-- --:--";
     return out;
   }
   out.used = true;
-  uint8_t header[kHeaderSize];
-  if (file.ReadAt(0, header, sizeof header) == static_cast<int64_t>(sizeof header)) {
+  if (got == static_cast<int64_t>(sizeof header)) {
     out.caption = FieldText(header + kCaptionAt, kSlotCaptionField);
     out.comment = FieldText(header + kCommentAt, kSlotCommentField);
   }

@@ -25,6 +25,7 @@
 #include "scenario/scene/sprite_table.h"
 #include "scenario/message/tick_wait.h"
 #include "scenario/script/var_value.h"
+#include "scenario/saved/saved_picture_name.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ bool ShowBackground(const char8_t* badArgument) {
     return false;
   }
   if (CSprite* background = SpriteAt(0)) {
+    WarnPictureNameCut(ArgText(0));
     LoadGraphic(background, ArgText(0), 0, g_pGrpArc, 1, 1);
     background->m_nX = static_cast<int16_t>(ArgAsInt(1));
     background->m_nY = static_cast<int16_t>(ArgAsInt(2));

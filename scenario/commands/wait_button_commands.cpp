@@ -18,6 +18,7 @@
 #include "scenario/scene/sprite_table.h"
 #include "scenario/message/wait_buttons.h"
 #include "scenario/window/window_pictures.h"
+#include "scenario/saved/saved_picture_name.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ void CmdBtnSet() {
   const char* image = TextOr(1, u8"btnsetコマンドの第2引数に不正な値が渡されました。");
   const int32_t x = IntOr(2, u8"btnsetコマンドの第3引数に不正な値が渡されました。", index);
   const int32_t y = IntOr(3, u8"btnsetコマンドの第3引数に不正な値が渡されました。", index);
+  WarnPictureNameCut(image);
   if (!image[0] || !LoadButtonPicture(button, image, x, y)) {
     if (!image[0]) button->m_szName[0] = '\0';
     button->m_nX = static_cast<int16_t>(x);

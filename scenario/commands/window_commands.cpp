@@ -13,6 +13,7 @@
 #include "scenario/commands/window_commands.h"
 #include "scenario/window/window_fields.h"
 #include "scenario/window/window_pictures.h"
+#include "scenario/saved/saved_picture_name.h"
 
 namespace {
 
@@ -64,13 +65,16 @@ void CreateWindows(int32_t count) {
 void AppendButton(CMsgWindow* window) {
   auto* button = static_cast<CButton*>(std::calloc(1, sizeof(CButton)));
   if (!button) return;
+  WarnPictureNameCut(ArgAsText(2).c_str());
   if (!LoadButtonPicture(button, ArgAsText(2).c_str(), ArgAsInt(4), ArgAsInt(5))) {
     std::free(button);
     return;
   }
   SjisCopy(button->m_szCommand, sizeof button->m_szCommand, ArgAsText(3).c_str());
-  if (const std::string tip = ArgAsText(6); !tip.empty())
+  if (const std::string tip = ArgAsText(6); !tip.empty()) {
+    WarnPictureNameCut(tip.c_str());
     button->m_pTooltip = NewTooltip(tip.c_str(), ArgAsInt(7), ArgAsInt(8));
+  }
   if (!window->m_pButtons) {
     window->m_pButtons = button;
     return;
@@ -151,6 +155,9 @@ void CmdWnd() {
     CreateWindows(index);
     return;
   }
+  // Once, however many windows take the picture.
+  if (function == kWndFrame || function == kWndPagePrompt || function == kWndLinePrompt)
+    WarnPictureNameCut(ArgAsText(2).c_str());
   if (index == kAllWindows) {
     if (function == kWndButton) return;
     for (int i = 0; i < g_nMsgWndCount; ++i)

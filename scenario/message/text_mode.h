@@ -4,3 +4,7 @@
 #pragma once
 
 extern int g_nTextMode;
+
+// Modes 0 and 3: the main dispatch ignores the decide input, so no click
+// ends a wait.
+inline bool TextModeIgnoresDecide(int mode) { return mode == 0 || mode == 3; }

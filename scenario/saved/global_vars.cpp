@@ -64,8 +64,9 @@ ParsedList ParseImage(const std::vector<uint8_t>& image, CVarNode** list) {
   const auto failed = [&in] { return in.RanOut() ? ParsedList::kCut : ParsedList::kDamaged; };
   for (;;) {
     uint32_t word;
-    // The end of the file ends the list as the end word does.
-    if (!in.Peek(&word) || (word & 0xFFFFFF) == kEndWord) return ParsedList::kWhole;
+    // A file that ends before its end word lost what came after it.
+    if (!in.Peek(&word)) return ParsedList::kCut;
+    if ((word & 0xFFFFFF) == kEndWord) return ParsedList::kWhole;
     std::string name;
     if (!ReadName(in, &name))
       return in.BytesLeft() < kVarNameSize ? ParsedList::kCut : ParsedList::kDamaged;
@@ -73,11 +74,11 @@ ParsedList ParseImage(const std::vector<uint8_t>& image, CVarNode** list) {
     const auto type = static_cast<uint8_t>(word);
     if (type == VT_INT || type == VT_FLOAT) {
       if (!in.Word(&word)) return failed();
-      if (!VarListAppend(name.c_str(), list, type, &word)) return ParsedList::kDamaged;
+      if (!AppendSavedEntry(name, list, type, &word)) return ParsedList::kDamaged;
     } else if (type == VT_STRING) {
       std::string text;
       if (!in.Padded(&text, kMaxTextValue)) return failed();
-      if (!VarListAppend(name.c_str(), list, type, text.c_str())) return ParsedList::kDamaged;
+      if (!AppendSavedEntry(name, list, type, text.c_str())) return ParsedList::kDamaged;
     }
   }
 }

@@ -13,11 +13,12 @@ constexpr uint8_t kGlobalNameShift = 0x5A;
 
 // Writes global.dat from the list.
 void SaveGlobalVars();
-// Replaces the list with global.dat's entries up to the end word or the end of
-// the file, or creates the file holding only its end word. A file that cannot
-// be read or holds a damaged entry leaves the list as it was and is kept aside
+// Replaces the list with global.dat's entries up to the end word, or creates
+// the file holding only its end word. A file that cannot be read or holds a
+// damaged entry leaves the list as it was and is kept aside
 // (KeepUnreadableFile) before the next write; one that ends inside an entry
-// gives the whole entries before it, and is kept aside too.
+// or before its end word gives the whole entries before it, and is kept
+// aside too.
 void LoadGlobalVars();
 
 // The first global variable of that name, the case of its letters aside:

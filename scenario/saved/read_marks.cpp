@@ -40,7 +40,7 @@ ParsedList ParseImage(const std::vector<uint8_t>& image, CVarNode** list) {
     if (!in.Padded(&key, kVarNameSize - 1) || !in.Skip(1) || !in.Word(&word))
       return in.RanOut() ? ParsedList::kCut : ParsedList::kDamaged;
     // An empty key would read back as the end word: no writer makes one.
-    if (key.empty() || !VarListAppend(key.c_str(), list, VT_INT, &word)) return ParsedList::kDamaged;
+    if (key.empty() || !AppendSavedEntry(key, list, VT_INT, &word)) return ParsedList::kDamaged;
   } while (in.Peek(&word) && word != 0);  // the end of the file ends the list as a zero word does
   return ParsedList::kWhole;
 }

@@ -51,9 +51,17 @@ constexpr int8_t kButtonLastCel = 2;
 constexpr int16_t kGaugeLeftToRight = 0;
 constexpr int16_t kGaugeLastDirection = 3;
 
+// As the slot holds it when it fits, a lone lead byte at its end too, so
+// that the game saves it back byte for byte; cut between characters when not.
+void Copy(char* field, size_t size, const std::string& text) {
+  if (text.size() < size)
+    std::memcpy(field, text.c_str(), text.size() + 1);
+  else
+    SjisCopy(field, size, text.c_str());
+}
 template <size_t N>
 void Copy(char (&field)[N], const std::string& text) {
-  SjisCopy(field, N, text.c_str());
+  Copy(field, N, text);
 }
 
 // Puts a built list in place; the old one goes after the new one is in, so
@@ -197,7 +205,7 @@ void ApplyFilter(CFilter* filter, const SlotOverlays& o) {
       break;
     case CFilter::kShown:
       if (filter->Reload(o.filterName.c_str())) {
-        SjisCopy(filter->m_szName, sizeof filter->m_szName, o.filterName.c_str());
+        Copy(filter->m_szName, o.filterName);
         filter->m_nState = CFilter::kShown;
         filter->m_nOffsetX = filter->m_pcPixFr->Width();
         filter->m_nOffsetY = filter->m_pcPixFr->Height();
@@ -353,7 +361,7 @@ void ApplySlotLoad(PreparedLoad* load, int slot) {
   Copy(g_szSaveComment, r.comment);
   Copy(g_ScriptRoot.m_szFile, r.file);
   Copy(g_szSection, r.section);
-  SjisCopy(g_pLogLine, kLogLineSize, r.logLine.c_str());
+  Copy(g_pLogLine, kLogLineSize, r.logLine);
   g_nBgmMode = r.bgmMode;
   g_bBgmKeep = r.bgmKeep;
   Copy(g_szBgmName, r.bgmName);

@@ -5,6 +5,7 @@
 
 #include "scenario/message/choice.h"
 #include "scenario/message/pending.h"
+#include "scenario/message/text_mode.h"
 #include "scenario/window/message_window.h"
 #include "scenario/window/msg_window_table.h"
 #include "scenario/script/sjis_chars.h"
@@ -129,16 +130,18 @@ bool SameTextNoCase(const std::string& a, const std::string& b) {
 }
 
 // A wait the loaded game can end: one of the wait states a save is made in,
-// with what ends it (a choice, a wait button in use, a page of text).
+// with what ends it (a choice, a wait button in use, a page of text, a
+// click). No effect is restored, so nothing would end an effect wait; in
+// the text modes that ignore the decide input nothing would end a pause, a
+// line prompt or a movie wait.
 bool CanEndPending(const SaveSlotRecord& r) {
   switch (r.pending) {
     case 0:
-    case PND_EFFECT:
     case PND_TIMEWAIT:
+    case PND_MSG: return true;
     case PND_PAUSE:
     case PND_PROMPT:
-    case PND_MSG:
-    case PND_MOVIE: return true;
+    case PND_MOVIE: return !TextModeIgnoresDecide(r.textMode);
     case PND_FPROMPT: return !r.logLine.empty();
     case PND_SLCT: return !r.choices.empty();
     case PND_BTNWAIT:

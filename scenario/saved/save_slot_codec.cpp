@@ -8,6 +8,7 @@
 #include "scenario/saved/saved_file.h"
 #include "scenario/script/sjis_chars.h"
 #include "scenario/script/var_list.h"
+#include "scenario/window/msg_window_table.h"
 
 namespace {
 
@@ -47,14 +48,21 @@ bool IsElementType(uint32_t type) { return type == VT_INT || type == VT_FLOAT ||
 
 class SlotWriter {
  public:
+  explicit SlotWriter(std::vector<std::string>* leftOut = nullptr) : m_pLeftOut(leftOut) {}
   void Word(uint32_t value) { m_Out.Word(value); }
   void Int(int32_t value) { m_Out.Word(static_cast<uint32_t>(value)); }
   void Padded(const std::string& text) { m_Out.Padded(text.data(), text.size()); }
-  // A fixed field of `size` bytes: the text, cut between characters, and at
-  // least one terminator.
+  // A fixed field of `size` bytes: the text and at least one terminator. A
+  // text that fits is written as it stands, a lone lead byte at its end too,
+  // so that a slot read back is written byte for byte; a longer one is cut
+  // between characters.
   void Field(const std::string& text, size_t size) {
-    const size_t n = SjisFitLength(text.c_str(), text.size(), size - 1);
+    const size_t n = text.size() < size ? text.size() : SjisFitLength(text.c_str(), text.size(), size - 1);
     m_Out.Bytes(reinterpret_cast<const uint8_t*>(text.data()), n, size / 4);
+  }
+  // An entry the layout cannot hold, named for whoever asked.
+  void LeaveOut(const std::string& name) {
+    if (m_pLeftOut && (m_pLeftOut->empty() || m_pLeftOut->back() != name)) m_pLeftOut->push_back(name);
   }
   // B0 B1 B2 and a zero fourth byte, the first byte highest.
   void Colour(const uint8_t (&bytes)[3]) { Word(uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8); }
@@ -63,6 +71,7 @@ class SlotWriter {
 
  private:
   WordWriter m_Out;
+  std::vector<std::string>* m_pLeftOut;
 };
 
 void WriteValue(SlotWriter& out, const SlotValue& v) {
@@ -85,13 +94,19 @@ void WriteValue(SlotWriter& out, const SlotValue& v) {
 void WriteList(SlotWriter& out, const std::vector<SlotValue>& list, uint32_t end) {
   const auto written = [&](size_t i) { return !ReadsAsTag(list[i].name, end); };
   for (size_t i = 0; i < list.size(); ++i) {
-    if (!written(i)) continue;
     const SlotValue& v = list[i];
+    if (!written(i)) {
+      out.LeaveOut(v.name);
+      continue;
+    }
     WriteValue(out, v);
     if (v.type != VT_LIST) continue;
     const SlotValue* first = nullptr;
     for (const SlotValue& e : v.elements) {
-      if (!IsElementType(e.type) || ReadsAsTag(e.name, end) || (first && e.name != first->name)) continue;
+      if (!IsElementType(e.type) || ReadsAsTag(e.name, end) || (first && e.name != first->name)) {
+        out.LeaveOut(v.name);
+        continue;
+      }
       WriteValue(out, e);
       if (!first) first = &e;
     }
@@ -145,10 +160,17 @@ bool ButtonReadsAsTag(const SlotWindowButton& b, uint32_t tag) {
   return false;
 }
 
+// What names a window button: its picture, else its command.
+const std::string& ButtonName(const SlotWindowButton& b) { return b.image.empty() ? b.command : b.image; }
+
 // Blank records stay: they are buttons whose picture did not load.
 void WriteWindowButtons(SlotWriter& out, const std::vector<SlotWindowButton>& buttons, uint32_t end) {
-  for (const SlotWindowButton& b : buttons)
-    if (!ButtonReadsAsTag(b, end)) WriteButton(out, b);
+  for (const SlotWindowButton& b : buttons) {
+    if (ButtonReadsAsTag(b, end))
+      out.LeaveOut(ButtonName(b));
+    else
+      WriteButton(out, b);
+  }
 }
 
 // `buttonsHere`: only the last window's buttons follow it, in its "BTN".
@@ -192,8 +214,12 @@ void WriteLaterButtons(SlotWriter& out, const std::vector<SlotWindow>& windows) 
     const SlotWindow& w = windows[i];
     if (!w.hasButtons) continue;
     std::vector<const SlotWindowButton*> kept;
-    for (const SlotWindowButton& b : w.buttons)
-      if (!ButtonReadsAsTag(b, kTagGg)) kept.push_back(&b);
+    for (const SlotWindowButton& b : w.buttons) {
+      if (ButtonReadsAsTag(b, kTagGg))
+        out.LeaveOut(ButtonName(b));
+      else
+        kept.push_back(&b);
+    }
     out.Word(static_cast<uint32_t>(i));
     out.Word(static_cast<uint32_t>(kept.size()));
     for (const SlotWindowButton* b : kept) WriteButton(out, *b);
@@ -263,9 +289,7 @@ class SlotReader {
     name->assign(reinterpret_cast<const char*>(m_pAt), length);
     return true;
   }
-  // The first byte of the next word is 0: a window record, never a
-  // button's picture name.
-  bool NextStartsEmpty() const { return m_bOk && !AtEnd() && *m_pAt == 0; }
+  const uint8_t* Here() const { return m_pAt; }
 
  private:
   static uint32_t WordAt(const uint8_t* p) {
@@ -348,15 +372,9 @@ SlotWindowButton ReadButton(SlotReader& in) {
   return b;
 }
 
-// Button records up to "SPR", or with `windowMayFollow` also up to a word
-// whose first byte is zero. False when a record does not fit.
-bool ReadButtons(SlotReader& in, bool windowMayFollow, std::vector<SlotWindowButton>* buttons) {
-  while (in.ok() && !in.NextIs(kTagSpr) && !(windowMayFollow && in.NextStartsEmpty()))
-    buttons->push_back(ReadButton(in));
-  return in.ok();
-}
-
-SlotWindow ReadWindow(SlotReader& in) {
+// A window's record and its frame and icons, up to where its buttons would
+// follow.
+SlotWindow ReadWindowHead(SlotReader& in) {
   SlotWindow w;
   in.Colour(w.darken);
   w.x = in.I16();
@@ -400,20 +418,81 @@ SlotWindow ReadWindow(SlotReader& in) {
     w.pp.y = in.Int();
     w.pp.lastCel = in.Int();
   }
-  if (!in.NextIs(kTagBtn)) return w;
-  in.Skip(1);
-  w.hasButtons = true;
-  // The buttons run up to the sprites; a blank record is a button whose
-  // picture did not load. Slots of earlier versions let the next window
-  // follow a window's buttons, its first word starting with a zero byte
-  // where a button names its picture: read so when the records do not reach
-  // the sprites whole.
-  const SlotReader start = in;
-  if (ReadButtons(in, false, &w.buttons) && in.NextIs(kTagSpr)) return w;
-  in = start;
-  w.buttons.clear();
-  ReadButtons(in, true, &w.buttons);
   return w;
+}
+
+// Windows and button records read while telling a window's buttons from the
+// window after them: past this the slot is taken as damaged.
+constexpr size_t kWindowReadsMax = size_t{1} << 20;
+
+// What reading the windows has learnt: the window starts (in words from the
+// image's start) from which no reading reaches "SPR".
+struct WindowSearch {
+  explicit WindowSearch(const std::vector<uint8_t>& image) : start(image.data()), dead(image.size() / 4 + 1) {}
+  size_t WordAt(const SlotReader& in) const { return static_cast<size_t>(in.Here() - start) / 4; }
+  const uint8_t* start;
+  std::vector<bool> dead;
+  size_t reads = 0;
+};
+
+// The windows up to "SPR", at most `room` of them; false when no reading of
+// their buttons reaches it with whole records. A window's "BTN" runs up to
+// the sprites when it is the last window; a blank record is a button whose
+// picture did not load. Slots of earlier versions let the next window follow
+// a window's buttons, and nothing but the rest of the section tells that
+// window from another record: the reading that gives the window the most
+// records and still reaches "SPR" with whole windows is taken.
+bool ReadWindows(SlotReader& in, size_t room, WindowSearch* search, std::vector<SlotWindow>* windows) {
+  std::vector<size_t> visited;
+  const auto fail = [&] {
+    for (size_t at : visited) search->dead[at] = true;
+    return false;
+  };
+  while (!in.NextIs(kTagSpr)) {
+    if (!in.ok() || windows->size() >= room || search->dead[search->WordAt(in)] ||
+        ++search->reads > kWindowReadsMax)
+      return fail();
+    visited.push_back(search->WordAt(in));
+    SlotWindow w = ReadWindowHead(in);
+    if (!in.NextIs(kTagBtn)) {
+      windows->push_back(std::move(w));
+      continue;
+    }
+    in.Skip(1);
+    w.hasButtons = true;
+    // ends[k]: where the window would end with k records. Before another
+    // window they go in "ANM", so that no record holding the word "GG" can be
+    // among them.
+    std::vector<SlotWindowButton> records;
+    std::vector<SlotReader> ends{in};
+    size_t beforeGg = SIZE_MAX;
+    for (SlotReader at = in; !at.NextIs(kTagSpr) && ++search->reads <= kWindowReadsMax;) {
+      SlotWindowButton b = ReadButton(at);
+      if (!at.ok()) break;
+      if (beforeGg == SIZE_MAX && ButtonReadsAsTag(b, kTagGg)) beforeGg = records.size();
+      records.push_back(std::move(b));
+      ends.push_back(at);
+    }
+    if (ends.back().NextIs(kTagSpr)) {
+      w.buttons = std::move(records);
+      windows->push_back(std::move(w));
+      in = ends.back();
+      return true;
+    }
+    for (size_t k = std::min(records.size(), beforeGg) + 1; k-- > 0;) {
+      SlotReader next = ends[k];
+      std::vector<SlotWindow> rest;
+      if (!ReadWindows(next, room - windows->size() - 1, search, &rest)) continue;
+      records.resize(k);
+      w.buttons = std::move(records);
+      windows->push_back(std::move(w));
+      for (SlotWindow& r : rest) windows->push_back(std::move(r));
+      in = next;
+      return true;
+    }
+    return fail();
+  }
+  return true;
 }
 
 // The buttons "ANM" holds for the windows before the last. Anything else
@@ -428,9 +507,15 @@ void ReadLaterButtons(SlotReader& in, std::vector<SlotWindow>* windows) {
       return (*windows)[index].hasButtons ||
              std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.first == index; });
     };
-    if (!in.ok() || index + 1 >= windows->size() || taken() || count > in.BytesLeft() / (kButtonWords * 4)) break;
+    if (!in.ok() || size_t{index} + 1 >= windows->size() || taken() ||
+        count > in.BytesLeft() / (kButtonWords * 4))
+      break;
     std::vector<SlotWindowButton>& buttons = found.emplace_back(index, std::vector<SlotWindowButton>{}).second;
-    for (uint32_t n = 0; in.ok() && n < count; ++n) buttons.push_back(ReadButton(in));
+    // A record holding the word "GG" is none that was written here.
+    for (uint32_t n = 0; in.ok() && n < count; ++n) {
+      buttons.push_back(ReadButton(in));
+      if (ButtonReadsAsTag(buttons.back(), kTagGg)) in.Fail();
+    }
   }
   if (!in.NextIs(kTagGg)) {
     in = start;
@@ -478,8 +563,14 @@ SlotGauge ReadGauge(SlotReader& in) {
 
 }  // namespace
 
-std::vector<uint8_t> BuildSlotImage(const SaveSlotRecord& r) {
-  SlotWriter out;
+bool SlotHeaderInUse(const uint8_t* bytes, size_t size) {
+  if (size < 4) return false;
+  const uint32_t word = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+  return word == kSlotInUse;
+}
+
+std::vector<uint8_t> BuildSlotImage(const SaveSlotRecord& r, std::vector<std::string>* leftOut) {
+  SlotWriter out(leftOut);
   out.Reserve(kTypicalImageSize);
   out.Word(kSlotInUse);
   for (size_t i = 0; i < kHeaderZeroWords; ++i) out.Word(0);
@@ -508,8 +599,12 @@ std::vector<uint8_t> BuildSlotImage(const SaveSlotRecord& r) {
   out.Int(r.noPromptEnd);
 
   out.Word(kTagStk);
-  for (const SlotFrame& f : r.stack)
-    if (!ReadsAsTag(f.name, kTagVar)) WriteFrame(out, f);
+  for (const SlotFrame& f : r.stack) {
+    if (ReadsAsTag(f.name, kTagVar))
+      out.LeaveOut(f.name);
+    else
+      WriteFrame(out, f);
+  }
   out.Word(kTagVar);
   WriteList(out, r.vars, kTagDef);
   out.Word(kTagDef);
@@ -527,7 +622,9 @@ std::vector<uint8_t> BuildSlotImage(const SaveSlotRecord& r) {
   out.Word(kTagSpr);
   for (const SlotSprite& s : r.sprites) {
     // A picture named like the next tag is written as an unused entry.
-    out.Field(ReadsAsTag(s.name, kTagBuf) ? std::string() : s.name, kSlotNameField);
+    const bool tagged = ReadsAsTag(s.name, kTagBuf);
+    if (tagged) out.LeaveOut(s.name);
+    out.Field(tagged ? std::string() : s.name, kSlotNameField);
     for (int32_t v : {int32_t{s.x}, int32_t{s.y}, int32_t{s.lastCel}, int32_t{s.cel}, int32_t{s.layerClass},
                       int32_t{s.blend}, int32_t{s.anchor}, int32_t{s.seq}})
       out.Int(v);
@@ -543,7 +640,9 @@ std::vector<uint8_t> BuildSlotImage(const SaveSlotRecord& r) {
 
   out.Word(kTagBtn);
   for (const SlotWaitButton& b : r.buttons) {
-    out.Field(ReadsAsTag(b.name, kTagAnm) ? std::string() : b.name, kSlotNameField);
+    const bool tagged = ReadsAsTag(b.name, kTagAnm);
+    if (tagged) out.LeaveOut(b.name);
+    out.Field(tagged ? std::string() : b.name, kSlotNameField);
     out.Int(b.x);
     out.Int(b.y);
     out.Padded(b.caption);
@@ -565,11 +664,11 @@ std::vector<uint8_t> BuildSlotImage(const SaveSlotRecord& r) {
 
 SlotParse ParseSlotImage(const std::vector<uint8_t>& image, SaveSlotRecord* record) {
   *record = SaveSlotRecord{};
-  if (image.size() < 4 || image.size() % 4 != 0) return SlotParse::kDamaged;
+  if (!SlotHeaderInUse(image.data(), image.size())) return SlotParse::kNotInUse;
+  if (image.size() % 4 != 0) return SlotParse::kDamaged;
   SlotReader in(image);
   SaveSlotRecord& r = *record;
-  if (in.Word() != kSlotInUse) return SlotParse::kNotInUse;
-  in.Skip(kHeaderZeroWords);
+  in.Skip(1 + kHeaderZeroWords);  // the mark and the zero words
   in.Field(kSlotCaptionField, &r.caption);
   in.Field(kSlotCommentField, &r.comment);
   in.Field(kSlotVoiceField, &r.voice);
@@ -614,7 +713,8 @@ SlotParse ParseSlotImage(const std::vector<uint8_t>& image, SaveSlotRecord* reco
     r.choices.push_back(std::move(c));
   }
   in.Expect(kTagWnd);
-  while (in.ok() && !in.NextIs(kTagSpr)) r.windows.push_back(ReadWindow(in));
+  WindowSearch search(image);
+  if (in.ok() && !ReadWindows(in, static_cast<size_t>(kMaxMsgWindows), &search, &r.windows)) in.Fail();
   in.Expect(kTagSpr);
   while (in.ok() && !in.NextIs(kTagBuf)) r.sprites.push_back(ReadSprite(in));
 

@@ -1,6 +1,7 @@
 #include "scenario/saved/save_slots.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "frame/sjis_text.h"
@@ -49,7 +50,8 @@ int SaveGame(int slot, const uint8_t* pixels, int width, int height) {
   if (slot < 0 || slot >= kSlotCount) return 0;
   SaveSlotRecord record;
   CaptureSlotRecord(&record);
-  const std::vector<uint8_t> image = BuildSlotImage(record);
+  std::vector<std::string> leftOut;
+  const std::vector<uint8_t> image = BuildSlotImage(record, &leftOut);
   // The thumbnail goes in first: a crash between the two renames leaves the
   // old slot beside the new picture, never a new slot beside an old picture.
   std::vector<plat::AtomicFile> files;
@@ -60,6 +62,10 @@ int SaveGame(int slot, const uint8_t* pixels, int width, int height) {
     SaveFailed();
     return 0;
   }
+  // The author's to rename: the game goes on without them after a load.
+  for (const std::string& name : leftOut)
+    ShowScriptErrorF(kCaptionDebug, u8"「%s」はセーブデータに書けない名前のため、セーブされませんでした。",
+                     name.c_str());
   SaveGlobalVars();
   SaveReadFlags();
   return 1;

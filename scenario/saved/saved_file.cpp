@@ -120,6 +120,12 @@ bool WordReader::Skip(size_t words) {
   return true;
 }
 
+CVarNode* AppendSavedEntry(const std::string& name, CVarNode** list, uint8_t type, const void* value) {
+  CVarNode* node = VarListAppend(name.c_str(), list, type, value);
+  if (node && name.size() < sizeof node->m_szName) std::memcpy(node->m_szName, name.c_str(), name.size() + 1);
+  return node;
+}
+
 void SavedListFile::Save(const std::vector<uint8_t>& image) {
   const std::string path = SavedFilePath(m_pName);
   if (m_bUnreadable && !KeepUnreadableFile(path)) {

@@ -75,6 +75,13 @@ class WordReader {
 
 struct CVarNode;
 
+// Appends to a list without a name index (VarListKeepIndex) a node named as
+// the file holds the name, byte for byte, a lone lead byte at its end too:
+// the cut between characters is for text that is typed, and a name written
+// back cut would read back as another entry, or as the end of the list. The
+// name has at most kVarNameSize - 1 bytes. Null when memory ran out.
+CVarNode* AppendSavedEntry(const std::string& name, CVarNode** list, uint8_t type, const void* value);
+
 // What a parser made of a list file's image.
 enum class ParsedList {
   kWhole,

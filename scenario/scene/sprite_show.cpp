@@ -9,6 +9,7 @@
 #include "graphics/image/image_load.h"
 #include "graphics/screen/virtual_screen.h"
 #include "scenario/scene/sprite_table.h"
+#include "scenario/saved/saved_picture_name.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ void ShowSprite(int index, const char* name, int32_t x, int32_t y, int32_t cel, 
   if (x == POS_NON && !sprite->m_szName[0])
     ShowError(SjisText(u8"表示されていないスプライトに【NON】コマンドを指定しています。").c_str());
   if (HasAnimatedSprite(index)) CopySceneToClean();
+  WarnPictureNameCut(name);
   LoadGraphic(sprite, name, 0, g_pGrpArc, 1, 1);
   switch (x) {
     case POS_NON: x = sprite->m_nX; break;

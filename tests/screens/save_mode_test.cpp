@@ -98,7 +98,10 @@ TEST_F(SaveModeTest, RowsShowTheLabelTheDateAndTheHeaderTexts) {
   WriteSlot(99, "C99", std::string(40, 'x'));  // no terminator in its field: cut at 31
   WriteSlot(kQuickSlot, "Q", "quick");
   WriteSlot(3, "lead\x82", "half\x82");  // texts ending in half a character
-  WriteFile("save/" + SlotFileName(5, false), std::string("short"));  // no whole header
+  WriteFile("save/" + SlotFileName(5, false), std::string("\x01\0\0\0short", 9));  // no whole header
+  // No mark of a slot in use: empty, as a load finds them.
+  const std::string unmarked[] = {"", std::string(3, '\x01'), std::string(5, '\0'), "short"};
+  for (size_t i = 0; i < std::size(unmarked); ++i) WriteFile("save/" + SlotFileName(int(10 + i), false), unmarked[i]);
   const std::string today = Today();
   const SlotText used = ReadSlotText(0);
   EXPECT_EQ(used.line.substr(0, 16), "No.01 " + today);
@@ -119,6 +122,12 @@ TEST_F(SaveModeTest, RowsShowTheLabelTheDateAndTheHeaderTexts) {
   EXPECT_TRUE(damaged.used);
   EXPECT_EQ(damaged.line.substr(0, 16), "No.06 " + today);
   EXPECT_EQ(damaged.comment, "");
+  for (size_t i = 0; i < std::size(unmarked); ++i) {
+    SCOPED_TRACE(i);
+    const SlotText none = ReadSlotText(int(10 + i));
+    EXPECT_FALSE(none.used);
+    EXPECT_EQ(none.line, "No." + std::to_string(11 + i) + " ----/--/-- --:--");
+  }
 }
 
 // A thumbnail shows pixel for pixel, its top row first; one of the wrong

@@ -155,6 +155,21 @@ TEST_F(ButtonCommandsTest, SetChecksEachArgumentsType) {
   }
 }
 
+// A wait button is saved by its picture's name, kept to 15 bytes: a longer
+// one loads, and the author is told.
+TEST_F(ButtonCommandsTest, PictureNamesLongerThanASaveKeepsAreReported) {
+  WritePicture("sixteen_bytes_16", 40, 60);
+  WritePicture("fifteen_bytes15", 40, 60);
+  RunLines("btn(1)\nbtnset(0, \"fifteen_bytes15\", 10, 20)");
+  ExpectBoxes(1);
+  const ScriptTrace t = RunLines("btnset(0, \"sixteen_bytes_16\", 10, 20)");
+  ASSERT_EQ(t.boxes.size(), 1u);
+  EXPECT_EQ(t.boxes[0].caption, "デバッグ");
+  EXPECT_EQ(t.boxes[0].text,
+            "画像名「sixteen_bytes_16」が15バイトを超えています。セーブデータには先頭の15バイトしか残りません。");
+  EXPECT_STREQ(g_ppButton[0]->m_szName, "sixteen_bytes_1");
+}
+
 TEST_F(ButtonCommandsTest, IndexOutsideTheTableIsTheAuthorsError) {
   for (const char* line : {"btn(5, 2, 1, 1)", "btnon(3)", "btnoff(-2)", "btnreset(9)"}) {
     SCOPED_TRACE(line);

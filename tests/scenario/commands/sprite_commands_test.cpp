@@ -185,6 +185,28 @@ TEST_F(SpriteCommandsTest, ChonWithNonKeepsTheSpriteWhereItIs) {
   EXPECT_EQ(Sprite(1).m_nLastCel, 2);
 }
 
+// A picture a save keeps is kept under the first 15 bytes of its name: a
+// longer one loads, and the author is told that a saved game would look it
+// up under the shortened name. Fifteen bytes say nothing.
+TEST_F(SpriteCommandsTest, PictureNamesLongerThanASaveKeepsAreReported) {
+  const std::string fits = "fifteen_bytes15", longer = "sixteen_bytes_16";
+  WritePicture(fits, 4, 4);
+  WritePicture(longer, 4, 4);
+  RunLines("spr(2)\nchon(1,\"" + fits + "\",0,0,0,0)\nbgon(\"" + fits + "\",0,0)");
+  const std::string lines[] = {"chon(1,\"" + longer + "\",0,0,0,0)", "bgon(\"" + longer + "\",0,0)"};
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    ExpectBoxes(1);
+    const ScriptTrace t = RunLines(line);
+    ASSERT_EQ(t.boxes.size(), 1u);
+    EXPECT_EQ(t.boxes[0].caption, "デバッグ");
+    EXPECT_EQ(t.boxes[0].text,
+              "画像名「" + longer + "」が15バイトを超えています。セーブデータには先頭の15バイトしか残りません。");
+  }
+  EXPECT_EQ(Name(1), longer.substr(0, 15));
+  EXPECT_EQ(Name(0), longer.substr(0, 15));
+}
+
 TEST_F(SpriteCommandsTest, ChonWithNonOnAHiddenSpriteWarnsAndShowsIt) {
   WritePicture("w100", 100, 4);
   RunLines("spr(2)\nch(1,2,33,0)");

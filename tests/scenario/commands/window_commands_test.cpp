@@ -258,6 +258,40 @@ TEST_F(WindowCommandsTest, WindowButtonsWithCommandsAndTooltips) {
   EXPECT_EQ(w.m_pButtons, nullptr);
 }
 
+// A window's frame, icons, buttons and tooltips are saved by name, kept to
+// 15 bytes: a longer name is reported once for each picture a command sets,
+// also when every window takes it.
+TEST_F(WindowCommandsTest, PictureNamesLongerThanASaveKeepsAreReported) {
+  const std::string longer = "sixteen_bytes_16";
+  WritePicture(longer, 16, 16);
+  WritePicture("fifteen_bytes15", 16, 16);
+  RunLines("wnd(2,0)\nwnd(-1,6,\"fifteen_bytes15\")\nwnd(0,9,\"fifteen_bytes15\",\"x\",0,0,\"fifteen_bytes15\")");
+  const struct {
+    std::string line;
+    size_t boxes;
+  } cases[] = {
+      {"wnd(-1,6,\"" + longer + "\",0,0)", 1},
+      {"wnd(0,7,\"" + longer + "\",0,0)", 1},
+      {"wnd(-1,8,\"" + longer + "\")", 1},
+      {"wnd(0,9,\"" + longer + "\",\"x\",0,0)", 1},
+      {"wnd(0,9,\"fifteen_bytes15\",\"x\",0,0,\"" + longer + "\",0,0)", 1},
+      {"wnd(0,9,\"" + longer + "\",\"x\",0,0,\"" + longer + "\",0,0)", 2},
+  };
+  const std::string text =
+      "画像名「" + longer + "」が15バイトを超えています。セーブデータには先頭の15バイトしか残りません。";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ExpectBoxes(c.boxes);
+    const ScriptTrace t = RunLines(c.line);
+    ASSERT_EQ(t.boxes.size(), c.boxes);
+    for (const auto& box : t.boxes) {
+      EXPECT_EQ(box.caption, "デバッグ");
+      EXPECT_EQ(box.text, text);
+    }
+  }
+  EXPECT_EQ(std::string(Window(1).m_Frame.m_szName), longer.substr(0, 15));
+}
+
 TEST_F(WindowCommandsTest, AButtonCommandIsCutBetweenCharacters) {
   WritePicture("btn", 40, 60);
   struct Case {

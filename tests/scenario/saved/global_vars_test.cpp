@@ -95,30 +95,40 @@ TEST_F(GlobalVarsTest, ToleratedOddities) {
   EXPECT_EQ(Dump(), (std::vector<std::string>{"a%7", "b%8"}));
 }
 
-// The list ends at the end word or at the end of the file, whichever comes
-// first: an empty file is an empty list. Neither is kept aside.
-TEST_F(GlobalVarsTest, ListEndsAtTheEndWordOrTheEndOfTheFile) {
+// A file that ends before its end word lost what came after: the entries
+// it holds replace the list, the load message is shown, and the next write
+// keeps the file as global.dat.bad. An empty file holds nothing to take.
+TEST_F(GlobalVarsTest, AFileWithoutItsEndWordIsKeptAside) {
   SavedWords two;
   Name(two, "a").Word('%').Word(7);
   Name(two, "name").Word('$').Bytes("text", 2);
+  SavedWords old;
+  Name(old, "old").Word('%').Word(1);
   const struct {
     const char* what;
     std::vector<uint8_t> bytes;
     std::vector<std::string> list;
+    std::vector<uint8_t> written;
   } cases[] = {
-      {"empty", {}, {}},
-      {"no end word", two.Get(), {"a%7", "name$text"}},
+      {"empty", {}, {"old%1"}, old.Get()},
+      {"no end word", two.Get(), {"a%7", "name$text"}, two.Get()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     VarListFree(&g_pGlobalVarList);
     DefInt("old", 1, &g_pGlobalVarList);
+    std::remove(PathOf("save/global.dat.bad").c_str());
     WriteFile("save/global.dat", c.bytes);
+    const size_t shown = Platform().Boxes().size();
+    Platform().ExpectBox(IDOK);
     LoadGlobalVars();
+    ASSERT_EQ(Platform().Boxes().size(), shown + 1);
+    EXPECT_EQ(Texts().back(), U8(u8"グローバル変数のロードに失敗しました。"));
     EXPECT_EQ(Dump(), c.list);
     SaveGlobalVars();
-    EXPECT_FALSE(plat::FileExists(PathOf("save/global.dat.bad")));
-    std::vector<uint8_t> expected = c.bytes;
+    EXPECT_TRUE(plat::FileExists(PathOf("save/global.dat.bad")));
+    EXPECT_EQ(ReadFile("save/global.dat.bad"), c.bytes);
+    std::vector<uint8_t> expected = c.written;
     const std::vector<uint8_t> end = SavedWords().Word(kEnd).Get();
     expected.insert(expected.end(), end.begin(), end.end());
     EXPECT_EQ(SavedFile(), expected);

@@ -77,6 +77,26 @@ TEST_F(ReadMarksTest, SavedFileIsByteExactAndReadsBack) {
   EXPECT_EQ(Dump(), before);
 }
 
+// Keys are kept as the file holds them, a lone lead byte at the end too: a
+// key written back cut would be empty, which reads as the end of the list.
+TEST_F(ReadMarksTest, KeysEndingInALoneLeadByteAreKeptAsRead) {
+  SavedWords w;
+  Entry(w, "\x81", 4);
+  Entry(w, "A,B,\x82", 5);
+  Entry(w, "C,D,", 6);
+  Entry(w, "E,F,G", 7);
+  w.Word(0);
+  WriteFile("save/readal.dat", w.Get());
+  At("E", "F", "G", 1);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    LoadReadFlags();
+    EXPECT_EQ(Dump(), (std::vector<std::string>{"\x81=4", "A,B,\x82=5", "C,D,=6", "E,F,G=7"}));
+    SaveReadFlags();
+    EXPECT_EQ(SavedFile(), w.Get());
+  }
+}
+
 TEST_F(ReadMarksTest, EmptyAndMissingFiles) {
   At("S", "START", "", 1);
   MarkRead();

@@ -4,6 +4,7 @@
 // file is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,10 +38,18 @@ SavedWords Header() {
   return w;
 }
 
+// What a file may vary in: the first window's buttons repeated, with a blank
+// record among them; the fourth byte of the second window's darkening colour.
+struct Variant {
+  int repeats = 1;
+  bool blank = false;
+  uint8_t fourth = 0;
+};
+
 // A whole file with one of everything the layout holds. The first window's
 // buttons go in "ANM", where a reader that takes a window's buttons up to
 // "SPR" skips them; slots of earlier versions put them after the window.
-std::vector<uint8_t> GoldenFile(bool earlier = false) {
+std::vector<uint8_t> GoldenFile(bool earlier = false, const Variant& v = {}) {
   SavedWords w = Header();
   w.Word(Tag("STK")).Bytes("top", 1);
   w.Bytes("jsb", 1).Bytes("START", 2).Word(3);
@@ -63,12 +72,16 @@ std::vector<uint8_t> GoldenFile(bool earlier = false) {
   w.Word(Tag("FP")).Bytes("fp", 4).Word(900).Word(140).Word(3).Word(I(-1));
   w.Word(Tag("PP")).Bytes("pp", 4).Word(0).Word(0).Word(3);
   // A button without tooltip takes its 28 words all the same.
-  const auto buttons = [](SavedWords& w) {
-    w.Bytes("bauto", 8).Bytes("automode", 8).Word(884).Word(132).Bytes("", 8).Word(0).Word(0);
-    w.Bytes("bskip", 8).Bytes("startskip", 8).Word(918).Word(132).Bytes("tip", 8).Word(900).Word(100);
+  const auto buttons = [&v](SavedWords& w) {
+    for (int i = 0; i < v.repeats; ++i) {
+      w.Bytes("bauto", 8).Bytes("automode", 8).Word(884).Word(132).Bytes("", 8).Word(0).Word(0);
+      if (v.blank) w.Bytes("", 8).Bytes("", 8).Word(0).Word(0).Bytes("", 8).Word(0).Word(0);
+      w.Bytes("bskip", 8).Bytes("startskip", 8).Word(918).Word(132).Bytes("tip", 8).Word(900).Word(100);
+    }
   };
+  const uint32_t count = static_cast<uint32_t>(v.repeats * (v.blank ? 3 : 2));
   if (earlier) buttons(w.Word(Tag("BTN")));
-  w.Word(0).Word(0).Word(0).Word(100).Word(50).Word(0);
+  w.Word(v.fourth).Word(0).Word(0).Word(100).Word(50).Word(0);
   for (int i = 0; i < 12; ++i) w.Word(0);
   w.Word(Tag("SPR"));
   w.Bytes("night", 4).Word(I(-20)).Word(30).Word(2).Word(1).Word(0).Word(0).Word(0).Word(0);
@@ -78,7 +91,7 @@ std::vector<uint8_t> GoldenFile(bool earlier = false) {
   w.Word(Tag("BTN")).Bytes("btn", 4).Word(392).Word(40).Bytes(Sjis(u8"もう一度"), 3).Word(54).Word(12);
   w.Bytes("", 4).Word(0).Word(0).Bytes("", 1).Word(0).Word(0);
   w.Word(Tag("ANM"));
-  if (!earlier) buttons(w.Word(0).Word(2));  // window 0, two buttons
+  if (!earlier) buttons(w.Word(0).Word(count));  // window 0 and its buttons
   w.Word(Tag("GG"));
   w.Word(0xFFC04000).Word(312).Word(30).Word(400).Word(12).Word(I(-10)).Word(1).Word(0).Word(100).Word(70);
   return w.Get();
@@ -141,12 +154,103 @@ TEST(SaveSlotCodecTest, AFileWrittenFromTheLayoutReadsBackAndIsWrittenByteForByt
 
 // The buttons of a window followed by another one, as earlier versions wrote
 // them, read into the same record, which is written in the layout of now.
+// Whole, whatever the buttons hold and the next window starts with: a blank
+// record, a colour word whose fourth byte is not 0, buttons enough that
+// whole windows could also be read from them.
 TEST(SaveSlotCodecTest, ASlotOfTheEarlierLayoutReadsTheSame) {
-  SaveSlotRecord now, earlier;
-  ASSERT_EQ(ParseSlotImage(GoldenFile(), &now), SlotParse::kParsed);
-  ASSERT_EQ(ParseSlotImage(GoldenFile(true), &earlier), SlotParse::kParsed);
-  EXPECT_EQ(earlier, now);
-  EXPECT_EQ(BuildSlotImage(earlier), GoldenFile());
+  const struct {
+    const char* what;
+    Variant variant;
+  } cases[] = {
+      {"two buttons", {}},
+      {"a blank record", {1, true, 0}},
+      {"a fourth colour byte", {1, false, 0x40}},
+      {"both", {2, true, 0xFF}},
+      {"eighteen buttons", {9, false, 0}},
+      {"twenty-seven buttons", {9, true, 0x01}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveSlotRecord now, earlier;
+    ASSERT_EQ(ParseSlotImage(GoldenFile(false, c.variant), &now), SlotParse::kParsed);
+    ASSERT_EQ(ParseSlotImage(GoldenFile(true, c.variant), &earlier), SlotParse::kParsed);
+    EXPECT_EQ(earlier.windows[0].buttons.size(), static_cast<size_t>(c.variant.repeats * (c.variant.blank ? 3 : 2)));
+    EXPECT_EQ(earlier, now);
+    Variant written = c.variant;
+    written.fourth = 0;  // not kept
+    EXPECT_EQ(BuildSlotImage(earlier), GoldenFile(false, written));
+  }
+}
+
+// "ANM" holds, for each window before the last that has buttons, its index
+// and the count; words that name no such window, or a count beyond the
+// file, are passed over as a reader that knows nothing of them does.
+TEST(SaveSlotCodecTest, WordsInAnmThatNameNoWindowArePassedOver) {
+  const uint32_t kAnmWords[][3] = {
+      {0xFFFFFFFFu, 0, 0}, {0xFFFFFFFFu, 1, 0}, {1, 0, 0}, {2, 1, 0}, {0x7FFFFFFF, 0, 7}, {0, 0xFFFFFFFFu, 0},
+  };
+  const std::vector<uint8_t> file = GoldenFile();
+  size_t anm = 0;
+  for (size_t i = 0; i + 4 <= file.size() && !anm; i += 4)
+    if (file[i] == 'A' && file[i + 1] == 'N' && file[i + 2] == 'M' && file[i + 3] == 0) anm = i + 4;
+  ASSERT_NE(anm, 0u);
+  size_t gg = anm;
+  while (!(file[gg] == 'G' && file[gg + 1] == 'G' && file[gg + 2] == 0 && file[gg + 3] == 0)) gg += 4;
+  for (const auto& words : kAnmWords) {
+    SCOPED_TRACE(words[0]);
+    SavedWords w;
+    for (uint32_t word : words) w.Word(word);
+    std::vector<uint8_t> image(file.begin(), file.begin() + static_cast<ptrdiff_t>(anm));
+    image.insert(image.end(), w.Get().begin(), w.Get().end());
+    image.insert(image.end(), file.begin() + static_cast<ptrdiff_t>(gg), file.end());
+    SaveSlotRecord r;
+    ASSERT_EQ(ParseSlotImage(image, &r), SlotParse::kParsed);
+    EXPECT_FALSE(r.windows[0].hasButtons);
+    EXPECT_FALSE(r.windows[1].hasButtons);
+  }
+}
+
+// The buttons of a window before the last go in "ANM", where a word "GG"
+// ends the section: a record holding one is none the writer could have put
+// there, in "ANM" or in the earlier layout, and is not read as a button.
+TEST(SaveSlotCodecTest, ARecordHoldingGgIsNoButtonOfAWindowBeforeTheLast) {
+  for (bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier);
+    std::vector<uint8_t> file = GoldenFile(earlier);
+    const std::string command = "automode";
+    const auto at = std::search(file.begin(), file.end(), command.begin(), command.end());
+    ASSERT_NE(at, file.end());
+    std::fill(at, at + static_cast<ptrdiff_t>(command.size()), 0);
+    *at = 'G';
+    *(at + 1) = 'G';
+    SaveSlotRecord r;
+    EXPECT_EQ(ParseSlotImage(file, &r), SlotParse::kDamaged);
+  }
+}
+
+// A text that fits its field is written as it was read, a lone lead byte at
+// its end too; a longer one is cut between characters.
+TEST(SaveSlotCodecTest, FieldsEndingInALoneLeadByteAreWrittenAsRead) {
+  SaveSlotRecord r;
+  ASSERT_EQ(ParseSlotImage(GoldenFile(), &r), SlotParse::kParsed);
+  for (std::string* text : {&r.caption, &r.comment, &r.voice, &r.file, &r.section, &r.subLabel, &r.bgmName,
+                            &r.seName, &r.envName, &r.windows[0].frame, &r.windows[0].fp.name,
+                            &r.windows[0].pp.name, &r.windows[0].buttons[0].image,
+                            &r.windows[0].buttons[0].command, &r.windows[0].buttons[1].tooltip, &r.sprites[0].name,
+                            &r.overlays.filterName, &r.buttons[0].name})
+    *text += "\x81";
+  r.file = std::string(14, 'f') + "\x9f";  // fills the field
+  const std::vector<uint8_t> image = BuildSlotImage(r);
+  SaveSlotRecord back;
+  ASSERT_EQ(ParseSlotImage(image, &back), SlotParse::kParsed);
+  EXPECT_EQ(back, r);
+  EXPECT_EQ(BuildSlotImage(back), image);
+
+  r.file = std::string(14, 'f') + Sjis(u8"あ");  // a character across the field's last byte
+  r.caption = std::string(63, 'c') + "\x81";  // one byte too long
+  ASSERT_EQ(ParseSlotImage(BuildSlotImage(r), &back), SlotParse::kParsed);
+  EXPECT_EQ(back.file, std::string(14, 'f'));
+  EXPECT_EQ(back.caption, std::string(63, 'c'));
 }
 
 // Only the last window's buttons follow it, up to "SPR", where a blank
@@ -222,9 +326,15 @@ TEST(SaveSlotCodecTest, OnlyWhatTheReaderTellsApartIsWritten) {
   waitTagged.name = "ANM";
   r.buttons = {waitTagged};
 
+  r.stack = {{"top", "", "", "", 0}, {"VAR", "", "", "", 0}};
+
+  std::vector<std::string> leftOut;
   SaveSlotRecord back;
-  ASSERT_EQ(ParseSlotImage(BuildSlotImage(r), &back), SlotParse::kParsed);
+  ASSERT_EQ(ParseSlotImage(BuildSlotImage(r, &leftOut), &back), SlotParse::kParsed);
+  // Named for the author, in the order of the file.
+  EXPECT_EQ(leftOut, (std::vector<std::string>{"VAR", "DEF", "SEL", "SPR", "BUF", "ANM", "GG"}));
   SaveSlotRecord expected = r;
+  expected.stack.pop_back();  // "VAR" would end the stack
   expected.vars.erase(expected.vars.begin() + 5);  // "DEF" would end the variables
   expected.consts.erase(expected.consts.begin());  // "SEL" would end the constants
   // In "ANM" a word "GG" would end the section; after the last window a
@@ -258,9 +368,9 @@ TEST(SaveSlotCodecTest, AnEmptyQueueOfTheOldLayoutTakesTheNextEntry) {
   EXPECT_EQ(r.vars[1].name, "y");
 }
 
-// Every cut of a file is refused, except one that ends between two gauges;
-// so is a file whose first word is not 1, one of odd length, an unterminated
-// field and more than 15 choices.
+// Every cut of a file is refused, except one that ends between two gauges
+// and one that leaves nothing; so is one of odd length, an unterminated field
+// and more than 15 choices. A file whose first word is not 1 is an empty slot.
 TEST(SaveSlotCodecTest, CutOrDamagedFilesAreRefused) {
   const std::vector<uint8_t> file = GoldenFile();
   const size_t gauges = file.size() - 40;
@@ -268,7 +378,8 @@ TEST(SaveSlotCodecTest, CutOrDamagedFilesAreRefused) {
   for (size_t cut = 0; cut < file.size(); cut += 4) {
     const std::vector<uint8_t> part(file.begin(), file.begin() + static_cast<ptrdiff_t>(cut));
     const SlotParse got = ParseSlotImage(part, &r);
-    EXPECT_EQ(got, cut == gauges ? SlotParse::kParsed : SlotParse::kDamaged) << "cut at " << cut;
+    const SlotParse expected = cut == 0 ? SlotParse::kNotInUse : cut == gauges ? SlotParse::kParsed : SlotParse::kDamaged;
+    EXPECT_EQ(got, expected) << "cut at " << cut;
   }
   std::vector<uint8_t> odd = file;
   odd.push_back(0);
@@ -288,6 +399,20 @@ TEST(SaveSlotCodecTest, CutOrDamagedFilesAreRefused) {
   EXPECT_EQ(ParseSlotImage(BuildSlotImage(many), &r), SlotParse::kDamaged);
   many.choices.resize(15);
   EXPECT_EQ(ParseSlotImage(BuildSlotImage(many), &r), SlotParse::kParsed);
+}
+
+// A file too short for its first word, or whose first word is not 1, is an
+// empty slot whatever its length.
+TEST(SaveSlotCodecTest, AFileWithoutTheMarkOfASlotInUseIsAnEmptySlot) {
+  const std::vector<uint8_t> files[] = {{}, {1}, {1, 0, 0}, {0, 0, 0, 0, 0}, {2, 0, 0, 0, 1, 2}};
+  for (const std::vector<uint8_t>& file : files) {
+    SCOPED_TRACE(file.size());
+    SaveSlotRecord r;
+    EXPECT_EQ(ParseSlotImage(file, &r), SlotParse::kNotInUse);
+    EXPECT_FALSE(SlotHeaderInUse(file.data(), file.size()));
+  }
+  const std::vector<uint8_t> inUse = {1, 0, 0, 0};
+  EXPECT_TRUE(SlotHeaderInUse(inUse.data(), inUse.size()));
 }
 
 TEST(SaveSlotCodecTest, SlotFilesAreNamedByTheirIndex) {

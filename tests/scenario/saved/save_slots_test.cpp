@@ -295,6 +295,61 @@ TEST_F(SaveSlotTest, ALoadWithoutACurrentWindowDrawsNoPage) {
   EXPECT_EQ(g_nPending, PND_FPROMPT);
 }
 
+// The waits a click ends load in the text modes that take clicks.
+TEST_F(SaveSlotTest, WaitsAClickEndsLoadWhereClicksCount) {
+  MakeFullState();
+  for (uint32_t pending : {uint32_t{PND_PAUSE}, uint32_t{PND_PROMPT}, uint32_t{PND_MOVIE}}) {
+    SCOPED_TRACE(pending);
+    g_nPending = pending;
+    ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+    ASSERT_EQ(LoadGame(kSlot, 0), 1);
+    FinishFade();
+    EXPECT_EQ(g_nPending, pending);
+  }
+}
+
+// A name the layout cannot tell from the tag that ends its section is left
+// out of the slot, and the author is told which.
+TEST_F(SaveSlotTest, ASaveNamesWhatItLeavesOut) {
+  MakeFullState();
+  DefInt("DEF", 3);
+  DefInt("kept", 4);
+  const size_t boxes = Platform().Boxes().size();
+  ExpectBoxes(1);
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  ASSERT_EQ(Platform().Boxes().size(), boxes + 1);
+  const auto box = Platform().Boxes().back();
+  EXPECT_EQ(box.text, Sjis(u8"「DEF」はセーブデータに書けない名前のため、セーブされませんでした。"));
+  EXPECT_EQ(box.caption, Sjis(u8"デバッグ"));
+  SaveSlotRecord r;
+  ASSERT_EQ(ParseSlotImage(SlotImage(), &r), SlotParse::kParsed);
+  EXPECT_TRUE(std::none_of(r.vars.begin(), r.vars.end(), [](const SlotValue& v) { return v.name == "DEF"; }));
+  EXPECT_TRUE(std::any_of(r.vars.begin(), r.vars.end(), [](const SlotValue& v) { return v.name == "kept"; }));
+}
+
+// A slot whose texts end in a lone lead byte loads, and the game saves them
+// back as they were.
+TEST_F(SaveSlotTest, TextsEndingInALoneLeadByteSaveBackAsTheyLoaded) {
+  MakeFullState();
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  SaveSlotRecord r;
+  ASSERT_EQ(ParseSlotImage(SlotImage(), &r), SlotParse::kParsed);
+  for (std::string* text : {&r.caption, &r.comment, &r.voice, &r.subLabel, &r.seName}) *text += "\x81";
+  r.logLine += "\x82";
+  WriteFile("save/" + SlotFileName(kSlot, false), BuildSlotImage(r));
+  ASSERT_EQ(LoadGame(kSlot, 0), 1);
+  FinishFade();
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  SaveSlotRecord again;
+  ASSERT_EQ(ParseSlotImage(SlotImage(), &again), SlotParse::kParsed);
+  EXPECT_EQ(again.caption, r.caption);
+  EXPECT_EQ(again.comment, r.comment);
+  EXPECT_EQ(again.voice, r.voice);
+  EXPECT_EQ(again.subLabel, r.subLabel);
+  EXPECT_EQ(again.seName, r.seName);
+  EXPECT_EQ(again.logLine, r.logLine);
+}
+
 // Every damage a slot file can have gives its message and leaves the game as
 // it was, down to the script's lines.
 TEST_F(SaveSlotTest, ADamagedSlotChangesNothing) {
@@ -353,9 +408,23 @@ TEST_F(SaveSlotTest, ADamagedSlotChangesNothing) {
        }),
        damaged, "エラー"},
   };
-  for (uint32_t pending : {uint32_t{PND_FADE}, uint32_t{PND_BACKLOG}, 0x3039u, uint32_t{PND_PROMPT | PND_SLCT}})
+  for (uint32_t pending :
+       {uint32_t{PND_FADE}, uint32_t{PND_BACKLOG}, 0x3039u, uint32_t{PND_PROMPT | PND_SLCT}, uint32_t{PND_EFFECT}})
     cases.push_back({"the pending value " + std::to_string(pending),
                      with([&](SaveSlotRecord& r) { r.pending = pending; }), damaged, "エラー"});
+  // No click ends a pause, a line prompt or a movie wait in these modes.
+  for (int32_t mode : {0, 3})
+    for (uint32_t pending : {uint32_t{PND_PAUSE}, uint32_t{PND_PROMPT}, uint32_t{PND_MOVIE}})
+      cases.push_back({"the pending value " + std::to_string(pending) + " in text mode " + std::to_string(mode),
+                       with([&](SaveSlotRecord& r) {
+                         r.pending = pending;
+                         r.textMode = mode;
+                       }),
+                       damaged, "エラー"});
+  const std::string notSaved = "データがセーブされていません。";
+  cases.push_back({"an empty file", {}, notSaved, "警告"});
+  cases.push_back({"five zero bytes", std::vector<uint8_t>(5, 0), notSaved, "警告"});
+  cases.push_back({"three bytes", {1, 0, 0}, notSaved, "警告"});
   cases[1].file[0] = 0;
   std::fill(cases[2].file.begin() + 16, cases[2].file.begin() + 80, 'a');
   for (const char* tag : {"STK", "VAR", "DEF", "SEL", "WND", "SPR", "BUF", "BTN", "ANM"}) {
