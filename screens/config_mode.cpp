@@ -456,18 +456,21 @@ void CConfigMode::OnDown() { WaitDecideRelease(KEY_DOWN); }
 void CConfigMode::OnLeft() { WaitDecideRelease(KEY_LEFT); }
 void CConfigMode::OnRight() { WaitDecideRelease(KEY_RIGHT); }
 
-// One flag for every yes/no box: a close asked meanwhile is answered no
+// The engine's box flag is raised too: a close asked meanwhile is answered no
 // rather than stacking the quit question on this one.
 int CConfigMode::AskResetDialog() {
+  if (m_bAsking) return 2;
+  m_bAsking = true;
   CCoreState* core = CoreState();
-  if (core && core->m_bMsgBoxRunning) return 2;
+  const int boxBefore = core ? core->m_bMsgBoxRunning : 0;
   if (core) core->m_bMsgBoxRunning = 1;
   const ModeContext ctx{m_pHookList, m_hMainWnd, m_pKeyMgr, &m_ScreenDesc, 1};
   m_MsgMode.m_pBlendTable = m_pBlendTable;
   const int answer = m_MsgMode.Execute(ctx, MSGBOX_RESET, nullptr);
   if (m_pHookList) m_pHookList->Remove(&m_MsgMode);
   if (m_MsgMode.m_bCloseRequested) plat::Get().PostMessage(m_hMainWnd, WM_CLOSE, 0, 0);
-  if (core) core->m_bMsgBoxRunning = 0;
+  if (core) core->m_bMsgBoxRunning = boxBefore;
+  m_bAsking = false;
   return answer;
 }
 
@@ -486,11 +489,11 @@ void CConfigMode::ResetToDefaults() {
   g_bSkipReadOnly = d.bSkipReadOnly;
   g_bStopVoiceOnClick = d.bStopVoiceOnClick;
   ApplyMusicLevel(d.nBgmLevel, m_pMoviePlayer);
-  if (g_bMusicOn != d.bMusicOn) ApplyMusicSwitch(d.bMusicOn, m_pMoviePlayer);
+  ApplyMusicSwitch(d.bMusicOn, m_pMoviePlayer);
   ApplyVoiceLevel(d.nVoiceLevel);
   ApplyVoiceSwitch(d.bVoiceOn);
   ApplyEffectLevel(d.nSeLevel);
-  if (g_bSoundOn != d.bSoundOn) ApplyEffectsSwitch(d.bSoundOn);
+  ApplyEffectsSwitch(d.bSoundOn);
   g_bVoiceDucking = d.bVoiceDucking;
   std::copy(std::begin(d.anSpeakerLevel), std::end(d.anSpeakerLevel), g_anSpeakerLevel);
   std::copy(std::begin(d.abSpeakerVoice), std::end(d.abSpeakerVoice), g_abSpeakerVoice);

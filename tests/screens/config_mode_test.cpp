@@ -217,6 +217,45 @@ TEST_F(ConfigTest, TheResetAsksFirstAndYesAppliesTheFactoryValues) {
   }
 }
 
+// The reset applies the music and effects switches as a press of each does,
+// whether or not their value changes: a loop asked for comes back.
+TEST_F(ConfigTest, TheResetAppliesTheSoundSwitchesEvenWhenTheyStayOn) {
+  g_bMusicOn = 1;
+  g_bSoundOn = 1;
+  WriteTone("bgm/scene.wav", 22050, 4000);
+  WriteTone("se/waves.wav", 22050, 4000);
+  if (CVarNode* node = FindRootVar("bgm")) SetVarValue(node, VT_STRING, "scene");
+  g_nBgmMode = 2;
+  g_nEnvMode = 2;
+  std::strcpy(g_szEnvName, "waves");
+  ClickAt(Platform().Now() + 100, kReset.x, kReset.y);
+  ClickAt(Platform().Now() + 500, kYes.x, kYes.y);
+  Run(1200);
+  EXPECT_STREQ(g_Sound.m_aChannel[kChannelBgm].m_szName, "scene.wav");
+  EXPECT_STREQ(g_Sound.m_aChannel[kChannelEnv].m_szName, "waves.wav");
+  // The next test's folder has neither sound.
+  g_nBgmMode = g_nEnvMode = 0;
+  g_szBgmName[0] = g_szEnvName[0] = '\0';
+  g_Sound.Stop(kChannelBgm);
+  g_Sound.Stop(kChannelEnv);
+}
+
+// Only the reset question itself answers a second reset at once; another
+// open question of the engine does not, and keeps its flag.
+TEST_F(ConfigTest, TheResetQuestionIsRefusedOnlyWhileItIsOpen) {
+  m_pCore->m_bMsgBoxRunning = 1;
+  int nested = 0;
+  g_nTextSpeed = 0;
+  ClickAt(Platform().Now() + 100, kReset.x, kReset.y);
+  Platform().At(Platform().Now() + 400, [&] { nested = m_pCore->m_ConfigMode.AskResetDialog(); });
+  ClickAt(Platform().Now() + 500, kYes.x, kYes.y);
+  Run(1200);
+  EXPECT_EQ(nested, 2);
+  EXPECT_EQ(g_nTextSpeed, 3);
+  EXPECT_EQ(m_pCore->m_bMsgBoxRunning, 1);
+  m_pCore->m_bMsgBoxRunning = 0;
+}
+
 // The quit asked while the reset question is open is answered no at once:
 // no second box over the first.
 TEST_F(ConfigTest, AQuitDuringTheResetQuestionDoesNotStackABox) {
