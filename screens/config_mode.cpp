@@ -119,6 +119,7 @@ void CConfigMode::Init() {
   m_bRunning = 1;
   m_nResult = 0;
   std::copy(std::begin(g_ConfigItems), std::end(g_ConfigItems), m_Items);
+  m_bFaceReset = false;
   LoadCurrentSettings();
   m_nPage = 0;
   if (!DrawPage()) return;
@@ -176,8 +177,12 @@ bool CConfigMode::DrawPage() {
     radio(9, 10, w.bSmoothCursor == 1 ? 9 : 10);
     radio(11, 14, 11 + w.nTextSpeed);
     m_Items[kAutoSpeed].state = KnobFor(m_Items[kAutoSpeed], w.nAutoMsPerChar * 100 / kAutoMsMax);
-    SjisCopy(m_Work.szFontFace, sizeof m_Work.szFontFace, g_szFontFace);
-    m_nFaceIndex = FindFontIndex(m_Work.szFontFace);
+    // The reset's face waits for the screen's end as the arrows' does, but a
+    // page drawn again keeps it: the reset put every other setting back too.
+    if (!m_bFaceReset) SjisCopy(m_Work.szFontFace, sizeof m_Work.szFontFace, g_szFontFace);
+    char drawn[LF_FACESIZE];
+    GetDrawnFaceName(m_Work.szFontFace, drawn);
+    m_nFaceIndex = FindFontIndex(drawn);
     radio(19, 20, w.bSkipReadOnly == 1 ? 19 : 20);
     radio(21, 22, w.bStopVoiceOnClick == 1 ? 21 : 22);
     return true;
@@ -337,12 +342,15 @@ void CConfigMode::ApplySwitch(int item, int off) {
   }
 }
 
+// The face the text is drawn in: a face that is not installed shows its
+// stand-in.
 void CConfigMode::DrawFaceName() {
   const ControlRow& row = m_Items[kFaceName];
   RestoreControl(row, m_Back, &m_Shown);
-  m_Font.Select(m_ScreenDesc.hDC, RendererFontWithSjis(m_Work.szFontFace, 24));
-  g_AntiFont.DrawText(row.x + 2, m_Work.szFontFace, m_Shown.m_pBits, 0, row.y + 2,
-                      static_cast<int>(std::strlen(m_Work.szFontFace)));
+  char drawn[LF_FACESIZE];
+  GetDrawnFaceName(m_Work.szFontFace, drawn);
+  m_Font.Select(m_ScreenDesc.hDC, RendererFontWithSjis(drawn, 24));
+  g_AntiFont.DrawText(row.x + 2, drawn, m_Shown.m_pBits, 0, row.y + 2, static_cast<int>(std::strlen(drawn)));
 }
 
 // A face that is not installed steps to the first or the last one.
@@ -353,6 +361,7 @@ void CConfigMode::StepFace(int step) {
   else
     m_nFaceIndex = (m_nFaceIndex + step + g_nFontCount) % g_nFontCount;
   GetFontName(m_nFaceIndex, m_Work.szFontFace);
+  m_bFaceReset = false;
   DrawFaceName();
 }
 
@@ -478,6 +487,7 @@ int CConfigMode::AskResetDialog() {
 // of the record is taken when the screen is left.
 void CConfigMode::ResetToDefaults() {
   m_Work = g_DefaultConfig;
+  m_bFaceReset = true;
   const ConfigRecord& d = m_Work;
   SetScreenMode(m_hMainWnd, d.nScreenMode);
   g_bEffectsOff = d.bEffectsOff;

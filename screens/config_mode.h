@@ -82,5 +82,6 @@ class CConfigMode : public IProgMode {
   int m_nFaceIndex = -1;
   ConfigRecord m_Work{};
   CMsgMode m_MsgMode;
-  bool m_bAsking = false;  // the reset question is open
+  bool m_bAsking = false;     // the reset question is open
+  bool m_bFaceReset = false;  // the working face is the reset's
 };

@@ -287,6 +287,59 @@ TEST_F(ConfigTest, TheFaceIsTakenOnlyWhenTheScreenIsLeft) {
   EXPECT_EQ(std::string(g_szFontFace), std::string(first));
 }
 
+// The font row names the face the text is drawn in: the factory face, not
+// installed here, shows as its stand-in, pixel for pixel as that face chosen.
+TEST_F(ConfigTest, TheFontRowShowsTheFaceTheTextIsDrawnIn) {
+  BuildFontList();
+  ASSERT_GT(g_nFontCount, 0);
+  char drawn[32] = {};
+  GetDrawnFaceName(g_DefaultConfig.szFontFace, drawn);
+  ASSERT_NE(std::string(drawn), std::string(g_DefaultConfig.szFontFace));
+  ASSERT_GE(FindFontIndex(drawn), 0);
+  const auto row = [&](const char* face) {
+    std::strcpy(g_szFontFace, face);
+    std::vector<Bgr> pixels;
+    Platform().At(Platform().Now() + 200, [&] {
+      for (int y = 402; y < 442; ++y)
+        for (int x = 311; x < 651; ++x) pixels.push_back(Front(x, y));
+    });
+    Run(300);
+    return pixels;
+  };
+  const std::vector<Bgr> factory = row(g_DefaultConfig.szFontFace);
+  // Shown as its stand-in, the factory face is still the one kept.
+  EXPECT_STREQ(g_szFontFace, g_DefaultConfig.szFontFace);
+  const std::vector<Bgr> chosen = row(drawn);
+  ASSERT_FALSE(factory.empty());
+  EXPECT_TRUE(factory == chosen);
+  EXPECT_NE(std::count(factory.begin(), factory.end(), Bgr{230, 240, 250}), std::ptrdiff_t(factory.size()));
+}
+
+// The reset puts the face back with the rest; it is taken when the screen
+// is left, and a page drawn again meanwhile keeps it.
+TEST_F(ConfigTest, TheResetPutsTheFaceBack) {
+  BuildFontList();
+  ASSERT_GT(g_nFontCount, 0);
+  char listed[32] = {};
+  GetFontName(0, listed);
+  constexpr POINT kTab0{363 + 64, 14 + 20};
+  for (const bool pageSwitch : {false, true}) {
+    SCOPED_TRACE(pageSwitch);
+    std::strcpy(g_szFontFace, listed);
+    std::string during;
+    ClickAt(Platform().Now() + 100, kReset.x, kReset.y);
+    ClickAt(Platform().Now() + 500, kYes.x, kYes.y);
+    if (pageSwitch) {
+      ClickAt(Platform().Now() + 800, kTab1.x, kTab1.y);
+      ClickAt(Platform().Now() + 1000, kTab0.x, kTab0.y);
+    }
+    Platform().At(Platform().Now() + 1150, [&] { during = g_szFontFace; });
+    Run(1200);
+    EXPECT_EQ(during, std::string(listed));
+    EXPECT_STREQ(g_szFontFace, g_DefaultConfig.szFontFace);
+  }
+}
+
 // The speed chosen is the pace at which the next page is typed.
 TEST_F(ConfigTest, TheTextSpeedChosenPacesTheTypewriter) {
   constexpr int kGlyphs = 10;
