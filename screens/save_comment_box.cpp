@@ -81,6 +81,7 @@ void CSaveMode::SwitchEdit(int target) {
 void CSaveMode::HideEditForQuestion() {
   if (!m_bEditOpen || m_bEditHeld) return;
   m_HeldText = GetEditText(ActiveEdit());
+  m_HeldSelection = GetEditSelection(ActiveEdit());
   m_bEditHeld = true;
   ActiveEdit()->Show(SW_HIDE);
 }
@@ -94,6 +95,7 @@ void CSaveMode::ShowEditAfterQuestion() {
   edit->Show(SW_SHOW);
   m_nShownEdit = ActiveEditIndex();
   SetEditText(edit, m_HeldText);
+  SetEditSelection(edit, m_HeldSelection);
 }
 
 LRESULT CSaveMode::OnMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lParam) {
