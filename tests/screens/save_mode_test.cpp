@@ -16,6 +16,7 @@
 #include "frame/key_manager.h"
 #include "graphics/screen/screen_mode.h"
 #include "platform/file.h"
+#include "platform/font.h"
 #include "platform/sjis.h"
 #include "scenario/message/msg_system.h"
 #include "scenario/message/pending.h"
@@ -386,6 +387,32 @@ TEST_F(SaveModeTest, AComposingInputMethodHoldsTheDialog) {
   EXPECT_NE(boxAfter, "(no box)");
   EXPECT_EQ(Screen().m_nResult, 4);
   EXPECT_EQ(ReadSlotText(3).comment, Sjis(u8"蚊"));
+}
+
+// The box of each mode is made at the size it is shown at, so its face is of
+// the height of the row it lies over: in the stretched mode, the row of the
+// picture stretched to the screen.
+TEST_F(SaveModeTest, EachModesCommentBoxHasTheFaceOfItsShownHeight) {
+  for (const int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    SetScreenMode(m_hWnd, mode);
+    ASSERT_EQ(g_nScreenMode, mode);
+    RECT box{};
+    int face = 0;
+    ClickAt(Platform().Now() + 100, SlotRow(0).x, SlotRow(0).y);
+    Platform().At(Platform().Now() + 400, [&] {
+      FocusedBox(&box);
+      const LRESULT font = Platform().SendMessage(Platform().GetFocus(), WM_GETFONT, 0, 0);
+      if (font) face = reinterpret_cast<const plat::Font*>(font)->Metrics().height;
+    });
+    ClickAt(Platform().Now() + 600, 596, kYes.y);
+    KeyAt(Platform().Now() + 1000, kDikSpace);
+    m_pCore->RunSaveMode();
+    const int height = box.bottom - box.top;
+    EXPECT_EQ(height, mode == 1 ? 20 * CurrentPictureArea().height / 600 : 20);
+    EXPECT_EQ(face, height - 4);
+    SetScreenMode(m_hWnd, 0);
+  }
 }
 
 // The quit question over the save question hides the comment box; answered
