@@ -109,6 +109,17 @@ void SetEditText(CChildEditWnd* edit, const std::string& sjis) {
   plat::Get().SendMessage(edit->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(sjis.c_str()));
 }
 
+EditSelection GetEditSelection(CChildEditWnd* edit) {
+  DWORD start = 0, end = 0;
+  plat::Get().SendMessage(edit->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                          reinterpret_cast<LPARAM>(&end));
+  return EditSelection{start, end};
+}
+
+void SetEditSelection(CChildEditWnd* edit, EditSelection selection) {
+  plat::Get().SendMessage(edit->Handle(), EM_SETSEL, selection.start, static_cast<LPARAM>(selection.end));
+}
+
 int KeepEditTextWithin(CChildEditWnd* edit, size_t maxBytes) {
   const std::string text = GetEditText(edit);
   // Never a lone lead byte at the end, also in a text within the limit.

@@ -41,6 +41,14 @@ constexpr size_t kEditReadLimit = 97;
 // The box's text, Shift-JIS, at most kEditReadLimit bytes and never half a character.
 std::string GetEditText(CChildEditWnd* edit);
 void SetEditText(CChildEditWnd* edit, const std::string& sjis);
+// The selection in bytes of the text, start <= end; equal ends are the
+// caret alone. Setting it puts the caret at `end`.
+struct EditSelection {
+  uint32_t start = 0;
+  uint32_t end = 0;
+};
+EditSelection GetEditSelection(CChildEditWnd* edit);
+void SetEditSelection(CChildEditWnd* edit, EditSelection selection);
 // For a change notice: when the box holds more than `maxBytes` bytes or ends
 // in half a character, its first ones up to a character boundary are put
 // back and the box takes the focus again. 1 when it was cut.

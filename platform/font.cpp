@@ -26,6 +26,7 @@ namespace plat {
 namespace {
 
 constexpr int kDefaultCharHeight = 12;
+constexpr int kRegularWeight = 400;
 constexpr int kBoldWeight = 600;  // from here on a face without bold is emboldened
 constexpr char32_t kProbeChar = 0x3042;  // a hiragana letter: the face has Japanese glyphs
 constexpr const char* kStandIn = "IPAGothic";
@@ -123,20 +124,40 @@ bool TakeFile(FcPattern* font, FaceFile* out) {
 }
 
 // The face itself when installed; else the stand-in gothic; else whatever
-// Japanese face fontconfig offers for the name.
-bool FindFace(const std::string& familyUtf8, int weight, FaceFile* out) {
-  if (!FcInit()) return false;
+// Japanese face fontconfig offers for the name. The caller destroys it.
+FcPattern* MatchFace(const std::string& familyUtf8, int weight) {
+  if (!FcInit()) return nullptr;
   FcPattern* asked = MatchJapanese(familyUtf8, weight);
-  FcPattern* chosen = asked;
-  FcPattern* standIn = nullptr;
-  if (!asked || !HasFamily(asked, familyUtf8)) {
-    standIn = MatchJapanese(kStandIn, weight);
-    if (standIn && (HasFamily(standIn, kStandIn) || !asked)) chosen = standIn;
+  if (asked && HasFamily(asked, familyUtf8)) return asked;
+  FcPattern* standIn = MatchJapanese(kStandIn, weight);
+  if (standIn && (HasFamily(standIn, kStandIn) || !asked)) {
+    if (asked) FcPatternDestroy(asked);
+    return standIn;
   }
-  const bool ok = chosen && TakeFile(chosen, out);
-  if (asked) FcPatternDestroy(asked);
   if (standIn) FcPatternDestroy(standIn);
+  return asked;
+}
+
+bool FindFace(const std::string& familyUtf8, int weight, FaceFile* out) {
+  FcPattern* chosen = MatchFace(familyUtf8, weight);
+  const bool ok = chosen && TakeFile(chosen, out);
+  if (chosen) FcPatternDestroy(chosen);
   return ok;
+}
+
+// The Japanese family name where the face has one, as a Japanese system
+// lists it; else its first family name.
+const FcChar8* ListedFamily(FcPattern* font) {
+  FcChar8* family = nullptr;
+  FcChar8* lang = nullptr;
+  FcChar8* chosen = nullptr;
+  for (int k = 0; FcPatternGetString(font, FC_FAMILY, k, &family) == FcResultMatch; ++k) {
+    if (!chosen) chosen = family;
+    if (FcPatternGetString(font, FC_FAMILYLANG, k, &lang) == FcResultMatch &&
+        std::strcmp(reinterpret_cast<const char*>(lang), "ja") == 0)
+      return family;
+  }
+  return chosen;
 }
 
 int Round26(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
@@ -335,18 +356,7 @@ std::vector<std::string> ListFixedPitchJapaneseFaces() {
     FcPattern* font = fonts->fonts[i];
     int spacing = FC_PROPORTIONAL;
     if (FcPatternGetInteger(font, FC_SPACING, 0, &spacing) != FcResultMatch || spacing < FC_DUAL) continue;
-    // The Japanese name where the face has one, as a Japanese system lists it.
-    FcChar8* family = nullptr;
-    FcChar8* lang = nullptr;
-    FcChar8* chosen = nullptr;
-    for (int k = 0; FcPatternGetString(font, FC_FAMILY, k, &family) == FcResultMatch; ++k) {
-      if (!chosen) chosen = family;
-      if (FcPatternGetString(font, FC_FAMILYLANG, k, &lang) == FcResultMatch &&
-          std::strcmp(reinterpret_cast<const char*>(lang), "ja") == 0) {
-        chosen = family;
-        break;
-      }
-    }
+    const FcChar8* chosen = ListedFamily(font);
     if (!chosen || chosen[0] == '@') continue;
     std::string sjis = Utf8ToSjis(reinterpret_cast<const char*>(chosen));
     if (seen.insert(sjis).second) names.push_back(std::move(sjis));
@@ -356,6 +366,15 @@ std::vector<std::string> ListFixedPitchJapaneseFaces() {
   FcPatternDestroy(pattern);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string DrawnFaceName(std::string_view faceSjis) {
+  FcPattern* chosen = MatchFace(SjisToUtf8(faceSjis), kRegularWeight);
+  if (!chosen) return {};
+  const FcChar8* family = ListedFamily(chosen);
+  std::string sjis = family ? Utf8ToSjis(reinterpret_cast<const char*>(family)) : std::string();
+  FcPatternDestroy(chosen);
+  return sjis;
 }
 
 }  // namespace plat

@@ -98,5 +98,9 @@ uint8_t GlyphLevel(uint8_t coverage, GlyphFormat format);
 // Installed Japanese faces of fixed pitch (monospaced or dual width), each
 // named once, Shift-JIS, with their Japanese name where they have one.
 std::vector<std::string> ListFixedPitchJapaneseFaces();
+// The face text asked for in `faceSjis` is drawn in, named as that list
+// names it: the face itself when installed, else its stand-in. Empty when no
+// Japanese face is installed.
+std::string DrawnFaceName(std::string_view faceSjis);
 
 }  // namespace plat

@@ -51,6 +51,12 @@ constexpr FadeSteps kFadeFrom{224, -32, 7};
 constexpr FadeSteps kFadeTo{32, 32, 7};
 constexpr int kTracks = 16;
 
+// The "bgm" variable outlives the music it names (the return to the title
+// stops the music and keeps the variable), so it names the scene's music only
+// while music plays: a sound on the channel, or a loop asked for while music
+// is switched off.
+bool SceneMusicPlays() { return IsMusicPlaying() || g_nBgmMode == 2; }
+
 int PlayMusic(const char* name, bool loop) {
   char text[264];
   SjisCopy(text, sizeof text, name);
@@ -99,7 +105,8 @@ void CBGMMode::Init() {
     m_bRunning = 0;
     return;
   }
-  GetBgmVarText(m_szSceneMusic, sizeof m_szSceneMusic);
+  m_szSceneMusic[0] = '\0';
+  if (SceneMusicPlays()) GetBgmVarText(m_szSceneMusic, sizeof m_szSceneMusic);
   FadeOutGame();
   DrawRoom();
 }

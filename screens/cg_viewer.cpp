@@ -58,8 +58,14 @@ bool CCGMode::FindAndLoad() {
     return false;
   }
   const std::string name = std::string(ListName(ListRecord(m_List, m_nGroupStart + m_nViewIndex))) + ".bmp";
+  // Said as the gallery's own pictures say it: missing, or unreadable.
   std::vector<uint8_t> file = LoadGrpFile(name.c_str());
-  bool shown = !file.empty() && DecodeFrameImage(&m_Image, std::move(file));
+  bool shown = !file.empty();
+  if (!shown) ShowImageOpenError(name);
+  if (shown && !DecodeFrameImage(&m_Image, std::move(file))) {
+    ShowImageReadError(name);
+    shown = false;
+  }
   if (shown) {
     // The frames stacked in the picture, with or without a sequence table;
     // a plain bitmap (24) and the formats without a frame count (-8, 32) are

@@ -119,6 +119,7 @@ void CConfigMode::Init() {
   m_bRunning = 1;
   m_nResult = 0;
   std::copy(std::begin(g_ConfigItems), std::end(g_ConfigItems), m_Items);
+  m_bFaceReset = false;
   LoadCurrentSettings();
   m_nPage = 0;
   if (!DrawPage()) return;
@@ -176,8 +177,12 @@ bool CConfigMode::DrawPage() {
     radio(9, 10, w.bSmoothCursor == 1 ? 9 : 10);
     radio(11, 14, 11 + w.nTextSpeed);
     m_Items[kAutoSpeed].state = KnobFor(m_Items[kAutoSpeed], w.nAutoMsPerChar * 100 / kAutoMsMax);
-    SjisCopy(m_Work.szFontFace, sizeof m_Work.szFontFace, g_szFontFace);
-    m_nFaceIndex = FindFontIndex(m_Work.szFontFace);
+    // The reset's face waits for the screen's end as the arrows' does, but a
+    // page drawn again keeps it: the reset put every other setting back too.
+    if (!m_bFaceReset) SjisCopy(m_Work.szFontFace, sizeof m_Work.szFontFace, g_szFontFace);
+    char drawn[LF_FACESIZE];
+    GetDrawnFaceName(m_Work.szFontFace, drawn);
+    m_nFaceIndex = FindFontIndex(drawn);
     radio(19, 20, w.bSkipReadOnly == 1 ? 19 : 20);
     radio(21, 22, w.bStopVoiceOnClick == 1 ? 21 : 22);
     return true;
@@ -337,12 +342,15 @@ void CConfigMode::ApplySwitch(int item, int off) {
   }
 }
 
+// The face the text is drawn in: a face that is not installed shows its
+// stand-in.
 void CConfigMode::DrawFaceName() {
   const ControlRow& row = m_Items[kFaceName];
   RestoreControl(row, m_Back, &m_Shown);
-  m_Font.Select(m_ScreenDesc.hDC, RendererFontWithSjis(m_Work.szFontFace, 24));
-  g_AntiFont.DrawText(row.x + 2, m_Work.szFontFace, m_Shown.m_pBits, 0, row.y + 2,
-                      static_cast<int>(std::strlen(m_Work.szFontFace)));
+  char drawn[LF_FACESIZE];
+  GetDrawnFaceName(m_Work.szFontFace, drawn);
+  m_Font.Select(m_ScreenDesc.hDC, RendererFontWithSjis(drawn, 24));
+  g_AntiFont.DrawText(row.x + 2, drawn, m_Shown.m_pBits, 0, row.y + 2, static_cast<int>(std::strlen(drawn)));
 }
 
 // A face that is not installed steps to the first or the last one.
@@ -353,6 +361,7 @@ void CConfigMode::StepFace(int step) {
   else
     m_nFaceIndex = (m_nFaceIndex + step + g_nFontCount) % g_nFontCount;
   GetFontName(m_nFaceIndex, m_Work.szFontFace);
+  m_bFaceReset = false;
   DrawFaceName();
 }
 
@@ -456,18 +465,21 @@ void CConfigMode::OnDown() { WaitDecideRelease(KEY_DOWN); }
 void CConfigMode::OnLeft() { WaitDecideRelease(KEY_LEFT); }
 void CConfigMode::OnRight() { WaitDecideRelease(KEY_RIGHT); }
 
-// One flag for every yes/no box: a close asked meanwhile is answered no
+// The engine's box flag is raised too: a close asked meanwhile is answered no
 // rather than stacking the quit question on this one.
 int CConfigMode::AskResetDialog() {
+  if (m_bAsking) return 2;
+  m_bAsking = true;
   CCoreState* core = CoreState();
-  if (core && core->m_bMsgBoxRunning) return 2;
+  const int boxBefore = core ? core->m_bMsgBoxRunning : 0;
   if (core) core->m_bMsgBoxRunning = 1;
   const ModeContext ctx{m_pHookList, m_hMainWnd, m_pKeyMgr, &m_ScreenDesc, 1};
   m_MsgMode.m_pBlendTable = m_pBlendTable;
   const int answer = m_MsgMode.Execute(ctx, MSGBOX_RESET, nullptr);
   if (m_pHookList) m_pHookList->Remove(&m_MsgMode);
   if (m_MsgMode.m_bCloseRequested) plat::Get().PostMessage(m_hMainWnd, WM_CLOSE, 0, 0);
-  if (core) core->m_bMsgBoxRunning = 0;
+  if (core) core->m_bMsgBoxRunning = boxBefore;
+  m_bAsking = false;
   return answer;
 }
 
@@ -475,6 +487,7 @@ int CConfigMode::AskResetDialog() {
 // of the record is taken when the screen is left.
 void CConfigMode::ResetToDefaults() {
   m_Work = g_DefaultConfig;
+  m_bFaceReset = true;
   const ConfigRecord& d = m_Work;
   SetScreenMode(m_hMainWnd, d.nScreenMode);
   g_bEffectsOff = d.bEffectsOff;
@@ -486,11 +499,11 @@ void CConfigMode::ResetToDefaults() {
   g_bSkipReadOnly = d.bSkipReadOnly;
   g_bStopVoiceOnClick = d.bStopVoiceOnClick;
   ApplyMusicLevel(d.nBgmLevel, m_pMoviePlayer);
-  if (g_bMusicOn != d.bMusicOn) ApplyMusicSwitch(d.bMusicOn, m_pMoviePlayer);
+  ApplyMusicSwitch(d.bMusicOn, m_pMoviePlayer);
   ApplyVoiceLevel(d.nVoiceLevel);
   ApplyVoiceSwitch(d.bVoiceOn);
   ApplyEffectLevel(d.nSeLevel);
-  if (g_bSoundOn != d.bSoundOn) ApplyEffectsSwitch(d.bSoundOn);
+  ApplyEffectsSwitch(d.bSoundOn);
   g_bVoiceDucking = d.bVoiceDucking;
   std::copy(std::begin(d.anSpeakerLevel), std::end(d.anSpeakerLevel), g_anSpeakerLevel);
   std::copy(std::begin(d.abSpeakerVoice), std::end(d.abSpeakerVoice), g_abSpeakerVoice);

@@ -27,8 +27,8 @@ class CConfigMode : public IProgMode {
   // screen. 0, or -1 when it could not start, a picture is missing or the
   // window closed.
   int Execute(const ModeContext& ctx);
-  // The reset question: 1 yes, 2 no (at once while any yes/no box is open),
-  // -1 when the box could not start.
+  // The reset question: 1 yes, 2 no (at once while it is already open), -1
+  // when the box could not start.
   int AskResetDialog();
 
   void Init() override;
@@ -82,4 +82,6 @@ class CConfigMode : public IProgMode {
   int m_nFaceIndex = -1;
   ConfigRecord m_Work{};
   CMsgMode m_MsgMode;
+  bool m_bAsking = false;     // the reset question is open
+  bool m_bFaceReset = false;  // the working face is the reset's
 };

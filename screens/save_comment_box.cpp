@@ -4,6 +4,7 @@
 #include "frame/key_manager.h"
 #include "graphics/screen/screen_coords.h"
 #include "graphics/screen/screen_mode.h"
+#include "graphics/screen/virtual_screen.h"
 #include "platform/platform.h"
 #include "scenario/saved/save_slot_record.h"
 #include "screens/save_mode.h"
@@ -14,21 +15,28 @@ constexpr int kCommentRow = 27;
 constexpr uint32_t kWindowBoxId = 100, kStretchedBoxId = 101;
 constexpr size_t kCommentMax = kSlotCommentField - 1;
 
-// The comment row where the picture lies in the client area now.
-RECT CommentRect() {
+// The comment row where the picture lies in the client area.
+RECT CommentRect(const PictureArea& area) {
   const ControlRow& row = g_SaveItems[kCommentRow];
-  const PictureArea area = CurrentPictureArea();
   const POINT a = PictureToClient(area, POINT{row.x, row.y});
   const POINT b = PictureToClient(area, POINT{row.x + row.w, row.y + row.h});
   return RECT{a.x, a.y, b.x, b.y};
 }
 
+void CreateEdit(CChildEditWnd* edit, HWND window, const RECT& r, uint32_t id) {
+  edit->Create(window, r.left, r.top, r.right - r.left, r.bottom - r.top, id);
+}
+
 }  // namespace
 
+// The stretched mode's box is made over the row of the picture stretched to
+// the screen, since its face takes the box's height when it is made.
 void CSaveMode::CreateEdits(HWND window) {
-  const ControlRow& row = g_SaveItems[kCommentRow];
-  m_Edit[0].Create(window, row.x, row.y, row.w, row.h, kWindowBoxId);
-  m_Edit[1].Create(window, row.x, row.y, row.w, row.h, kStretchedBoxId);
+  plat::IPlatform& p = plat::Get();
+  const PictureArea stretched = StretchDestination(p.GetSystemMetric(plat::Metric::ScreenWidth),
+                                                   p.GetSystemMetric(plat::Metric::ScreenHeight));
+  CreateEdit(&m_Edit[0], window, CommentRect(PictureArea{0, 0, kVsWidth, kVsHeight}), kWindowBoxId);
+  CreateEdit(&m_Edit[1], window, CommentRect(stretched), kStretchedBoxId);
 }
 
 int CSaveMode::ActiveEditIndex() { return g_nScreenMode == 1 ? 1 : 0; }
@@ -37,7 +45,7 @@ CChildEditWnd* CSaveMode::ActiveEdit() { return &m_Edit[ActiveEditIndex()]; }
 // Over the comment row of the picture as it is placed in the current mode
 // (the centring offsets of mode 2, the stretch of mode 1).
 void CSaveMode::MoveEdit(CChildEditWnd* edit) {
-  const RECT r = CommentRect();
+  const RECT r = CommentRect(CurrentPictureArea());
   edit->Move(r.left, r.top, r.right - r.left, r.bottom - r.top, 1);
 }
 
@@ -81,6 +89,7 @@ void CSaveMode::SwitchEdit(int target) {
 void CSaveMode::HideEditForQuestion() {
   if (!m_bEditOpen || m_bEditHeld) return;
   m_HeldText = GetEditText(ActiveEdit());
+  m_HeldSelection = GetEditSelection(ActiveEdit());
   m_bEditHeld = true;
   ActiveEdit()->Show(SW_HIDE);
 }
@@ -94,6 +103,7 @@ void CSaveMode::ShowEditAfterQuestion() {
   edit->Show(SW_SHOW);
   m_nShownEdit = ActiveEditIndex();
   SetEditText(edit, m_HeldText);
+  SetEditSelection(edit, m_HeldSelection);
 }
 
 LRESULT CSaveMode::OnMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lParam) {

@@ -109,6 +109,7 @@ class CSaveMode : public IProgMode {
   int32_t m_bEditOpen = 0;
   int m_nShownEdit = 0;  // the box over the dialog while it is open
   int32_t m_nSpeaker = 0;
-  std::string m_HeldText;  // the comment under a question
+  std::string m_HeldText;  // the comment under a question, and where its caret stood
+  EditSelection m_HeldSelection;
   bool m_bEditHeld = false;
 };

@@ -40,3 +40,7 @@ int GetFontName(int index, char* out) {
   std::memcpy(out, g_apszFontName[index], LF_FACESIZE);
   return 1;
 }
+
+void GetDrawnFaceName(const char* face, char* out) {
+  CopyFaceName(out, LF_FACESIZE, plat::DrawnFaceName(face ? face : "").c_str());
+}

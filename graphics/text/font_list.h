@@ -19,3 +19,7 @@ int FindFontIndex(const char* face);
 // 1 with the name copied to `out` (room for 32 bytes) for an index in the
 // list, else 0 and `out` untouched.
 int GetFontName(int index, char* out);
+// The name of the face text asked for in `face` is drawn in, as the list
+// names it: an installed face its own, one that is not its stand-in's; empty
+// when no Japanese face is installed. `out` has room for 32 bytes.
+void GetDrawnFaceName(const char* face, char* out);

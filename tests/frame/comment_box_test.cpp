@@ -187,6 +187,25 @@ TEST_F(CommentBoxTest, AHiddenBoxIsEmptyAndShowingItAgainGivesItTheFocus) {
   EXPECT_EQ(r.right - r.left, 100);
 }
 
+// The selection is read and put back in bytes of the Shift-JIS text; a new
+// text puts the caret at its start, the selection put back puts it where it was.
+TEST_F(CommentBoxTest, TheSelectionIsReadAndPutBackInBytes) {
+  Open();
+  const std::string text = Sjis(u8"あいう");
+  for (const EditSelection sel : {EditSelection{2, 4}, EditSelection{4, 4}, EditSelection{0, 6}}) {
+    SCOPED_TRACE(testing::Message() << sel.start << " " << sel.end);
+    SetEditText(&m_Edit, text);
+    EXPECT_EQ(GetEditSelection(&m_Edit).end, 0u);
+    SetEditSelection(&m_Edit, sel);
+    const EditSelection read = GetEditSelection(&m_Edit);
+    EXPECT_EQ(read.start, sel.start);
+    EXPECT_EQ(read.end, sel.end);
+    Platform().Commit(u8"x");
+    Pump();
+    EXPECT_EQ(Text(), plat::SjisToUtf8(text.substr(0, sel.start) + "x" + text.substr(sel.end)));
+  }
+}
+
 TEST_F(CommentBoxTest, WithoutAnInputMethodTheBoxSaysSoAndTakesPlainText) {
   Platform().SetInputMethod(false);
   Platform().ExpectBox(IDOK);

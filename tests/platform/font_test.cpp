@@ -193,4 +193,25 @@ TEST(FontTest, FixedPitchListHasTheJapaneseGothicOnlyOnce) {
   }
 }
 
+// A face is named by the one text is drawn in: a listed face by itself, one
+// that is not installed by its stand-in, the face the same file gives.
+TEST(FontTest, TheDrawnFaceIsNamedAsTheListNamesIt) {
+  auto gothic = OpenGothic(24);
+  REQUIRE_FONT(gothic);
+  for (const std::string& name : plat::ListFixedPitchJapaneseFaces())
+    EXPECT_EQ(plat::DrawnFaceName(name), name) << plat::SjisToUtf8(name);
+  for (const char8_t* name : {u8"ＭＳ ゴシック", u8"NoSuchFace"}) {
+    SCOPED_TRACE(reinterpret_cast<const char*>(name));
+    const std::string drawn = plat::DrawnFaceName(Sjis(name));
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_NE(drawn, Sjis(name));
+    auto font = plat::Font::Open(drawn, 24, 400);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->FilePath(), plat::Font::Open(Sjis(name), 24, 400)->FilePath());
+  }
+  if (std::filesystem::canonical(gothic->FilePath()).filename() == "ipag.ttf") {
+    EXPECT_EQ(plat::DrawnFaceName(Sjis(u8"ＭＳ ゴシック")), Sjis(u8"IPAゴシック"));
+  }
+}
+
 }  // namespace

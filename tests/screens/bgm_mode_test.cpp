@@ -127,6 +127,40 @@ TEST_F(MusicRoomTest, TheRememberedMusicComesFromTheBgmVariable) {
   EXPECT_TRUE(Platform().Boxes().empty());
 }
 
+// The variable keeps a name after its music stopped (the return to the title
+// does so): only music that plays, or a loop asked for with music switched
+// off, comes back on leaving.
+TEST_F(MusicRoomTest, LeavingBringsBackOnlyTheMusicThatPlayedBefore) {
+  const struct Case {
+    const char* what;
+    bool musicOn;
+    bool stopped;  // stopped as the return to the title stops it
+    const char* channel;
+    const char* recorded;
+    int mode;
+  } cases[] = {
+      {"playing: restarted looping", true, false, "scene.wav", "scene.wav", 2},
+      {"stopped: silence stays", true, true, "", "", 0},
+      {"switched off: the loop is asked for again", false, false, "", "scene", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_bMusicOn = c.musicOn ? 1 : 0;
+    SetBgmVar("scene");
+    char scene[] = "scene";
+    ASSERT_EQ(PlayNamedSound("bgm", scene, 0, 0), 1);
+    if (c.stopped) {
+      g_nBgmMode = 0;
+      g_Sound.Stop(kChannelBgm);
+    }
+    Played([&](uint32_t t0) { KeyAt(t0 + 400, kDikSpace); });
+    EXPECT_STREQ(g_Sound.m_aChannel[kChannelBgm].m_szName, c.channel);
+    EXPECT_STREQ(g_szBgmName, c.recorded);
+    EXPECT_EQ(g_nBgmMode, c.mode);
+    EXPECT_TRUE(Platform().Boxes().empty());
+  }
+}
+
 TEST_F(MusicRoomTest, TheScenesMusicFadesOutWithThePictureOnEntry) {
   char scene[] = "scene";
   WriteTrack("scene", 4);

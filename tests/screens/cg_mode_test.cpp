@@ -497,16 +497,35 @@ TEST_F(PictureGalleryTest, AnAnimatedPictureWithoutSequencesIsItsFirstFrameStill
   EXPECT_EQ(m_pCore->m_CGMode.m_nResult, 0);
 }
 
-TEST_F(PictureGalleryTest, APictureThatDoesNotFillTheScreenIsRefusedWithItsMessage) {
+// A picture of an unlocked cell that cannot be shown ends the gallery with
+// the message the gallery's own pictures give.
+TEST_F(PictureGalleryTest, APictureThatCannotBeShownIsRefusedWithItsMessage) {
+  const struct Case {
+    const char* what;
+    std::vector<uint8_t> file;  // empty: none
+    const char8_t* caption;
+  } cases[] = {
+      {"smaller than the screen", SolidBmp(800, 600, Bgr{1, 2, 3}), u8"ファイルリードエラー"},
+      {"missing", {}, u8"ファイルオープンエラー"},
+      {"damaged", std::vector<uint8_t>(64, 0x5A), u8"ファイルリードエラー"},
+  };
   WriteList(0, "small 9\n");
-  WriteFile("grp/small.bmp", SolidBmp(800, 600, Bgr{1, 2, 3}));
   Unlock("small");
-  Platform().ExpectBox(IDOK);
-  Run(1500, [&](uint32_t t0) { ClickAt(t0 + 500, Cell(0).x, Cell(0).y); });
-  EXPECT_EQ(m_pCore->m_CGMode.m_nResult, -1);
-  ASSERT_EQ(Platform().Boxes().size(), 1u);
-  EXPECT_NE(Platform().Boxes()[0].text.find("small.bmp"), std::string::npos);
-  EXPECT_EQ(Front(900, 300), kGame);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::RemoveFile(PathOf("grp/small.bmp"));
+    if (!c.file.empty()) WriteFile("grp/small.bmp", c.file);
+    const size_t boxes = Platform().Boxes().size();
+    Platform().ExpectBox(IDOK);
+    // The failure ends the screen; no key is left to reach the next case.
+    ClickAt(Platform().Now() + 500, Cell(0).x, Cell(0).y);
+    m_pCore->RunCGMode();
+    EXPECT_EQ(m_pCore->m_CGMode.m_nResult, -1);
+    ASSERT_EQ(Platform().Boxes().size(), boxes + 1);
+    EXPECT_EQ(Platform().Boxes().back().text, Sjis(u8"不正なグラフィック指定：") + "small.bmp");
+    EXPECT_EQ(Platform().Boxes().back().caption, Sjis(c.caption));
+    EXPECT_EQ(Front(900, 300), kGame);
+  }
 }
 
 TEST_F(PictureGalleryTest, CancelInTheViewerGoesBackToTheAlbumWithoutTheOtherPictures) {

@@ -217,6 +217,45 @@ TEST_F(ConfigTest, TheResetAsksFirstAndYesAppliesTheFactoryValues) {
   }
 }
 
+// The reset applies the music and effects switches as a press of each does,
+// whether or not their value changes: a loop asked for comes back.
+TEST_F(ConfigTest, TheResetAppliesTheSoundSwitchesEvenWhenTheyStayOn) {
+  g_bMusicOn = 1;
+  g_bSoundOn = 1;
+  WriteTone("bgm/scene.wav", 22050, 4000);
+  WriteTone("se/waves.wav", 22050, 4000);
+  if (CVarNode* node = FindRootVar("bgm")) SetVarValue(node, VT_STRING, "scene");
+  g_nBgmMode = 2;
+  g_nEnvMode = 2;
+  std::strcpy(g_szEnvName, "waves");
+  ClickAt(Platform().Now() + 100, kReset.x, kReset.y);
+  ClickAt(Platform().Now() + 500, kYes.x, kYes.y);
+  Run(1200);
+  EXPECT_STREQ(g_Sound.m_aChannel[kChannelBgm].m_szName, "scene.wav");
+  EXPECT_STREQ(g_Sound.m_aChannel[kChannelEnv].m_szName, "waves.wav");
+  // The next test's folder has neither sound.
+  g_nBgmMode = g_nEnvMode = 0;
+  g_szBgmName[0] = g_szEnvName[0] = '\0';
+  g_Sound.Stop(kChannelBgm);
+  g_Sound.Stop(kChannelEnv);
+}
+
+// Only the reset question itself answers a second reset at once; another
+// open question of the engine does not, and keeps its flag.
+TEST_F(ConfigTest, TheResetQuestionIsRefusedOnlyWhileItIsOpen) {
+  m_pCore->m_bMsgBoxRunning = 1;
+  int nested = 0;
+  g_nTextSpeed = 0;
+  ClickAt(Platform().Now() + 100, kReset.x, kReset.y);
+  Platform().At(Platform().Now() + 400, [&] { nested = m_pCore->m_ConfigMode.AskResetDialog(); });
+  ClickAt(Platform().Now() + 500, kYes.x, kYes.y);
+  Run(1200);
+  EXPECT_EQ(nested, 2);
+  EXPECT_EQ(g_nTextSpeed, 3);
+  EXPECT_EQ(m_pCore->m_bMsgBoxRunning, 1);
+  m_pCore->m_bMsgBoxRunning = 0;
+}
+
 // The quit asked while the reset question is open is answered no at once:
 // no second box over the first.
 TEST_F(ConfigTest, AQuitDuringTheResetQuestionDoesNotStackABox) {
@@ -246,6 +285,59 @@ TEST_F(ConfigTest, TheFaceIsTakenOnlyWhenTheScreenIsLeft) {
   Run(500);
   EXPECT_EQ(during, before);
   EXPECT_EQ(std::string(g_szFontFace), std::string(first));
+}
+
+// The font row names the face the text is drawn in: the factory face, not
+// installed here, shows as its stand-in, pixel for pixel as that face chosen.
+TEST_F(ConfigTest, TheFontRowShowsTheFaceTheTextIsDrawnIn) {
+  BuildFontList();
+  ASSERT_GT(g_nFontCount, 0);
+  char drawn[32] = {};
+  GetDrawnFaceName(g_DefaultConfig.szFontFace, drawn);
+  ASSERT_NE(std::string(drawn), std::string(g_DefaultConfig.szFontFace));
+  ASSERT_GE(FindFontIndex(drawn), 0);
+  const auto row = [&](const char* face) {
+    std::strcpy(g_szFontFace, face);
+    std::vector<Bgr> pixels;
+    Platform().At(Platform().Now() + 200, [&] {
+      for (int y = 402; y < 442; ++y)
+        for (int x = 311; x < 651; ++x) pixels.push_back(Front(x, y));
+    });
+    Run(300);
+    return pixels;
+  };
+  const std::vector<Bgr> factory = row(g_DefaultConfig.szFontFace);
+  // Shown as its stand-in, the factory face is still the one kept.
+  EXPECT_STREQ(g_szFontFace, g_DefaultConfig.szFontFace);
+  const std::vector<Bgr> chosen = row(drawn);
+  ASSERT_FALSE(factory.empty());
+  EXPECT_TRUE(factory == chosen);
+  EXPECT_NE(std::count(factory.begin(), factory.end(), Bgr{230, 240, 250}), std::ptrdiff_t(factory.size()));
+}
+
+// The reset puts the face back with the rest; it is taken when the screen
+// is left, and a page drawn again meanwhile keeps it.
+TEST_F(ConfigTest, TheResetPutsTheFaceBack) {
+  BuildFontList();
+  ASSERT_GT(g_nFontCount, 0);
+  char listed[32] = {};
+  GetFontName(0, listed);
+  constexpr POINT kTab0{363 + 64, 14 + 20};
+  for (const bool pageSwitch : {false, true}) {
+    SCOPED_TRACE(pageSwitch);
+    std::strcpy(g_szFontFace, listed);
+    std::string during;
+    ClickAt(Platform().Now() + 100, kReset.x, kReset.y);
+    ClickAt(Platform().Now() + 500, kYes.x, kYes.y);
+    if (pageSwitch) {
+      ClickAt(Platform().Now() + 800, kTab1.x, kTab1.y);
+      ClickAt(Platform().Now() + 1000, kTab0.x, kTab0.y);
+    }
+    Platform().At(Platform().Now() + 1150, [&] { during = g_szFontFace; });
+    Run(1200);
+    EXPECT_EQ(during, std::string(listed));
+    EXPECT_STREQ(g_szFontFace, g_DefaultConfig.szFontFace);
+  }
 }
 
 // The speed chosen is the pace at which the next page is typed.

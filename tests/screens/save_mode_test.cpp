@@ -16,6 +16,7 @@
 #include "frame/key_manager.h"
 #include "graphics/screen/screen_mode.h"
 #include "platform/file.h"
+#include "platform/font.h"
 #include "platform/sjis.h"
 #include "scenario/message/msg_system.h"
 #include "scenario/message/pending.h"
@@ -395,6 +396,67 @@ TEST_F(SaveModeTest, AComposingInputMethodHoldsTheDialog) {
   EXPECT_NE(boxAfter, "(no box)");
   EXPECT_EQ(Screen().m_nResult, 4);
   EXPECT_EQ(ReadSlotText(3).comment, Sjis(u8"蚊"));
+}
+
+// The box of each mode is made at the size it is shown at, so its face is of
+// the height of the row it lies over: in the stretched mode, the row of the
+// picture stretched to the screen.
+TEST_F(SaveModeTest, EachModesCommentBoxHasTheFaceOfItsShownHeight) {
+  for (const int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    SetScreenMode(m_hWnd, mode);
+    ASSERT_EQ(g_nScreenMode, mode);
+    RECT box{};
+    int face = 0;
+    ClickAt(Platform().Now() + 100, SlotRow(0).x, SlotRow(0).y);
+    Platform().At(Platform().Now() + 400, [&] {
+      FocusedBox(&box);
+      const LRESULT font = Platform().SendMessage(Platform().GetFocus(), WM_GETFONT, 0, 0);
+      if (font) face = reinterpret_cast<const plat::Font*>(font)->Metrics().height;
+    });
+    ClickAt(Platform().Now() + 600, 596, kYes.y);
+    KeyAt(Platform().Now() + 1000, kDikSpace);
+    m_pCore->RunSaveMode();
+    const int height = box.bottom - box.top;
+    EXPECT_EQ(height, mode == 1 ? 20 * CurrentPictureArea().height / 600 : 20);
+    EXPECT_EQ(face, height - 4);
+    SetScreenMode(m_hWnd, 0);
+  }
+}
+
+// The quit question over the save question hides the comment box; answered
+// no, the box comes back with its text, its caret and its selection.
+TEST_F(SaveModeTest, TheCommentKeepsItsCaretAndSelectionUnderTheQuitQuestion) {
+  WriteFile("grp/end_yn.abm", SolidAbm(352, 360, Bgr{10, 10, 10}));
+  std::strcpy(g_szCaption, "Chapter");  // proposed, selected whole, and replaced
+  const struct Case {
+    const char* what;
+    WPARAM start;
+    LPARAM end;  // selected before the question; equal: the caret alone
+    const char8_t* saved;
+  } cases[] = {
+      {"caret at the end", 4, 4, u8"あいう"},
+      {"caret inside", 2, 2, u8"あうい"},
+      {"selection", 2, 4, u8"あう"},
+  };
+  int slot = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string hidden;
+    ClickAt(Platform().Now() + 100, SlotRow(slot).x, SlotRow(slot).y);
+    Platform().At(Platform().Now() + 400, [this] { Platform().Commit(u8"あい"); });
+    Platform().At(Platform().Now() + 420, [&] { Platform().SendMessage(Platform().GetFocus(), EM_SETSEL, c.start, c.end); });
+    Platform().At(Platform().Now() + 450, [this] { Platform().PostMessage(m_hWnd, WM_CLOSE, 0, 0); });
+    Platform().At(Platform().Now() + 700, [&] { hidden = FocusedBox(); });
+    ClickAt(Platform().Now() + 750, 596, kYes.y);
+    Platform().At(Platform().Now() + 1000, [this] { Platform().Commit(u8"う"); });
+    ClickAt(Platform().Now() + 1100, kYes.x, kYes.y);
+    KeyAt(Platform().Now() + 1700, kDikSpace);
+    EXPECT_EQ(m_pCore->RunSaveMode(), 1);
+    EXPECT_EQ(hidden, "(no box)");
+    EXPECT_EQ(ReadSlotText(slot).comment, Sjis(c.saved));
+    ++slot;
+  }
 }
 
 // A screen-mode change while the comment box is open: the typed text goes to
