@@ -863,6 +863,7 @@ void SdlPlatform::Activate(bool active) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_nGameButtons = 0;
     std::memset(m_Keys, 0, sizeof m_Keys);
+    m_MenuKeys.reset();
     m_Mouse = MouseState{};
     m_KeyTaps.Clear();
     m_ButtonTaps.Clear();
@@ -913,10 +914,14 @@ void SdlPlatform::OnKey(const SDL_Event& e) {
     if (dik != 0) {
       wasDown = m_Keys[dik] != 0;
       m_Keys[dik] = down ? 0x80 : 0;
-      // Only what the game may see is kept for it: not the open menu's keys.
+      // Only what the game may see is kept for it: not the open menu's keys,
+      // nor a key that chose an item and is still held once the menu closed.
       if (!down) {
         m_KeyTaps.Release(dik);
-      } else if (!m_bMenuOpen) {
+        m_MenuKeys.reset(dik);
+      } else if (m_bMenuOpen) {
+        m_MenuKeys.set(dik);
+      } else if (!m_MenuKeys.test(dik)) {
         m_KeyTaps.Press(dik);
       }
     }
@@ -1064,6 +1069,8 @@ void SdlPlatform::GetKeyboardState(uint8_t keys[256]) {
   std::lock_guard<std::mutex> lock(m_Mutex);
   uint8_t state[256];
   std::memcpy(state, m_Keys, sizeof state);
+  for (size_t i = 0; i < 256; ++i)
+    if (m_MenuKeys.test(i)) state[i] = 0;
   m_KeyTaps.Read(state);
   // Like a foreground device: nothing while the program is in the background
   // or while the menu has the keyboard.

@@ -8,6 +8,7 @@
 // the client area.
 #pragma once
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -225,6 +226,7 @@ class SdlPlatform final : public IPlatform {
   uint32_t m_nGameButtons = 0;  // buttons down that the game may see (bit 0 left)
   uint8_t m_Keys[256] = {};     // by DirectInput scan code
   PressLatch<256> m_KeyTaps;    // presses the engine has not read yet, by scan code
+  std::bitset<256> m_MenuKeys;  // keys whose press went to the menu, until their release
   PressLatch<4> m_ButtonTaps;   // the same for the game's buttons
   bool m_bMenuOpen = false;
 

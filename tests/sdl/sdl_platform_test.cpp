@@ -648,6 +648,34 @@ TEST_F(SdlPlatformTest, MenuChosenWithTheKeyboard) {
     EXPECT_EQ(msgs.front().message, WM_SYSKEYDOWN);
   }
 
+  // The Enter that chose an item is the menu's until it is released: held on,
+  // it is not the game's decide; pressed again, it is.
+  const auto enterDown = [this] {
+    uint8_t keys[256];
+    P().GetKeyboardState(keys);
+    return keys[0x1C] != 0;
+  };
+  PushKey(SDL_SCANCODE_LALT, true);
+  PushKey(SDL_SCANCODE_LALT, false);
+  PushKey(SDL_SCANCODE_DOWN, true);
+  PushKey(SDL_SCANCODE_DOWN, false);
+  PushKey(SDL_SCANCODE_RETURN, true);
+  std::vector<plat::Message> chosen = Drain();
+  ASSERT_FALSE(chosen.empty());
+  EXPECT_EQ(chosen.back().message, WM_COMMAND);
+  EXPECT_FALSE(enterDown());
+  PushKey(SDL_SCANCODE_RETURN, true);  // the key's repeat
+  Drain();
+  EXPECT_FALSE(enterDown());
+  PushKey(SDL_SCANCODE_RETURN, false);
+  Drain();
+  EXPECT_FALSE(enterDown());
+  PushKey(SDL_SCANCODE_RETURN, true);
+  Drain();
+  EXPECT_TRUE(enterDown());
+  PushKey(SDL_SCANCODE_RETURN, false);
+  Drain();
+
   // Alt with another key opens nothing; without a menu Alt only reports itself.
   PushKey(SDL_SCANCODE_LALT, true);
   PushKey(SDL_SCANCODE_X, true);
