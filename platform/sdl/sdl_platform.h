@@ -138,6 +138,8 @@ class SdlPlatform final : public IPlatform {
 
   Window* Live(HWND hwnd);  // the window of a live handle; main thread
   void ShowDeferredBoxes();  // main thread
+  // A box of ours on the main thread; see m_bFocusWithOwnBox.
+  int ShowOwnBox(HWND owner, std::string_view text, std::string_view caption, uint32_t type);
   Borders BordersFor(uint32_t style) const;  // m_Mutex held
   int MenuStrip() const;                     // m_Mutex held
   void Post(uint32_t msg, WPARAM w, LPARAM l);  // to the live window
@@ -147,6 +149,7 @@ class SdlPlatform final : public IPlatform {
 
   // Event translation, main thread.
   void PumpSdlEvents();
+  void TranslateQueued();  // what SDL holds now
   void Translate(const SDL_Event& e);
   void OnWindowEvent(const SDL_Event& e);
   void OnKey(const SDL_Event& e);
@@ -193,6 +196,9 @@ class SdlPlatform final : public IPlatform {
 
   // Owned by the main thread.
   std::unique_ptr<Window> m_pWindow;
+  // A box of ours just closed: the loss of focus to it, which waits in SDL's
+  // queue until the next pump, is no switch to another program.
+  bool m_bFocusWithOwnBox = false;
   uintptr_t m_nNextHandle = 0x100;
   HWND m_hFocus = nullptr;
   // Added, removed and moved under m_Mutex: other threads ask for box handles

@@ -901,6 +901,52 @@ TEST_F(SdlPlatformTest, ABoxAskedForOnAnotherThreadIsShownAtTheNextPump) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find(said), std::string::npos);
 }
 
+// A box of ours has the focus while it is open, and SDL reports that loss
+// after the box: it is no deactivation, where one before or after the box is.
+TEST_F(SdlPlatformTest, TheFocusABoxOfOursHadIsNoDeactivation) {
+  HWND hwnd = MakeGameWindow();
+  ASSERT_NE(hwnd, nullptr);
+  Drain();
+  const auto deactivations = [](const std::vector<plat::Message>& msgs) {
+    return std::count_if(msgs.begin(), msgs.end(), [](const plat::Message& m) {
+      return (m.message == WM_ACTIVATEAPP && m.wParam == 0) ||
+             (m.message == WM_ACTIVATE && LOWORD(m.wParam) == WA_INACTIVE);
+    });
+  };
+  const std::function<void()> boxes[] = {
+      [&] { P().MessageBox(hwnd, Sjis(u8"スクリプトエラー"), Sjis(u8"デバッグ"), MB_OK); },
+      [&] {  // asked for on another thread, shown at the next pump
+        std::thread worker([&] { P().MessageBox(hwnd, Sjis(u8"音声の再生に失敗しました。"), "QEL", MB_OK); });
+        worker.join();
+        plat::Message m;
+        while (P().PeekMessage(&m)) {
+        }
+      },
+  };
+  for (const std::function<void()>& box : boxes) {
+    testing::internal::CaptureStderr();
+    box();
+    testing::internal::GetCapturedStderr();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // what the box left in SDL's queue
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(deactivations(Drain()), 0);
+    EXPECT_EQ(P().GetActiveWindow(), hwnd);
+    // A later loss is one.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(deactivations(Drain()), 2);
+    EXPECT_EQ(P().GetActiveWindow(), nullptr);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Drain();
+  }
+  // So is one that came before the box.
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  testing::internal::CaptureStderr();
+  P().MessageBox(hwnd, Sjis(u8"スクリプトエラー"), Sjis(u8"デバッグ"), MB_OK);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(deactivations(Drain()), 2);
+  EXPECT_EQ(P().GetActiveWindow(), nullptr);
+}
+
 TEST_F(SdlPlatformTest, SystemRestoreIsAskedForWhileTheWindowIsStillMinimised) {
   // The system restores the window first and reports it after; the handler
   // of SC_RESTORE must still find it minimised, whether or not it lets
