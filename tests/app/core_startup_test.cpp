@@ -56,6 +56,7 @@ class SavedSettingsTest : public AppTest {
   void TearDown() override {
     g_nScreenMode = 0;
     g_bSmoothCursor = 0;
+    StartScreenModeForRun(-1);  // no later test inherits this run's choice
     AppTest::TearDown();
   }
 };
