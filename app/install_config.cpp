@@ -4,6 +4,7 @@
 // starts the installed one at exit instead of running.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/qel_base.h"
@@ -34,7 +35,41 @@ bool IsPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
 }
 
+// Said instead of using a path cut short, which would name another file.
+void ShowPathTooLong(const std::string& path) {
+  ShowError((SjisText(u8"パスが長すぎます\n「 ") + plat::Utf8ToSjis(path) + SjisText(u8" 」")).c_str());
+}
+
+// `path` into a core path buffer whole, or false.
+bool CopyWhole(const std::string& path, char (&out)[kCorePathSize]) {
+  if (path.size() >= kCorePathSize) return false;
+  std::memcpy(out, path.c_str(), path.size() + 1);
+  return true;
+}
+
 }  // namespace
+
+int CQelBase::TakeProgramPath() {
+  const std::string exe = plat::ProgramPath();
+  const std::string path = plat::ProgramFolder() + exe.substr(exe.find_last_of('/') + 1);
+  m_ModulePath.SetPath(path);
+  m_bFullInstall = 1;
+  m_InstallPath.CopyFrom(m_ModulePath);
+  if (!m_ModulePath.Failed()) return 1;
+  ShowPathTooLong(path);
+  return 0;
+}
+
+void CQelBase::LocateVoiceArchive() {
+  m_szVoiceArcPath[0] = '\0';
+  if (!m_bFullInstall) {
+    FindFileOnCdrom("%sCV.AOS", m_szVoiceArcPath, sizeof m_szVoiceArcPath);
+    return;
+  }
+  if (m_InstallPath.Failed()) return;  // said when it was read
+  const std::string path = std::string(m_InstallPath.GetDirPath()) + "CV.AOS";
+  if (!CopyWhole(path, m_szVoiceArcPath)) ShowPathTooLong(path);
+}
 
 int CQelBase::FindFileOnCdrom(const char* pattern, char* out, size_t outSize) {
   for (const std::string& root : plat::RemovableMediaRoots()) {
@@ -50,13 +85,18 @@ int CQelBase::FindFileOnCdrom(const char* pattern, char* out, size_t outSize) {
 void CQelBase::ReadInstallConfig() {
   char cdrom[kCorePathSize] = {};
   const int onCdrom = FindFileOnCdrom("%ssetup.ini", cdrom, sizeof cdrom);
-  const int n = std::snprintf(m_szSetupIniPath, sizeof m_szSetupIniPath, "%ssetup.ini", m_ModulePath.GetDirPath());
-  if (n < 0 || static_cast<size_t>(n) >= sizeof m_szSetupIniPath || !CanOpenForReading(m_szSetupIniPath)) {
+  const std::string beside = std::string(m_ModulePath.GetDirPath()) + "setup.ini";
+  const bool whole = CopyWhole(beside, m_szSetupIniPath);
+  if (!whole || !CanOpenForReading(m_szSetupIniPath)) {
     if (!onCdrom) {
-      ShowError(SjisText(u8"初期化ファイルが開けませんでした。").c_str());
+      if (whole) {
+        ShowError(SjisText(u8"初期化ファイルが開けませんでした。").c_str());
+      } else {
+        ShowPathTooLong(beside);
+      }
       return;
     }
-    std::snprintf(m_szSetupIniPath, sizeof m_szSetupIniPath, "%s", cdrom);
+    std::memcpy(m_szSetupIniPath, cdrom, sizeof cdrom);
   }
   const std::string subKey = plat::ReadProfileString(m_szSetupIniPath, "Reg", "SubKey", "0", kSubKeySize);
   if (subKey == "0") {
@@ -74,7 +114,9 @@ void CQelBase::ReadInstallConfig() {
   if (path != values.end() && IsAbsoluteFolder(path->second)) {
     // A folder written without its closing separator is the same folder.
     const char last = path->second.back();
-    m_InstallPath.SetPath(path->second + (last == '/' || last == '\\' ? "" : "/") + runningName);
+    const std::string installed = path->second + (last == '/' || last == '\\' ? "" : "/") + runningName;
+    m_InstallPath.SetPath(installed);
+    if (m_InstallPath.Failed()) ShowPathTooLong(installed);
   } else
     m_InstallPath.CopyFrom(m_ModulePath);
   auto instType = values.find("InstType");
@@ -82,7 +124,9 @@ void CQelBase::ReadInstallConfig() {
   auto exe = values.find("Exe");
   if (exe != values.end() && IsPlainFileName(exe->second)) {
     m_strExeName = exe->second;
-    m_InstallPath.SetFileName(m_strExeName);
+    const bool failedBefore = m_InstallPath.Failed();
+    const std::string folder = m_InstallPath.Drive() + m_InstallPath.Dir();
+    if (!m_InstallPath.SetFileName(m_strExeName) && !failedBefore) ShowPathTooLong(folder + m_strExeName);
   } else {
     m_strExeName = runningName;
   }

@@ -1,6 +1,5 @@
 #include "app/qel_base.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -63,20 +62,11 @@ int CQelBase::Init(CKeyManager* keyManager, CWindow* window) {
 
   // The installation: this program in the game folder, unless the
   // configuration names another copy.
-  const std::string exe = plat::ProgramPath();
-  m_ModulePath.SetPath(plat::ProgramFolder() + exe.substr(exe.find_last_of('/') + 1));
-  m_bFullInstall = 1;
-  m_InstallPath.CopyFrom(m_ModulePath);
+  if (!TakeProgramPath()) return 0;
   ReadInstallConfig();
   m_bRedirect = IsInstalledCopy() ? 0 : 1;
   if (m_bRedirect) return 0;
-
-  // Empty unless the voice archive is found.
-  m_szVoiceArcPath[0] = '\0';
-  if (m_bFullInstall)
-    std::snprintf(m_szVoiceArcPath, sizeof m_szVoiceArcPath, "%sCV.AOS", m_InstallPath.GetDirPath());
-  else
-    FindFileOnCdrom("%sCV.AOS", m_szVoiceArcPath, sizeof m_szVoiceArcPath);
+  LocateVoiceArchive();
 
   EnsureSaveFolder(nullptr);
   m_SaveMode.CreateEdits(m_hWnd);

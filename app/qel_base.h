@@ -22,7 +22,8 @@ class CWinHookList;
 class CWindow;
 struct CellRecord;
 
-constexpr size_t kCorePathSize = 261;
+// One limit for every path the core keeps: a file path's.
+constexpr size_t kCorePathSize = CFilePath::kMaxPath + 1;
 
 class CQelBase : public IWinHook, public CCoreState {
  public:
@@ -47,8 +48,14 @@ class CQelBase : public IWinHook, public CCoreState {
   // 1 with the path of the first removable medium holding `pattern`
   // ("%s" stands for the medium's root), else 0.
   int FindFileOnCdrom(const char* pattern, char* out, size_t outSize);
+  // This program's path into m_ModulePath and m_InstallPath; 0, with the
+  // path said to be too long, when it passes the limit.
+  int TakeProgramPath();
   // Where the game is installed and whether this is the installed copy.
   void ReadInstallConfig();
+  // After ReadInstallConfig: m_szVoiceArcPath, empty when the archive is not
+  // found or its path would be too long (which is said).
+  void LocateVoiceArchive();
   // After ReadInstallConfig: true when this program is the installed copy.
   bool IsInstalledCopy();
   // The installed copy, started at exit when this one redirected to it.

@@ -114,9 +114,10 @@ int CQelBase::InitSettings(CWindow* window) {
   LoadSystemData();
   LoadGlobalVars();
   LoadReadFlags();
-  // A full-screen mode asked for in the environment wins over the saved one.
-  if (const int asked = ScreenModeFromEnvironment()) g_nScreenMode = asked;
-  if (g_nScreenMode == 0 && g_nScreenWidth == 1024) g_nScreenMode = 2;
+  // A mode asked for in the environment is this run's; system.dat keeps the player's.
+  const int asked = ScreenModeFromEnvironment();
+  StartScreenModeForRun(asked);
+  if (asked < 0 && g_nScreenMode == 0 && g_nScreenWidth == 1024) g_nScreenMode = 2;
 
   g_hMenu = &MainMenu();
   if (g_nScreenMode == 0) {

@@ -42,8 +42,12 @@ POINT PictureToClient(const PictureArea& area, POINT picture) {
 
 void ClientToGame(POINT* pt) { *pt = ClientToPicture(CurrentPictureArea(), *pt); }
 
-void GetMouseGamePos(POINT* pt) {
+void GetMouseClientPos(POINT* pt) {
   *pt = AppGraphics().m_pKeyManager != nullptr ? AppGraphics().m_pKeyManager->m_ptCursor : POINT{};
+}
+
+void GetMouseGamePos(POINT* pt) {
+  GetMouseClientPos(pt);
   ClientToGame(pt);
 }
 

@@ -17,7 +17,8 @@ POINT PictureToClient(const PictureArea& area, POINT picture);
 
 // A client point converted to the picture in place.
 void ClientToGame(POINT* pt);
-// The key manager's last polled cursor, converted.
+// The key manager's last polled cursor, in client coordinates and converted.
+void GetMouseClientPos(POINT* pt);
 void GetMouseGamePos(POINT* pt);
 // The system cursor now, converted.
 void GetCursorGamePos(POINT* pt);

@@ -25,6 +25,9 @@ int g_bMenuShown = 0;
 
 namespace {
 
+// The player's choice while the run is in a mode the environment asked for; -1 otherwise.
+int s_nChosenMode = -1;
+
 void SetLogicalArea(int width, int height) {
   if (AppGraphics().m_pKeyManager) AppGraphics().m_pKeyManager->SetLogicalArea(width, height);
 }
@@ -199,6 +202,7 @@ void SetScreenModeOnActivate(HWND hwnd, int mode) {
 }
 
 void SetScreenMode(HWND hwnd, int mode) {
+  s_nChosenMode = -1;  // the player's pick
   if (mode == 0) {
     if (g_nScreenMode == 0) return;
     g_nScreenMode = 0;
@@ -224,9 +228,18 @@ void EnterStartupScreenMode(HWND hwnd) {
 
 int ScreenModeFromEnvironment() {
   const char* v = std::getenv("QEL_SCREEN_MODE");
-  if (v == nullptr || v[0] < '0' || v[0] > '2' || v[1] != '\0') return 0;
+  if (v == nullptr || v[0] < '0' || v[0] > '2' || v[1] != '\0') return -1;
   return v[0] - '0';
 }
+
+void StartScreenModeForRun(int asked) {
+  s_nChosenMode = -1;
+  if (asked < 0) return;
+  s_nChosenMode = g_nScreenMode;
+  g_nScreenMode = asked;
+}
+
+int ChosenScreenMode() { return s_nChosenMode >= 0 ? s_nChosenMode : g_nScreenMode; }
 
 namespace {
 void (*s_pfnSelectCommentBox)(int) = nullptr;

@@ -39,8 +39,16 @@ void SetScreenMode(HWND hwnd, int mode);
 // The engine start-up's entry into full screen when the settled mode is 1 or 2.
 void EnterStartupScreenMode(HWND hwnd);
 
-// The screen mode the environment asks for (QEL_SCREEN_MODE = 0, 1 or 2), else 0.
+// The screen mode the environment asks for (QEL_SCREEN_MODE = 0, 1 or 2), else -1.
 int ScreenModeFromEnvironment();
+// Start-up, after the settings are read: a mode asked for (0 to 2) is this
+// run's alone, and g_nScreenMode takes it while the player's choice is kept
+// for system.dat; -1 leaves the choice as the run's mode.
+void StartScreenModeForRun(int asked);
+// The player's choice of mode, which system.dat keeps: the saved one while
+// the run follows the environment, else the mode in force. Picking a mode on
+// the settings screen (SetScreenMode) makes it the choice.
+int ChosenScreenMode();
 
 // Selects the save screen's comment box for a mode (0 in mode 1, 1 otherwise)
 // through what the top of the program registers (nothing when none is).

@@ -710,10 +710,7 @@ void SdlPlatform::PostQuitMessage(int code) {
 
 int SdlPlatform::MessageBox(HWND owner, std::string_view text, std::string_view caption,
                             uint32_t type) {
-  if (OnMainThread()) {
-    Window* w = Live(owner);
-    return ShowMessageBox(w != nullptr ? w->sdl : nullptr, !m_bUnattended, text, caption, type);
-  }
+  if (OnMainThread()) return ShowOwnBox(owner, text, caption, type);
   // Boxes and the window belong to the main thread: the box waits for its
   // next pump, and the asker goes on with the answer nobody gave.
   {
@@ -733,9 +730,20 @@ void SdlPlatform::ShowDeferredBoxes() {
   for (const DeferredBox& box : boxes) {
     // The asker has had its answer: the box only tells, with OK alone.
     const uint32_t type = box.type & ~(MB_TYPEMASK | MB_DEFMASK);
-    Window* w = Live(box.owner);
-    ShowMessageBox(w != nullptr ? w->sdl : nullptr, !m_bUnattended, box.text, box.caption, type);
+    ShowOwnBox(box.owner, box.text, box.caption, type);
   }
+}
+
+// A box owned by the main window takes the focus while it is open (a window
+// manager gives a new window the focus), which SDL reports only after it: in
+// full screen that loss must not count as leaving the program.
+int SdlPlatform::ShowOwnBox(HWND owner, std::string_view text, std::string_view caption, uint32_t type) {
+  TranslateQueued();  // a loss of focus from before the box is a real one
+  Window* w = Live(owner);
+  const int answer = ShowMessageBox(w != nullptr ? w->sdl : nullptr, !m_bUnattended, text, caption, type);
+  if (m_bVideo) SDL_PumpEvents();
+  m_bFocusWithOwnBox = true;
+  return answer;
 }
 
 // --- SDL events
@@ -747,6 +755,12 @@ void SdlPlatform::PumpSdlEvents() {
     m_KeyTaps.Pump();
     m_ButtonTaps.Pump();
   }
+  TranslateQueued();
+  m_bFocusWithOwnBox = false;
+}
+
+void SdlPlatform::TranslateQueued() {
+  if (!m_bVideo) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) Translate(e);
 }
@@ -822,10 +836,17 @@ void SdlPlatform::OnWindowEvent(const SDL_Event& e) {
       w->paintPending = true;
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      m_bFocusWithOwnBox = false;
       Activate(true);
       w->redraw = true;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (m_bFocusWithOwnBox) {
+        // The box is gone: the window takes the focus back from it.
+        m_bFocusWithOwnBox = false;
+        SDL_RaiseWindow(w->sdl);
+        break;
+      }
       Activate(false);
       break;
     case SDL_WINDOWEVENT_ENTER:
@@ -863,6 +884,7 @@ void SdlPlatform::Activate(bool active) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_nGameButtons = 0;
     std::memset(m_Keys, 0, sizeof m_Keys);
+    m_MenuKeys.reset();
     m_Mouse = MouseState{};
     m_KeyTaps.Clear();
     m_ButtonTaps.Clear();
@@ -913,10 +935,14 @@ void SdlPlatform::OnKey(const SDL_Event& e) {
     if (dik != 0) {
       wasDown = m_Keys[dik] != 0;
       m_Keys[dik] = down ? 0x80 : 0;
-      // Only what the game may see is kept for it: not the open menu's keys.
+      // Only what the game may see is kept for it: not the open menu's keys,
+      // nor a key that chose an item and is still held once the menu closed.
       if (!down) {
         m_KeyTaps.Release(dik);
-      } else if (!m_bMenuOpen) {
+        m_MenuKeys.reset(dik);
+      } else if (m_bMenuOpen) {
+        m_MenuKeys.set(dik);
+      } else if (!m_MenuKeys.test(dik)) {
         m_KeyTaps.Press(dik);
       }
     }
@@ -1064,6 +1090,8 @@ void SdlPlatform::GetKeyboardState(uint8_t keys[256]) {
   std::lock_guard<std::mutex> lock(m_Mutex);
   uint8_t state[256];
   std::memcpy(state, m_Keys, sizeof state);
+  for (size_t i = 0; i < 256; ++i)
+    if (m_MenuKeys.test(i)) state[i] = 0;
   m_KeyTaps.Read(state);
   // Like a foreground device: nothing while the program is in the background
   // or while the menu has the keyboard.

@@ -8,6 +8,7 @@
 // the client area.
 #pragma once
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -137,6 +138,8 @@ class SdlPlatform final : public IPlatform {
 
   Window* Live(HWND hwnd);  // the window of a live handle; main thread
   void ShowDeferredBoxes();  // main thread
+  // A box of ours on the main thread; see m_bFocusWithOwnBox.
+  int ShowOwnBox(HWND owner, std::string_view text, std::string_view caption, uint32_t type);
   Borders BordersFor(uint32_t style) const;  // m_Mutex held
   int MenuStrip() const;                     // m_Mutex held
   void Post(uint32_t msg, WPARAM w, LPARAM l);  // to the live window
@@ -146,6 +149,7 @@ class SdlPlatform final : public IPlatform {
 
   // Event translation, main thread.
   void PumpSdlEvents();
+  void TranslateQueued();  // what SDL holds now
   void Translate(const SDL_Event& e);
   void OnWindowEvent(const SDL_Event& e);
   void OnKey(const SDL_Event& e);
@@ -192,6 +196,9 @@ class SdlPlatform final : public IPlatform {
 
   // Owned by the main thread.
   std::unique_ptr<Window> m_pWindow;
+  // A box of ours just closed: the loss of focus to it, which waits in SDL's
+  // queue until the next pump, is no switch to another program.
+  bool m_bFocusWithOwnBox = false;
   uintptr_t m_nNextHandle = 0x100;
   HWND m_hFocus = nullptr;
   // Added, removed and moved under m_Mutex: other threads ask for box handles
@@ -225,6 +232,7 @@ class SdlPlatform final : public IPlatform {
   uint32_t m_nGameButtons = 0;  // buttons down that the game may see (bit 0 left)
   uint8_t m_Keys[256] = {};     // by DirectInput scan code
   PressLatch<256> m_KeyTaps;    // presses the engine has not read yet, by scan code
+  std::bitset<256> m_MenuKeys;  // keys whose press went to the menu, until their release
   PressLatch<4> m_ButtonTaps;   // the same for the game's buttons
   bool m_bMenuOpen = false;
 

@@ -1,5 +1,6 @@
 #include "scenario/message/track_cursor.h"
 
+#include "graphics/screen/screen_coords.h"
 #include "graphics/screen/screen_mode.h"
 #include "platform/platform.h"
 #include "scenario/message/game_cursor.h"
@@ -9,7 +10,10 @@ int MsgTrackCursor(HWND window, int* x, int* y) {
   if (!window || p.GetActiveWindow() != window) return 0;
   GetGameCursorPos(x, y);
   if (g_nScreenMode != 1 && g_nScreenMode != 2) return 1;
-  const bool onTopRow = *y <= 0;
+  // The screen's top row: in mode 2 with borders the picture starts lower.
+  POINT client;
+  GetMouseClientPos(&client);
+  const bool onTopRow = client.y <= 0;
   if (onTopRow && !g_bMenuShown) {
     p.SetMenu(window, g_hMenu);
     p.DrawMenuBar(window);

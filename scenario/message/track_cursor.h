@@ -1,5 +1,5 @@
 // The cursor as the game picture sees it, and the menu bar that the
-// full-screen modes attach while the cursor rests on the top row.
+// full-screen modes attach while the cursor rests on the screen's top row.
 #pragma once
 
 #include "platform/wintypes.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/sjis_text.h"
+#include "graphics/screen/screen_mode.h"
 #include "scenario/saved/font_cell_width.h"
 #include "scenario/saved/saved_file.h"
 #include "scenario/script/script_error.h"
@@ -37,7 +38,8 @@ static_assert(std::size(s_apBeforeFace) == kFaceWord);
 
 std::vector<uint8_t> BuildImage() {
   WordWriter out;
-  for (int* value : s_apBeforeFace) out.Word(static_cast<uint32_t>(*value));
+  for (int* value : s_apBeforeFace)
+    out.Word(static_cast<uint32_t>(value == &g_nScreenMode ? ChosenScreenMode() : *value));
   out.Padded(g_szFontFace);
   for (int* value : s_apAfterFace) out.Word(static_cast<uint32_t>(*value));
   for (int level : g_anSpeakerLevel) out.Word(static_cast<uint32_t>(level));

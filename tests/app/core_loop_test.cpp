@@ -3,6 +3,7 @@
 // menu commands.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "frame/menu.h"
 #include "frame/window.h"
 #include "graphics/effects/effect_queue.h"
+#include "graphics/screen/screen_coords.h"
+#include "scenario/backlog/backlog.h"
+#include "scenario/message/choice.h"
 #include "platform/sjis.h"
 #include "scenario/window/message_window.h"
 #include "scenario/message/msg_system.h"
@@ -23,7 +27,7 @@
 namespace {
 
 // Scan codes the tests hold.
-constexpr uint8_t kDikReturn = 0x1C, kDikDown = 0xD0, kDikLeft = 0xCB, kDikRight = 0xCD,
+constexpr uint8_t kDikReturn = 0x1C, kDikSpace = 0x39, kDikDown = 0xD0, kDikLeft = 0xCB, kDikRight = 0xCD,
                   kDikShift = 0x2A, kDikCtrl = 0x1D, kDikZ = 0x2C, kDikX = 0x2D, kDikC = 0x2E,
                   kDikV = 0x2F;
 
@@ -344,9 +348,13 @@ TEST_F(CoreLoopTest, OneInputActsPerPassInTheTableOrder) {
       {"C before V", {kDikC, kDikV}, 1, PND_PROMPT, 1, 1, kWheel},
       {"X before C", {kDikX, kDikC}, 1, PND_PROMPT, 1, 1, kHeld},
       {"Z without a shown window ends the pass", {kDikZ, kDikV}, 1, PND_PROMPT, 0, 1, kNothing},
+      {"X without a shown window ends the pass", {kDikX, kDikV}, 1, PND_PROMPT, 0, 1, kNothing},
       {"left ends the pass", {kDikLeft, kDikV}, 1, PND_PROMPT, 1, 1, kNothing},
       {"right ends the pass", {kDikRight, kDikC}, 1, PND_PROMPT, 1, 1, kNothing},
       {"Shift ends the pass", {kDikShift, kDikV}, 1, PND_PROMPT, 1, 1, kNothing},
+      {"left before Ctrl", {kDikLeft, kDikCtrl}, 1, PND_PROMPT, 1, 1, kNothing},
+      {"right before Ctrl", {kDikRight, kDikCtrl}, 1, PND_PROMPT, 1, 1, kNothing},
+      {"Shift before Ctrl", {kDikShift, kDikCtrl}, 1, PND_PROMPT, 1, 1, kNothing},
       {"decide in text mode 0 does nothing", {kDikReturn, kDikV}, 0, PND_PROMPT, 1, 1, kNothing},
       {"decide in text mode 3 does nothing", {kDikReturn, kDikV}, 3, PND_PROMPT, 1, 1, kNothing},
       {"decide in text mode 1 acts", {kDikReturn, kDikV}, 1, PND_PROMPT, 1, 1, kHeld},
@@ -498,11 +506,67 @@ TEST_F(CoreLoopTest, MenuCommands) {
 }
 
 TEST_F(CoreLoopTest, TheClickThatActivatesTheWindowDoesNotReachTheGame) {
-  Platform().SetKey(kDikReturn, true);
-  const uint32_t release = Platform().Now() + 120;
-  Platform().At(release, [this] { Platform().SetKey(kDikReturn, false); });
-  Platform().SendMessage(m_hWnd, WM_ACTIVATE, WA_CLICKACTIVE, 0);
-  EXPECT_GE(Platform().Now(), release);
+  POINT inside{100, 100};
+  ASSERT_TRUE(Platform().ClientToScreen(m_hWnd, &inside));
+  Platform().SetCursor(inside.x, inside.y);
+  struct Case {
+    const char* name;
+    std::function<void(bool)> hold;
+  } cases[] = {
+      {"Enter", [this](bool down) { Platform().SetKey(kDikReturn, down); }},
+      {"left button", [this](bool down) { Platform().SetMouseButton(0, down); }},
+      {"Space", [this](bool down) { Platform().SetKey(kDikSpace, down); }},
+      {"right button", [this](bool down) { Platform().SetMouseButton(1, down); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.hold(true);
+    const uint32_t release = Platform().Now() + 120;
+    Platform().At(release, [&c] { c.hold(false); });
+    Platform().SendMessage(m_hWnd, WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    EXPECT_GE(Platform().Now(), release);
+  }
+}
+
+// The wheel's handler pumps (the backlog's page waits for two frames): a notch
+// that arrives meanwhile is the next pass's.
+TEST_F(CoreLoopTest, ANotchThatArrivesWhileTheWheelIsHandledIsKept) {
+  g_nTextMode = 1;
+  g_nPending = PND_PROMPT;
+  m_Window.m_nShown = 1;
+  AddBacklogEntry("a");
+  Platform().PostMessage(m_hWnd, WM_MOUSEWHEEL, 0x10000, 0);
+  Platform().PostMessage(m_hWnd, WM_MOUSEWHEEL, 0x20000, 0);
+  m_pCore->PumpOnce();
+  ASSERT_EQ(g_App.m_pKeyManager->m_nWheel, 0x10000u);
+  m_pCore->StepFrame();
+  ASSERT_EQ(g_nPending, PND_BACKLOG);  // the first notch opened the backlog
+  EXPECT_EQ(g_App.m_pKeyManager->m_nWheel, 0x20000u);
+}
+
+// After the save or the load screen, a choice has the cursor on its first line.
+TEST_F(CoreLoopTest, AfterTheSaveOrLoadScreenAChoiceHasTheCursorOnItsFirstLine) {
+  m_pCore->m_bSaveEnabled = 1;
+  m_pCore->m_bLoadEnabled = 1;
+  g_nTextMode = 1;
+  m_Window.m_nShown = 1;
+  m_Window.m_nX = 100;
+  m_Window.m_nY = 300;
+  *g_apChoice[0] = CChoice{20, 40, 300, 25, {}};
+  g_nChoiceCount = 1;
+  for (const uint8_t key : {kDikZ, kDikX}) {
+    SCOPED_TRACE(key);
+    g_nPending = PND_SLCT;
+    SetCursorGamePosXY(700, 50);
+    Platform().SetKey(key, true);
+    Platform().At(Platform().Now() + 50, [this, key] { Platform().SetKey(key, false); });
+    m_pCore->DispatchInput();
+    POINT at{};
+    GetCursorGamePos(&at);
+    EXPECT_EQ(at.x, 100 + 20 + 4);
+    EXPECT_EQ(at.y, 300 + 40 + 25 - 5);
+  }
+  g_nChoiceCount = 0;
 }
 
 TEST_F(CoreLoopTest, LeavingTheMenuPumpsAtLeastOnce) {

@@ -17,6 +17,7 @@
 #include "platform/sjis.h"
 #include "scenario/core_calls.h"
 #include "scenario/saved/global_vars.h"
+#include "scenario/saved/system_data.h"
 #include "scenario/message/msg_system.h"
 #include "scenario/script/named_constants.h"
 #include "scenario/script/script_context.h"
@@ -34,6 +35,74 @@ std::vector<std::string> Names(CVarNode* list) {
 }
 
 }  // namespace
+
+namespace {
+
+// system.dat from the live settings but for these screen and smooth-cursor values.
+class SavedSettingsTest : public AppTest {
+ protected:
+  void WriteSettings(int screenMode, int smoothCursor) {
+    g_bSmoothCursor = smoothCursor;
+    std::vector<uint8_t> image = SystemDataImage();
+    image[0] = static_cast<uint8_t>(screenMode);  // the first word, little-endian
+    WriteFile("save/system.dat", image);
+    g_bSmoothCursor = 0;
+  }
+  // The screen mode word system.dat holds now.
+  int SavedScreenMode() {
+    const std::vector<uint8_t> file = ReadFile("save/system.dat");
+    return file.size() < 4 ? -1 : file[0] | file[1] << 8 | file[2] << 16 | file[3] << 24;
+  }
+  void TearDown() override {
+    g_nScreenMode = 0;
+    g_bSmoothCursor = 0;
+    StartScreenModeForRun(-1);  // no later test inherits this run's choice
+    AppTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(SavedSettingsTest, TheSmoothCursorSettingReachesTheCursorThread) {
+  for (int smooth : {1, 0}) {
+    SCOPED_TRACE(smooth);
+    WriteSettings(0, smooth);
+    ASSERT_EQ(g_App.Init(), 1);
+    EXPECT_EQ(g_App.m_pKeyManager->m_Mouse.m_bSmoothCursor, smooth);
+    g_App.Exit();
+  }
+}
+
+// QEL_SCREEN_MODE is this run's mode, 0 included; system.dat keeps the
+// player's choice unless the player picks a mode on the settings screen.
+TEST_F(SavedSettingsTest, TheEnvironmentsScreenModeIsThisRunsAlone) {
+  struct Case {
+    const char* asked;
+    int saved;
+    int run;
+    int picked;  // a mode the settings screen switches to, -1 none
+    int savedAfter;
+  } cases[] = {
+      {"1", 0, 1, -1, 0}, {"2", 0, 2, -1, 0}, {"0", 2, 0, -1, 2}, {"0", 1, 0, -1, 1},
+      {"", 1, 1, -1, 1},  {"3", 2, 2, -1, 2}, {"1", 0, 1, 2, 2},  {"2", 1, 2, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("asked ") + c.asked + ", saved " + std::to_string(c.saved));
+    SetEnv("QEL_SCREEN_MODE", c.asked);
+    WriteSettings(c.saved, 0);
+    ASSERT_EQ(g_App.Init(), 1);
+    EXPECT_EQ(g_nScreenMode, c.run);
+    EXPECT_EQ(Platform().HasMenu(Platform().MainWindow()), c.run == 0);
+    if (c.picked >= 0) SetScreenMode(Platform().MainWindow(), c.picked);
+    // The player quits.
+    Platform().ExpectBox(IDOK);
+    Platform().Close();
+    for (int i = 0; i < 100 && g_App.m_pQelBase->PumpOnce(); ++i) {
+    }
+    g_App.Exit();
+    EXPECT_EQ(SavedScreenMode(), c.savedAfter);
+  }
+}
 
 TEST_F(AppTest, BlendTablesHoldTheirEdgeValues) {
   auto* core = new CQelBase;

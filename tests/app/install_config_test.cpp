@@ -30,9 +30,7 @@ class InstallConfigTest : public AppTest {
   // A core that reads the configuration as start-up does.
   std::unique_ptr<CQelBase> ReadConfig() {
     auto core = std::make_unique<CQelBase>();
-    core->m_ModulePath.SetPath(plat::ProgramFolder() + m_Exe);
-    core->m_InstallPath.CopyFrom(core->m_ModulePath);
-    core->m_bFullInstall = 1;
+    EXPECT_EQ(core->TakeProgramPath(), 1);
     core->ReadInstallConfig();
     return core;
   }
@@ -89,6 +87,53 @@ TEST_F(InstallConfigTest, AMissingFileOrKeyIsShownAndTheGameRunsAsAFullInstall) 
     EXPECT_EQ(core->m_bFullInstall, 1);
     EXPECT_TRUE(core->IsInstalledCopy());
   }
+}
+
+// Every path the installation keeps takes as much as a file path may; one
+// past that is said to be too long, never cut.
+TEST_F(InstallConfigTest, EveryPathTakesTheFileLimitAndOneTooLongIsSaid) {
+  std::string deep;  // 320 characters, past the 260 of a short path buffer
+  while (deep.size() < 320) deep += std::string(63, 'd') + "/";
+  WriteFile(deep + "setup.ini", "[Reg]\nSubKey=qel-test\n");
+  SetEnv("QEL_GAME_DIR", TempDir() + deep);
+  WriteKey("InstType=0\n");
+  auto core = ReadConfig();
+  EXPECT_TRUE(Platform().Boxes().empty());
+  EXPECT_EQ(plat::ResolvePath(core->m_szSetupIniPath), PathOf(deep + "setup.ini"));
+  core->LocateVoiceArchive();
+  EXPECT_EQ(plat::ResolvePath(core->m_szVoiceArcPath), plat::ResolvePath(TempDir() + deep + "CV.AOS"));
+
+  const auto tooLong = [](const std::string& path) { return Sjis(u8"パスが長すぎます\n「 ") + path + Sjis(u8" 」"); };
+  struct Case {
+    std::string folder;  // the installed folder the key names
+    std::string exe;
+    std::string said;  // the path said to be too long
+  };
+  const std::string over(4100, 'o');
+  const std::string nearly(CFilePath::kMaxPath - 2 - m_Exe.size(), 'n');  // fits with this program's name
+  const Case cases[] = {
+      {"/" + over + "/", "", "/" + over + "/" + m_Exe},  // the installed program's folder
+      {"/" + nearly + "/", m_Exe + "x", "/" + nearly + "/" + m_Exe + "x"},  // the file named in it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said.size());
+    WriteKey("Path=" + c.folder + "\nInstType=0\n" + (c.exe.empty() ? "" : "Exe=" + c.exe + "\n"));
+    const size_t before = Platform().Boxes().size();
+    Platform().ExpectBox(IDOK);
+    core = ReadConfig();
+    core->LocateVoiceArchive();
+    ASSERT_EQ(Platform().Boxes().size(), before + 1);
+    EXPECT_EQ(Platform().Boxes().back().text, tooLong(c.said));
+    EXPECT_STREQ(core->m_szVoiceArcPath, "");
+  }
+
+  // The program's own folder past the limit ends the start with the same words.
+  const std::string folder = TempDir() + over + "/";
+  SetEnv("QEL_GAME_DIR", folder);
+  Platform().ExpectBox(IDOK);
+  core = std::make_unique<CQelBase>();
+  EXPECT_EQ(core->TakeProgramPath(), 0);
+  EXPECT_EQ(Platform().Boxes().back().text, tooLong(folder + m_Exe));
 }
 
 TEST_F(InstallConfigTest, TheKeyNamesTheInstalledProgramAndWhereTheVoicesAre) {

@@ -104,18 +104,26 @@ TEST_F(KeyManagerTest, ButtonsCountInsideTheLogicalAreaEdgesIncluded) {
   }
 }
 
-TEST_F(KeyManagerTest, HeldDecideKeepsWhereThePressBegan) {
-  CursorAt(100, 100);
-  Platform().SetMouseButton(0, true);
-  ASSERT_EQ(m_Keys.IsPressed(KEY_DECIDE, nullptr), 1);
-  CursorAt(400, 300);
-  POINT where;
-  m_Keys.IsPressed(KEY_DECIDE, &where);
-  EXPECT_EQ(where.x, 100);
-  Platform().SetMouseButton(0, false);
-  m_Keys.IsPressed(KEY_DECIDE, nullptr);
-  m_Keys.IsPressed(KEY_DECIDE, &where);
-  EXPECT_EQ(where.x, 400);
+TEST_F(KeyManagerTest, AHeldDecideOrCancelKeepsWhereThePressBegan) {
+  struct Case {
+    uint32_t code;
+    int button;
+  } cases[] = {{KEY_DECIDE, 0}, {KEY_CANCEL, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    CursorAt(100, 100);
+    Platform().SetMouseButton(c.button, true);
+    ASSERT_EQ(m_Keys.IsPressed(c.code, nullptr), 1);
+    CursorAt(400, 300);
+    POINT where;
+    // Any test while the button is held keeps the position, not only its own.
+    m_Keys.IsPressed(KEY_UP, &where);
+    EXPECT_EQ(where.x, 100);
+    Platform().SetMouseButton(c.button, false);
+    m_Keys.IsPressed(c.code, nullptr);
+    m_Keys.IsPressed(c.code, &where);
+    EXPECT_EQ(where.x, 400);
+  }
 }
 
 TEST_F(KeyManagerTest, WheelIsDownUntilConsumedAndPassesOn) {

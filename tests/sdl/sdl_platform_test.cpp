@@ -648,6 +648,34 @@ TEST_F(SdlPlatformTest, MenuChosenWithTheKeyboard) {
     EXPECT_EQ(msgs.front().message, WM_SYSKEYDOWN);
   }
 
+  // The Enter that chose an item is the menu's until it is released: held on,
+  // it is not the game's decide; pressed again, it is.
+  const auto enterDown = [this] {
+    uint8_t keys[256];
+    P().GetKeyboardState(keys);
+    return keys[0x1C] != 0;
+  };
+  PushKey(SDL_SCANCODE_LALT, true);
+  PushKey(SDL_SCANCODE_LALT, false);
+  PushKey(SDL_SCANCODE_DOWN, true);
+  PushKey(SDL_SCANCODE_DOWN, false);
+  PushKey(SDL_SCANCODE_RETURN, true);
+  std::vector<plat::Message> chosen = Drain();
+  ASSERT_FALSE(chosen.empty());
+  EXPECT_EQ(chosen.back().message, WM_COMMAND);
+  EXPECT_FALSE(enterDown());
+  PushKey(SDL_SCANCODE_RETURN, true);  // the key's repeat
+  Drain();
+  EXPECT_FALSE(enterDown());
+  PushKey(SDL_SCANCODE_RETURN, false);
+  Drain();
+  EXPECT_FALSE(enterDown());
+  PushKey(SDL_SCANCODE_RETURN, true);
+  Drain();
+  EXPECT_TRUE(enterDown());
+  PushKey(SDL_SCANCODE_RETURN, false);
+  Drain();
+
   // Alt with another key opens nothing; without a menu Alt only reports itself.
   PushKey(SDL_SCANCODE_LALT, true);
   PushKey(SDL_SCANCODE_X, true);
@@ -871,6 +899,52 @@ TEST_F(SdlPlatformTest, ABoxAskedForOnAnotherThreadIsShownAtTheNextPump) {
   testing::internal::CaptureStderr();
   m_pPlatform.reset();
   EXPECT_NE(testing::internal::GetCapturedStderr().find(said), std::string::npos);
+}
+
+// A box of ours has the focus while it is open, and SDL reports that loss
+// after the box: it is no deactivation, where one before or after the box is.
+TEST_F(SdlPlatformTest, TheFocusABoxOfOursHadIsNoDeactivation) {
+  HWND hwnd = MakeGameWindow();
+  ASSERT_NE(hwnd, nullptr);
+  Drain();
+  const auto deactivations = [](const std::vector<plat::Message>& msgs) {
+    return std::count_if(msgs.begin(), msgs.end(), [](const plat::Message& m) {
+      return (m.message == WM_ACTIVATEAPP && m.wParam == 0) ||
+             (m.message == WM_ACTIVATE && LOWORD(m.wParam) == WA_INACTIVE);
+    });
+  };
+  const std::function<void()> boxes[] = {
+      [&] { P().MessageBox(hwnd, Sjis(u8"スクリプトエラー"), Sjis(u8"デバッグ"), MB_OK); },
+      [&] {  // asked for on another thread, shown at the next pump
+        std::thread worker([&] { P().MessageBox(hwnd, Sjis(u8"音声の再生に失敗しました。"), "QEL", MB_OK); });
+        worker.join();
+        plat::Message m;
+        while (P().PeekMessage(&m)) {
+        }
+      },
+  };
+  for (const std::function<void()>& box : boxes) {
+    testing::internal::CaptureStderr();
+    box();
+    testing::internal::GetCapturedStderr();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // what the box left in SDL's queue
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(deactivations(Drain()), 0);
+    EXPECT_EQ(P().GetActiveWindow(), hwnd);
+    // A later loss is one.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(deactivations(Drain()), 2);
+    EXPECT_EQ(P().GetActiveWindow(), nullptr);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Drain();
+  }
+  // So is one that came before the box.
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  testing::internal::CaptureStderr();
+  P().MessageBox(hwnd, Sjis(u8"スクリプトエラー"), Sjis(u8"デバッグ"), MB_OK);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(deactivations(Drain()), 2);
+  EXPECT_EQ(P().GetActiveWindow(), nullptr);
 }
 
 TEST_F(SdlPlatformTest, SystemRestoreIsAskedForWhileTheWindowIsStillMinimised) {

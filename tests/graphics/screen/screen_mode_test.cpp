@@ -77,6 +77,14 @@ TEST_F(ScreenModeTest, ModeTwoFallsBackToTheNextTallerModeWithBarsAboveAndBelow)
   GetMouseGamePos(&pt);
   EXPECT_EQ(pt.x, 100);
   EXPECT_EQ(pt.y, 0);
+  // Clicks count on the whole screen, on the bars too.
+  POINT onBar{1000, 760};
+  ASSERT_TRUE(Platform().ClientToScreen(m_hWnd, &onBar));
+  Platform().SetCursor(onBar.x, onBar.y);
+  Platform().SetMouseButton(0, true);
+  EXPECT_EQ(g_App.m_pKeyManager->IsPressed(KEY_DECIDE, nullptr), 1);
+  Platform().SetMouseButton(0, false);
+  EXPECT_EQ(g_App.m_pKeyManager->IsPressed(KEY_DECIDE, nullptr), 0);
 
   // Back to the window: the desktop again, the window style and its menu.
   SetScreenMode(m_hWnd, 0);

@@ -2,6 +2,8 @@
 // wheel and auto mode never pick.
 #include <gtest/gtest.h>
 
+#include "scenario/core_calls.h"
+#include "scenario/message/save_menu.h"
 #include "tests/scenario/message_input_fixture.h"
 
 namespace {
@@ -86,3 +88,32 @@ TEST_F(ChoiceInputTest, AChoiceEndsSkipModeButNotTheSkipKey) {
 }
 
 }  // namespace
+
+// The save and load screens opened from a window button or a command leave a
+// choice with the cursor on its first line; a save screen that did not run
+// leaves the cursor alone.
+TEST_F(ChoiceInputTest, TheSaveAndLoadScreensLeaveTheCursorOnTheFirstChoice) {
+  const CCoreCalls saved = g_CoreCalls;
+  const POINT first{kX + kOriginX + 4, kY + kOriginY + kStep - 5};
+  struct Case {
+    const char* name;
+    int (*run)();    // the screen's runner
+    int (*open)();   // how the game opens it
+    bool moved;
+  } cases[] = {
+      {"save", [] { return 1; }, &MsgOpenSaveMenu, true},
+      {"save not run", [] { return 0; }, &MsgOpenSaveMenu, false},
+      {"load", [] { return 0; }, &MsgOpenLoadMenu, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_CoreCalls.RunSaveMode = c.run;
+    g_CoreCalls.RunLoadMode = c.run;
+    CursorAt(700, 20);
+    c.open();
+    const POINT at = m_Keys.m_ptCursor;
+    EXPECT_EQ(at.x, c.moved ? first.x : 700);
+    EXPECT_EQ(at.y, c.moved ? first.y : 20);
+  }
+  g_CoreCalls = saved;
+}

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "frame/menu.h"
+#include "frame/window.h"
+#include "graphics/app_graphics.h"
 #include "graphics/screen/screen_mode.h"
 #include "scenario/message/msg_system.h"
 #include "scenario/message/skip_toggle.h"
@@ -361,6 +363,32 @@ TEST_F(TrackCursorTest, FullScreenAttachesTheMenuOnTheTopRow) {
   }
   Platform().Activate(false);
   EXPECT_EQ(MsgTrackCursor(hwnd, &x, &y), 0);
+}
+
+// Mode 2 on a display 768 rows tall: the picture lies 84 rows down, and only
+// the screen's top row, not the black band above the picture, brings the bar.
+TEST_F(TrackCursorTest, ModeTwoWithBordersAttachesTheMenuOnlyOnTheScreensTopRow) {
+  g_hMenu = &MainMenu();
+  const HWND hwnd = m_pProgramWindow->Handle();
+  AppGraphics().m_pWindow = m_pProgramWindow.get();
+  m_pProgramWindow->SetOffsetY(84);
+  g_nScreenMode = 2;
+  struct Case {
+    int clientY;
+    int pictureY;
+    bool menu;
+  } cases[] = {{40, -44, false}, {0, -84, true}, {83, -1, false}, {84, 0, false}, {-3, -87, true}};
+  int x = 0, y = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clientY);
+    CursorAt(200, c.clientY);
+    EXPECT_EQ(MsgTrackCursor(hwnd, &x, &y), 1);
+    EXPECT_EQ(y, c.pictureY);
+    EXPECT_EQ(Platform().HasMenu(hwnd), c.menu);
+    EXPECT_EQ(g_bMenuShown, c.menu ? 1 : 0);
+  }
+  m_pProgramWindow->SetOffsetY(0);
+  AppGraphics().m_pWindow = nullptr;
 }
 
 }  // namespace
