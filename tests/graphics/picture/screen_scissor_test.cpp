@@ -75,7 +75,9 @@ TEST(TileRegion, ManyScatteredRectanglesComeOutInOrderWithoutOverlap) {
   const std::vector<ScreenRect>& rects = region.Rects();
   std::vector<int> cover(kW * kH, 0);
   for (size_t i = 0; i < rects.size(); ++i) {
-    if (i > 0) EXPECT_TRUE(rects[i - 1].y < rects[i].y || (rects[i - 1].y == rects[i].y && rects[i - 1].x < rects[i].x));
+    if (i > 0) {
+      EXPECT_TRUE(rects[i - 1].y < rects[i].y || (rects[i - 1].y == rects[i].y && rects[i - 1].x < rects[i].x));
+    }
     for (int y = rects[i].y; y < rects[i].y + rects[i].h; ++y)
       for (int x = rects[i].x; x < rects[i].x + rects[i].w; ++x) ++cover[y * kW + x];
   }

@@ -41,7 +41,9 @@ TEST_F(SkipTest, SkipKeyPassesTheWaits) {
     EXPECT_EQ(g_nPending, c.pendingAfter);
     EXPECT_EQ(g_nSkipState, c.skipAfter);
     EXPECT_EQ(g_EffectQueue[0].nCode, c.effect);
-    if (c.effect) EXPECT_EQ(g_szSpeaker[0], '\0');
+    if (c.effect) {
+      EXPECT_EQ(g_szSpeaker[0], '\0');
+    }
   }
 }
 
