@@ -82,14 +82,14 @@ void CQelBase::ReadInstallConfig() {
   auto exe = values.find("Exe");
   if (exe != values.end() && IsPlainFileName(exe->second)) {
     m_strExeName = exe->second;
-    m_InstallPath.SetFileName(m_strExeName);
+    // A folder too deep to hold the name names no program to start.
+    if (!m_InstallPath.SetFileName(m_strExeName)) m_InstallPath.CopyFrom(m_ModulePath);
   } else {
     m_strExeName = runningName;
   }
 }
 
 bool CQelBase::IsInstalledCopy() {
-  if (m_InstallPath.Failed()) return true;
   // The same file under another spelling (a link, a doubled separator) is
   // the installed copy too: otherwise each copy would start the next.
   return plat::EqualNoCase(m_InstallPath.Path(), m_ModulePath.Path()) ||
