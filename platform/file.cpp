@@ -646,6 +646,40 @@ bool WriteIntentAt(int dfd, const std::string& name, const std::string& record) 
   return ok;
 }
 
+// The replaced file under a second name that outlives the rename over it: a
+// hard link, or a flushed copy where the file system has no links.
+bool Keep(int dfd, StagedFile* f) {
+  const int out = MakeTemporary(dfd, f->name, 0600, &f->kept);
+  if (out < 0) {
+    f->kept.clear();
+    return false;
+  }
+  close(out);
+  if (unlinkat(dfd, f->kept.c_str(), 0) == 0 && linkat(dfd, f->name.c_str(), dfd, f->kept.c_str(), 0) == 0)
+    return true;
+  const int in = openat(dfd, f->name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int copy = openat(dfd, f->kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  struct stat st;
+  bool ok = in >= 0 && copy >= 0 && fstat(in, &st) == 0 && fchmod(copy, st.st_mode & 07777) == 0;
+  for (char buf[65536]; ok;) {
+    const ssize_t n = read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ok = WriteAll(copy, buf, static_cast<size_t>(n)) == n;
+  }
+  ok = ok && fsync(copy) == 0;
+  if (in >= 0) close(in);
+  if (copy >= 0) ok = close(copy) == 0 && ok;
+  if (!ok) {
+    unlinkat(dfd, f->kept.c_str(), 0);
+    f->kept.clear();
+  }
+  return ok;
+}
+
 WriteStepProbe g_pWriteStepProbe = nullptr;
 
 WriteStep Probe(size_t step) { return g_pWriteStepProbe ? g_pWriteStepProbe(step) : WriteStep::kGoOn; }
@@ -657,12 +691,7 @@ bool CommitTogether(int dfd, std::vector<StagedFile>* files) {
   struct stat st;
   bool ok = true;
   for (StagedFile& f : *files) {
-    if (!ok || !IsPlainFileAt(dfd, f.name, &st)) continue;
-    const int fd = MakeTemporary(dfd, f.name, 0600, &f.kept);
-    if (fd >= 0) close(fd);
-    // A second name of the replaced file: it outlives the rename over it.
-    ok = fd >= 0 && unlinkat(dfd, f.kept.c_str(), 0) == 0 && linkat(dfd, f.name.c_str(), dfd, f.kept.c_str(), 0) == 0;
-    if (!ok) f.kept.clear();
+    if (ok && IsPlainFileAt(dfd, f.name, &st)) ok = Keep(dfd, &f);
   }
   const std::string intent = files->back().name + std::string(kIntentSuffix);
   if (Probe(0) == WriteStep::kStop) return false;
@@ -738,7 +767,7 @@ bool WriteFilesAtomic(const std::vector<AtomicFile>& files, unsigned newFileMode
   for (size_t i = 1; i < files.size() && !apart; ++i) {
     const std::string other = ResolvePath(files[i].path);
     names[i] = other.substr(other.rfind('/') + 1);
-    apart = other.compare(0, folder.size(), folder) != 0 || !IsPlainName(names[i]) ||
+    apart = other.substr(0, other.rfind('/') + 1) != folder || !IsPlainName(names[i]) ||
             std::count(names.begin(), names.begin() + i, names[i]) != 0;
   }
   if (apart) {
