@@ -86,9 +86,8 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out);
 // Writes a file whole through a temporary file in the same folder, flushed and
 // renamed over the old one: a crash leaves the old file or the new one, never a torn one.
 // The file keeps its permissions; a new one gets `newFileMode`. `made`, when
-// given, tells whether the temporary could be made at all. The folder is
-// reached as OpenFolderForWriting reaches it, and a file that is a link is
-// not replaced.
+// given, tells whether the temporary could be made at all. A file that is a
+// link is not replaced (see the note on writing above).
 bool WriteFileAtomic(const std::string& path, const void* data, size_t len, unsigned newFileMode = 0644,
                      bool* made = nullptr);
 // Files of one folder that belong together, written as one: every temporary
