@@ -52,12 +52,14 @@ bool CopyWhole(const std::string& path, char (&out)[kCorePathSize]) {
 int CQelBase::TakeProgramPath() {
   const std::string exe = plat::ProgramPath();
   const std::string path = plat::ProgramFolder() + exe.substr(exe.find_last_of('/') + 1);
+  if (path.size() > CFilePath::kMaxPath) {
+    ShowPathTooLong(path);
+    return 0;
+  }
   m_ModulePath.SetPath(path);
   m_bFullInstall = 1;
   m_InstallPath.CopyFrom(m_ModulePath);
-  if (!m_ModulePath.Failed()) return 1;
-  ShowPathTooLong(path);
-  return 0;
+  return 1;
 }
 
 void CQelBase::LocateVoiceArchive() {
@@ -66,7 +68,6 @@ void CQelBase::LocateVoiceArchive() {
     FindFileOnCdrom("%sCV.AOS", m_szVoiceArcPath, sizeof m_szVoiceArcPath);
     return;
   }
-  if (m_InstallPath.Failed()) return;  // said when it was read
   const std::string path = std::string(m_InstallPath.GetDirPath()) + "CV.AOS";
   if (!CopyWhole(path, m_szVoiceArcPath)) ShowPathTooLong(path);
 }
@@ -115,8 +116,12 @@ void CQelBase::ReadInstallConfig() {
     // A folder written without its closing separator is the same folder.
     const char last = path->second.back();
     const std::string installed = path->second + (last == '/' || last == '\\' ? "" : "/") + runningName;
-    m_InstallPath.SetPath(installed);
-    if (m_InstallPath.Failed()) ShowPathTooLong(installed);
+    if (installed.size() > CFilePath::kMaxPath) {
+      ShowPathTooLong(installed);
+      m_InstallPath.CopyFrom(m_ModulePath);
+    } else {
+      m_InstallPath.SetPath(installed);
+    }
   } else
     m_InstallPath.CopyFrom(m_ModulePath);
   auto instType = values.find("InstType");
@@ -124,16 +129,17 @@ void CQelBase::ReadInstallConfig() {
   auto exe = values.find("Exe");
   if (exe != values.end() && IsPlainFileName(exe->second)) {
     m_strExeName = exe->second;
-    const bool failedBefore = m_InstallPath.Failed();
-    const std::string folder = m_InstallPath.Drive() + m_InstallPath.Dir();
-    if (!m_InstallPath.SetFileName(m_strExeName) && !failedBefore) ShowPathTooLong(folder + m_strExeName);
+    // A folder too deep to hold the name names no program to start.
+    if (!m_InstallPath.SetFileName(m_strExeName)) {
+      ShowPathTooLong(m_InstallPath.Drive() + m_InstallPath.Dir() + m_strExeName);
+      m_InstallPath.CopyFrom(m_ModulePath);
+    }
   } else {
     m_strExeName = runningName;
   }
 }
 
 bool CQelBase::IsInstalledCopy() {
-  if (m_InstallPath.Failed()) return true;
   // The same file under another spelling (a link, a doubled separator) is
   // the installed copy too: otherwise each copy would start the next.
   return plat::EqualNoCase(m_InstallPath.Path(), m_ModulePath.Path()) ||

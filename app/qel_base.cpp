@@ -108,7 +108,10 @@ void CQelBase::CheckOsVersion() { m_bWinNT = 1; }
 int CQelBase::EnsureSaveFolder(const char* sub) {
   std::string path = plat::ProgramFolder() + "save";
   if (sub) path += std::string("/") + sub;
-  if (plat::IsDirectory(plat::ResolvePath(path)) || plat::MakeDir(plat::ResolvePath(path))) return 1;
+  if (plat::IsDirectory(plat::ResolvePath(path)) || plat::MakeDir(plat::ResolvePath(path))) {
+    plat::RemoveInterruptedWrites(path);  // what a kill left, the program being the only writer
+    return 1;
+  }
   ShowError((SjisText(u8"指定のフォルダ ") + path + SjisText(u8" が作成できません。")).c_str());
   return 0;
 }

@@ -52,7 +52,8 @@ int CArc::Open(const std::string& path, int cdMode) {
   m_strPath = path;
 
   // A header or index that does not lie inside the file leaves nothing behind:
-  // no lookup may run on a half-read index.
+  // no lookup may run on a half-read index. The index size is weighed against
+  // the file's before its block is made: a damaged header asks for up to 4 GiB.
   ArcHeader header{};
   const bool ok = m_pFile->ReadAt(0, &header, sizeof(header)) == sizeof(header) &&
                   header.indexSize <= INT_MAX &&

@@ -61,16 +61,12 @@ void SplitPath(const std::string& path, std::string* drive, std::string* dir, st
 CFilePath::CFilePath() { m_strPath.reserve(kMaxPath); }
 
 void CFilePath::SetPath(const std::string& text) {
-  m_bFailed = text.size() > kMaxPath;
-  if (m_bFailed)
-    m_strPath.clear();
-  else
-    m_strPath = text;
+  if (text.size() > kMaxPath) return;
+  m_strPath = text;
   Split();
 }
 
 void CFilePath::CopyFrom(const CFilePath& other) {
-  m_bFailed = other.m_bFailed;
   m_strPath = other.m_strPath;
   Split();
 }
@@ -78,21 +74,13 @@ void CFilePath::CopyFrom(const CFilePath& other) {
 void CFilePath::Split() { SplitPath(m_strPath, &m_strDrive, &m_strDir, &m_strTitle, &m_strExt); }
 
 int CFilePath::Build() {
-  if (!m_bFailed) {
-    std::string candidate = m_strDrive + m_strDir + m_strTitle + m_strExt;
-    if (candidate.size() <= kMaxPath) {
-      m_strPath = std::move(candidate);
-      return 1;
-    }
+  std::string candidate = m_strDrive + m_strDir + m_strTitle + m_strExt;
+  if (candidate.size() > kMaxPath) {
+    Split();  // the parts of the unchanged path
+    return 0;
   }
-  Fail();
-  return 0;
-}
-
-void CFilePath::Fail() {
-  m_bFailed = true;
-  m_strPath.clear();
-  Split();
+  m_strPath = std::move(candidate);
+  return 1;
 }
 
 const char* CFilePath::GetDirPath() {

@@ -13,24 +13,21 @@ class CFilePath {
 
   CFilePath();
 
-  // A text longer than kMaxPath leaves the object failed.
+  // A text longer than kMaxPath is refused as an edit is: nothing changes.
   void SetPath(const std::string& text);
   void CopyFrom(const CFilePath& other);
   void Split();
-  // 0 when the rebuilt path would pass kMaxPath. The object is then failed: it
-  // holds no path, and every later edit returns 0, until the next SetPath or
-  // CopyFrom. So the result of the last edit tells whether the path is the one
-  // asked for, and a caller that goes on cannot write over the path it started
-  // from (the program itself, say).
+  // 0 when the rebuilt path would pass kMaxPath: the edit is refused and the
+  // path and its parts stay as they were. A caller that must not go on with
+  // the path it started from (the program itself, say) tests the result.
   int Build();
-  bool Failed() const { return m_bFailed; }
 
   // Both return the one result text, overwritten by the next getter call.
   const char* GetDirPath();
   const char* GetFileName();
 
-  // Each rebuilds the path; 0 when it would grow too long or the object has
-  // failed. AppendDir on a path without a folder makes the folder relative.
+  // Each rebuilds the path; 0 when it would grow too long (see Build).
+  // AppendDir on a path without a folder makes the folder relative.
   int AppendDir(const std::string& name);
   int SetFileName(const std::string& name);
   int SetExt(const std::string& ext);
@@ -43,14 +40,12 @@ class CFilePath {
 
  private:
   void SetResult(const std::string& text);
-  void Fail();
 
   std::string m_strPath;
   std::string m_strDrive;
   std::string m_strDir;    // with its leading and trailing separators
   std::string m_strTitle;  // the file name without extension
   std::string m_strExt;    // with its leading dot
-  bool m_bFailed = false;
   char m_szResult[kMaxPath + 1] = {};  // a fixed buffer: earlier results stay readable
 };
 

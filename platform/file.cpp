@@ -14,6 +14,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/sjis.h"
+#include "platform/write_folder.h"
 
 namespace plat {
 
@@ -134,17 +135,6 @@ bool WildMatch(const std::vector<uint32_t>& pat, const std::vector<uint32_t>& na
   return p == pat.size();
 }
 
-int64_t WriteAll(int fd, const void* buf, size_t len) {
-  if (fd < 0) return -1;
-  size_t done = 0;
-  while (done < len) {
-    const ssize_t n = write(fd, static_cast<const char*>(buf) + done, len - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return -1;
-    done += static_cast<size_t>(n);
-  }
-  return static_cast<int64_t>(done);
-}
 
 bool StatResolved(const std::string& path, struct stat* st) {
   const std::string real = ResolvePath(path);
@@ -205,22 +195,33 @@ bool IsDirectory(const std::string& path) {
 }
 
 bool MakeDir(const std::string& path) {
-  const std::string real = ResolvePath(path);
-  if (real.empty()) return false;
-  if (mkdir(real.c_str(), 0755) == 0) return true;
+  std::string name;
+  const int dfd = OpenParentForWriting(path, &name);
+  if (dfd < 0) return false;
   struct stat st;
-  return errno == EEXIST && stat(real.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  const bool ok = mkdirat(dfd, name.c_str(), 0755) == 0 ||
+                  (errno == EEXIST && fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode));
+  close(dfd);
+  return ok;
 }
 
 bool RemoveFile(const std::string& path) {
-  const std::string real = ResolvePath(path);
-  return !real.empty() && unlink(real.c_str()) == 0;
+  std::string name;
+  const int dfd = OpenParentForWriting(path, &name);
+  if (dfd < 0) return false;
+  const bool ok = unlinkat(dfd, name.c_str(), 0) == 0;
+  close(dfd);
+  return ok;
 }
 
 bool RenameReplace(const std::string& from, const std::string& to) {
-  const std::string src = ResolvePath(from);
-  const std::string dst = ResolvePath(to);
-  return !src.empty() && !dst.empty() && rename(src.c_str(), dst.c_str()) == 0;
+  std::string fromName, toName;
+  const int src = OpenParentForWriting(from, &fromName);
+  const int dst = src < 0 ? -1 : OpenParentForWriting(to, &toName);
+  const bool ok = dst >= 0 && renameat(src, fromName.c_str(), dst, toName.c_str()) == 0;
+  if (src >= 0) close(src);
+  if (dst >= 0) close(dst);
+  return ok;
 }
 
 bool LastWriteStamp(const std::string& path, int64_t* nanoseconds) {
@@ -280,10 +281,20 @@ bool File::Open(const std::string& path, Mode mode) {
     case Mode::ReadWrite: flags |= O_RDWR | O_CREAT; break;
     case Mode::CreateAlways: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
   }
-  int fd;
-  do {
-    fd = open(real.c_str(), flags, 0644);
-  } while (fd < 0 && errno == EINTR);
+  int fd = -1;
+  if (mode == Mode::Read) {
+    do {
+      fd = open(real.c_str(), flags, 0644);
+    } while (fd < 0 && errno == EINTR);
+  } else {
+    std::string name;
+    const int dfd = OpenParentForWriting(real, &name);
+    if (dfd < 0) return false;
+    do {
+      fd = openat(dfd, name.c_str(), flags | O_NOFOLLOW, 0644);
+    } while (fd < 0 && errno == EINTR);
+    close(dfd);
+  }
   if (fd < 0) return false;
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -398,107 +409,6 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
   return true;
 }
 
-namespace {
-
-// The temporaries of WriteFileAtomic: the file's name, this, and the six
-// letters or digits mkostemp puts for "XXXXXX".
-constexpr std::string_view kTempInfix = ".tmp-";
-constexpr size_t kTempRandom = 6;
-constexpr time_t kStaleSeconds = 60;
-
-bool IsTemporaryName(std::string_view name) {
-  if (name.size() <= kTempInfix.size() + kTempRandom) return false;
-  const size_t infix = name.size() - kTempRandom - kTempInfix.size();
-  if (name.substr(infix, kTempInfix.size()) != kTempInfix) return false;
-  return std::all_of(name.end() - kTempRandom, name.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  });
-}
-
-}  // namespace
-
-void RemoveStaleTemporaries(const std::string& dir) {
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return;
-  const int fd = dirfd(d);
-  const time_t now = std::time(nullptr);
-  // Names are looked at relative to the folder itself: nothing outside it is reached.
-  while (const dirent* e = readdir(d)) {
-    struct stat st;
-    if (!IsTemporaryName(e->d_name) || fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      continue;
-    }
-    if (S_ISREG(st.st_mode) && now - st.st_mtime > kStaleSeconds) unlinkat(fd, e->d_name, 0);
-  }
-  closedir(d);
-}
-
-namespace {
-
-// A written and flushed temporary beside its file, not yet renamed.
-struct StagedFile {
-  std::string real, temp;
-};
-
-void SyncFolder(const std::string& real) {
-  const size_t slash = real.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : real.substr(0, slash + 1);
-  const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
-}
-
-// The file's bytes in a flushed temporary of its folder. The file itself
-// must be missing or a plain file, so that the rename cannot fail on it.
-// `made` becomes false when not even the temporary could be made.
-bool Stage(const AtomicFile& file, unsigned newFileMode, StagedFile* out, bool* made) {
-  const std::string real = ResolvePath(file.path);
-  struct stat old;
-  const bool exists = !real.empty() && stat(real.c_str(), &old) == 0;
-  std::string temp = real;
-  temp.append(kTempInfix).append(kTempRandom, 'X');
-  const int fd = real.empty() || real.back() == '/' || (exists && !S_ISREG(old.st_mode))
-                     ? -1
-                     : mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    if (made != nullptr) *made = false;
-    return false;
-  }
-  const mode_t mode = exists ? (old.st_mode & 07777) : static_cast<mode_t>(newFileMode);
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, file.data, file.len) == static_cast<int64_t>(file.len) &&
-            fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (!ok) {
-    unlink(temp.c_str());
-    return false;
-  }
-  *out = StagedFile{real, std::move(temp)};
-  return true;
-}
-
-}  // namespace
-
-bool WriteFilesAtomic(const std::vector<AtomicFile>& files, unsigned newFileMode, bool* made) {
-  if (made != nullptr) *made = true;
-  std::vector<StagedFile> staged(files.size());
-  size_t done = 0;
-  while (done < files.size() && Stage(files[done], newFileMode, &staged[done], made)) ++done;
-  bool ok = done == files.size();
-  for (size_t i = 0; i < done; ++i) {
-    ok = ok && rename(staged[i].temp.c_str(), staged[i].real.c_str()) == 0;
-    if (!ok) unlink(staged[i].temp.c_str());
-  }
-  // The renames reach the disk only with the folder.
-  if (ok)
-    for (const StagedFile& f : staged) SyncFolder(f.real);
-  return ok;
-}
-
-bool WriteFileAtomic(const std::string& path, const void* data, size_t len, unsigned newFileMode, bool* made) {
-  return WriteFilesAtomic({AtomicFile{path, data, len}}, newFileMode, made);
-}
 
 bool IsSameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;

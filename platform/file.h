@@ -8,6 +8,12 @@
 
 namespace plat {
 
+// Writing (files, folders, renames and removals) never goes through a link
+// beneath the game folder (ProgramFolder), nor through "..": each folder
+// below it is walked part by part, and a file that is a link is never opened
+// for writing nor replaced. Elsewhere folders are taken as named. Reading
+// goes through links, so that installed games may link their data files.
+
 // The path as it exists on disk: '\' becomes '/', each component is matched
 // without regard to ASCII case, and a Shift-JIS component is tried as UTF-8
 // and as raw bytes. A missing last component keeps its spelling (so a file can
@@ -80,29 +86,42 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out);
 // Writes a file whole through a temporary file in the same folder, flushed and
 // renamed over the old one: a crash leaves the old file or the new one, never a torn one.
 // The file keeps its permissions; a new one gets `newFileMode`. `made`, when
-// given, tells whether the temporary could be made at all.
+// given, tells whether the temporary could be made at all. A file that is a
+// link is not replaced (see the note on writing above).
 bool WriteFileAtomic(const std::string& path, const void* data, size_t len, unsigned newFileMode = 0644,
                      bool* made = nullptr);
-// Files that belong together, written as WriteFileAtomic writes one: every
-// temporary is written and flushed before the first rename, and the renames
-// follow each other in the given order. A failure before the renames, such as
-// a full disk or a name taken by a folder, changes none of the files; a crash
-// can only fall between two renames. `made` tells whether every temporary
-// could be made.
+// Files of one folder that belong together, written as one: every temporary
+// is written and flushed, each file they replace kept under a second name and
+// an intent record flushed before the first rename, in the given order. A
+// failure before the renames, such as a full disk or a name taken by a
+// folder, changes none of the files; a rename that fails puts back what the
+// earlier ones replaced; and after a crash RemoveInterruptedWrites finishes
+// what was renamed whole or puts back the files as they were. `made` tells
+// whether every temporary could be made (false too for files of several
+// folders).
 struct AtomicFile {
   std::string path;
   const void* data;
   size_t len;
 };
 bool WriteFilesAtomic(const std::vector<AtomicFile>& files, unsigned newFileMode = 0644, bool* made = nullptr);
+// Watches the steps of a write of several files, for tests of what a crash
+// or a failed rename leaves: step 0 comes before the intent is recorded, step
+// i before the i-th rename, the last after the renames. kStop leaves the
+// folder as a crash at that moment would; kFail fails that rename.
+enum class WriteStep { kGoOn, kFail, kStop };
+using WriteStepProbe = WriteStep (*)(size_t step);
+void SetWriteStepProbe(WriteStepProbe probe);  // null: none
+
 // True when both paths name one file (the same device and inode: links and
 // doubled separators do not matter); false when either cannot be read.
 bool IsSameFile(const std::string& a, const std::string& b);
 
-// Removes what interrupted atomic writes left in the folder `dir` (not below
-// it): plain files named as WriteFileAtomic names its temporaries ("NAME.tmp-"
-// and six letters or digits) whose last change is more than a minute old; a
-// younger one may belong to a write under way.
-void RemoveStaleTemporaries(const std::string& dir);
+// Settles what interrupted atomic writes left in the folder `dir` (not below
+// it): a write of several files is finished when all its files were renamed,
+// else undone, then every temporary ("NAME.tmp-" and six letters or digits)
+// goes. Only while no write to the folder is under way: the program runs
+// once (its single-instance lock) and writes its files on one thread.
+void RemoveInterruptedWrites(const std::string& dir);
 
 }  // namespace plat

@@ -52,8 +52,8 @@ int SaveGame(int slot, const uint8_t* pixels, int width, int height) {
   CaptureSlotRecord(&record);
   std::vector<std::string> leftOut;
   const std::vector<uint8_t> image = BuildSlotImage(record, &leftOut);
-  // The thumbnail goes in first: a crash between the two renames leaves the
-  // old slot beside the new picture, never a new slot beside an old picture.
+  // One unit: after a crash or a failed rename the slot and its thumbnail
+  // are both the new ones or both the old ones.
   std::vector<plat::AtomicFile> files;
   if (pixels && width > 0 && height > 0)
     files.push_back({SavedFilePath(SlotFileName(slot, true).c_str()), pixels, size_t(width) * size_t(height) * 4});

@@ -16,7 +16,8 @@ std::string SavedFilePath(const char* name) {
     real = plat::ResolvePath(folder);
   }
   if (real.empty()) real = folder;
-  plat::RemoveStaleTemporaries(real);  // what writes cut short by a crash left
+  // What writes cut short by a crash left, before any slot is read or written.
+  plat::RemoveInterruptedWrites(real);
   return plat::ResolvePath(real + "/" + name);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -137,6 +138,10 @@ TEST_F(InstallConfigTest, EveryPathTakesTheFileLimitAndOneTooLongIsSaid) {
 }
 
 TEST_F(InstallConfigTest, TheKeyNamesTheInstalledProgramAndWhereTheVoicesAre) {
+  // A folder that holds the running program's name and not one byte more.
+  std::string deep = "/";
+  const size_t deepSize = CFilePath::kMaxPath - m_Exe.size();
+  while (deep.size() < deepSize) deep += std::string(std::min<size_t>(200, deepSize - deep.size() - 1), 'd') + "/";
   struct Case {
     std::string lines;
     std::string installPath;  // "" : the running program's
@@ -153,6 +158,9 @@ TEST_F(InstallConfigTest, TheKeyNamesTheInstalledProgramAndWhereTheVoicesAre) {
       // and a plain file name count.
       {"Path=opt/game/\nExe=../evil\n", "", 1, ""},
       {"Path=/opt/game/\nExe=sub/prog\n", "/opt/game/" + m_Exe, 1, ""},
+      // A name too long for the folder names no program: this copy is the one.
+      {"Path=" + deep + "\n", deep + m_Exe, 1, ""},
+      {"Path=" + deep + "\nExe=" + m_Exe + "x\n", "", 1, m_Exe + "x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);

@@ -1,7 +1,9 @@
 // The core's writer of exported pictures: save/bmp beside the game, never
 // over an existing file, whole or not at all.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,26 @@ TEST_F(PictureExportTest, FailuresLeaveNoFileAndSaySo) {
   }
   EXPECT_FALSE(plat::FileExists("/tmp/qel-export-escape.bmp"));
   EXPECT_TRUE(plat::FindFiles(PathOf("save/bmp"), "*").empty());  // no temporaries either
+}
+
+// A save/bmp that links out of the game folder is not written through, and
+// what an export cut short by a kill left there goes at the next export.
+TEST_F(PictureExportTest, NeverWritesThroughALinkAndClearsWhatAKillLeft) {
+  namespace fs = std::filesystem;
+  char outside[] = "/tmp/qel-export-outside-XXXXXX";
+  ASSERT_NE(mkdtemp(outside), nullptr);
+  fs::create_directory_symlink(outside, PathOf("save/bmp"));
+  Platform().ExpectBox(IDOK);
+  EXPECT_EQ(Write("shot.bmp", "BM"), 0);
+  ASSERT_FALSE(Platform().Boxes().empty());
+  EXPECT_EQ(plat::SjisToUtf8(Platform().Boxes().back().text), "出力ＢＭＰファイルの生成に失敗しました。");
+  EXPECT_TRUE(fs::is_empty(outside));
+  fs::remove_all(outside);
+  fs::remove(PathOf("save/bmp"));
+
+  WriteFile("save/bmp/old.bmp.tmp-Ab12Cd", "BM cut short");
+  EXPECT_EQ(Write("shot.bmp", "BM"), 1);
+  EXPECT_EQ(plat::FindFiles(PathOf("save/bmp"), "*"), std::vector<std::string>{"shot.bmp"});
 }
 
 TEST_F(PictureExportTest, TheStartedCoreIsTheExportWriter) {

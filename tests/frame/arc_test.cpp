@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/frame/largest_allocation.h"
 #include "tests/support/aos_writer.h"
 #include "tests/support/headless_fixture.h"
 
@@ -71,7 +72,7 @@ TEST_F(ArcTest, ReadsMembersOfEverySize) {
 
 TEST_F(ArcTest, QuickPassesComeBeforeFullPasses) {
   CArc arc;
-  ASSERT_EQ(arc.Open(WriteArchive(Members({"START.SCR", "X", "Start.scr"})), 0), 1);
+  ASSERT_EQ(arc.Open(WriteArchive(Members({"START.SCR", "X", "Start.scr", "eNd.scr", "end.scr"})), 0), 1);
   struct Case {
     const char* before;  // puts the cursor on its entry
     const char* name;
@@ -89,6 +90,11 @@ TEST_F(ArcTest, QuickPassesComeBeforeFullPasses) {
       {"START.SCR", "sTART.SCR", 0},
       {"Start.scr", "sTART.SCR", 2},
       {"NONE", "sTART.SCR", 0},
+      // An entry in lower case passes the quick test of a name in upper case:
+      // "en" against "EN" wins over the earlier "eN", found only in full.
+      {"X", "END.SCR", 4},
+      {"X", "eNd.scr", 3},
+      {"X", "ENd.scr", 4},
       {"X", "Y", -1},
   };
   for (const Case& c : cases) {
@@ -175,6 +181,19 @@ TEST_F(ArcTest, DamagedArchivesDoNotOpen) {
   EXPECT_EQ(arc.Open(PathOf("NOWHERE.AOS"), 0), 0);
   ExpectMissing(&arc, "START.SCR");
   EXPECT_EQ(arc.Reopen(), 0);
+}
+
+TEST_F(ArcTest, AnIndexLargerThanTheFileIsNeverAllocated) {
+  // An index size just under 2 GiB over a file of one entry: refused on the
+  // file's size alone, not after a block of that size has been made.
+  std::vector<uint8_t> bytes = Build(Members({"START.SCR"}));
+  aos::PutU32(&bytes, aos::kIndexSizeAt, 0x7FFFFFD8u);
+  const std::string path = Write(bytes);
+  CArc arc;
+  LargestAllocation largest;
+  EXPECT_EQ(arc.Open(path, 0), 0);
+  EXPECT_LT(largest.Bytes(), 1u << 20);
+  ExpectMissing(&arc, "START.SCR");
 }
 
 TEST_F(ArcTest, MembersOutsideTheFileAreMissing) {

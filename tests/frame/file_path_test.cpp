@@ -74,7 +74,7 @@ std::string DeepFolder(size_t length) {
 
 TEST(FilePathTest, EditsRebuildThePath) {
   // deep + "qel.exe" is 4092 bytes: three more fit, four do not. A refused
-  // edit leaves no path at all.
+  // edit leaves the path as it was.
   const std::string deep = DeepFolder(CFilePath::kMaxPath - 10);
   ASSERT_EQ(deep.size() + 7, CFilePath::kMaxPath - 3);
   const EditCase cases[] = {
@@ -96,17 +96,16 @@ TEST(FilePathTest, EditsRebuildThePath) {
       {"C:qel.exe", Op::kAppendDir, "save", 1, "C:save\\qel.exe"},
       {"qel", Op::kAppendDir, "", 1, "qel"},
       {deep + "qel.exe", Op::kAppendDir, "ab", 1, deep + "ab\\qel.exe"},
-      {deep + "qel.exe", Op::kAppendDir, "abc", 0, ""},
+      {deep + "qel.exe", Op::kAppendDir, "abc", 0, deep + "qel.exe"},
       {deep + "qel.exe", Op::kSetExt, "abcdef", 1, deep + "qel.abcdef"},
-      {deep + "qel.exe", Op::kSetExt, "abcdefg", 0, ""},
-      {deep + "qel.exe", Op::kSetFileName, "qel12345.exe", 0, ""},
+      {deep + "qel.exe", Op::kSetExt, "abcdefg", 0, deep + "qel.exe"},
+      {deep + "qel.exe", Op::kSetFileName, "qel12345.exe", 0, deep + "qel.exe"},
   };
   for (const EditCase& c : cases) {
     CFilePath p;
     p.SetPath(c.path);
     EXPECT_EQ(Apply(&p, c.op, c.arg), c.result) << c.path << " " << c.arg;
     EXPECT_EQ(p.Path(), c.after) << c.path << " " << c.arg;
-    EXPECT_EQ(p.Failed(), c.result == 0) << c.path << " " << c.arg;
     // The parts stay in step with the path.
     CFilePath fresh;
     fresh.SetPath(p.Path());
@@ -115,44 +114,38 @@ TEST(FilePathTest, EditsRebuildThePath) {
   }
 }
 
-TEST(FilePathTest, AFailedPathStaysFailedUntilSetAgain) {
-  // The program's own path, so deep that its save name does not fit: neither
-  // the program nor a file beside it may come out of the edits.
-  const std::string program = DeepFolder(CFilePath::kMaxPath - 6) + "qel";
+TEST(FilePathTest, ARefusedEditLeavesThePathAsItWas) {
+  // The program's own path, so deep that a folder beside it does not fit:
+  // the refused edit keeps the path and its parts, and the next one that
+  // fits works from them.
+  const std::string folder = DeepFolder(CFilePath::kMaxPath - 6);
+  const std::string program = folder + "qel";
   CFilePath p;
   p.SetPath(program);
-  ASSERT_FALSE(p.Failed());
   EXPECT_EQ(p.AppendDir("save"), 0);
-  EXPECT_EQ(p.SetFileName("a.sav"), 0);  // would fit in the program's folder
-  EXPECT_EQ(p.SetExt(""), 0);
-  EXPECT_TRUE(p.Failed());
-  EXPECT_EQ(p.Path(), "");
-  EXPECT_STREQ(p.GetDirPath(), "");
-  EXPECT_STREQ(p.GetFileName(), "");
+  EXPECT_EQ(p.Path(), program);
+  EXPECT_EQ(p.Dir(), folder);
+  EXPECT_EQ(p.Title(), "qel");
+  EXPECT_STREQ(p.GetDirPath(), folder.c_str());
+  EXPECT_EQ(p.SetExt(".longer"), 0);
+  EXPECT_EQ(p.Ext(), "");
+  EXPECT_EQ(p.SetFileName("a.sav"), 1);
+  EXPECT_EQ(p.Path(), folder + "a.sav");
 
   CFilePath copy;
-  copy.SetPath("/g/qel");
   copy.CopyFrom(p);
-  EXPECT_TRUE(copy.Failed());
-  EXPECT_EQ(copy.SetFileName("a.sav"), 0);
-  EXPECT_EQ(copy.Path(), "");
+  EXPECT_EQ(copy.Path(), folder + "a.sav");
 
-  p.SetPath("/g/qel");
-  EXPECT_FALSE(p.Failed());
-  EXPECT_EQ(p.SetFileName("a.sav"), 1);
-  EXPECT_EQ(p.Path(), "/g/a.sav");
-
-  // A text that is already too long is no path either.
+  // A text that is already too long is refused the same way.
   p.SetPath(program + std::string(10, 'x'));
-  EXPECT_TRUE(p.Failed());
-  EXPECT_EQ(p.Path(), "");
+  EXPECT_EQ(p.Path(), folder + "a.sav");
+  EXPECT_EQ(p.Title(), "a");
 }
 
 TEST(FilePathTest, LongFoldersComeBackWhole) {
   const std::string folder = DeepFolder(CFilePath::kMaxPath - 7);
   CFilePath p;
   p.SetPath(folder + "qel.exe");
-  ASSERT_FALSE(p.Failed());
   EXPECT_EQ(p.GetDirPath(), folder);
   EXPECT_STREQ(p.GetFileName(), "qel.exe");
 }

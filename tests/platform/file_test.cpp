@@ -117,40 +117,133 @@ TEST_F(FileTest, FilesWrittenTogetherAllChangeOrNone) {
   EXPECT_EQ(plat::FindFiles(dir, "*"), (std::vector<std::string>{"a.dat", "b.dat", "c.dat"}));
 }
 
-TEST_F(FileTest, StaleTemporariesOfInterruptedWritesAreRemoved) {
+TEST_F(FileTest, TemporariesOfInterruptedWritesAreRemoved) {
   namespace fs = std::filesystem;
   const std::string dir = TempDir() + "save/";
   ASSERT_TRUE(plat::MakeDir(dir));
   ASSERT_TRUE(plat::WriteFileAtomic(dir + "s001.dat", "kept", 4));
-  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
-  auto put = [&](const std::string& name, bool stale) {
-    WriteFile("save/" + name, "x");
-    if (stale) fs::last_write_time(dir + name, old);
-  };
-  put("s002.dat.tmp-a1B2c3", true);        // an interrupted write: removed
-  put("global.dat.tmp-ZZZZZZ", true);      // removed
-  put("s003.dat.tmp-Q9w8E7", false);       // a write that may be under way
-  put("s004.dat.tmp-abc", true);           // not our naming
-  put("s005.dat.tmp-abcdef.bak", true);
-  put(".tmp-abcdef", true);                // no name before it
-  put("s006.dat.tmp-ab_def", true);
-  put("s007.dat", true);
-  put("deeper/s008.dat.tmp-abcdef", true);  // below the folder
+  auto put = [&](const std::string& name) { WriteFile("save/" + name, "x"); };
+  put("s002.dat.tmp-a1B2c3");  // an interrupted write: removed
+  put("global.dat.tmp-ZZZZZZ");  // removed
+  put("s003.dat.tmp-Q9w8E7");  // made a moment ago: removed too, no other write can be under way
+  put("s004.dat.tmp-abc");     // not our naming
+  put("s005.dat.tmp-abcdef.bak");
+  put(".tmp-abcdef");  // no name before it
+  put("s006.dat.tmp-ab_def");
+  put("s007.dat");
+  put("deeper/s008.dat.tmp-abcdef");  // below the folder
   fs::create_directory(dir + "s009.dat.tmp-abcdef");
   WriteFile("outside.dat", "x");
-  fs::last_write_time(TempDir() + "outside.dat", old);
   fs::create_symlink(TempDir() + "outside.dat", dir + "s010.dat.tmp-abcdef");
-  fs::last_write_time(dir + "s001.dat", old);
+  put("s011.dat.tmp-pair");  // an intent record cut short: nothing to settle
 
-  plat::RemoveStaleTemporaries(TempDir() + "save");
+  plat::RemoveInterruptedWrites(TempDir() + "save");
   EXPECT_EQ(plat::FindFiles(dir, "*"),
-            (std::vector<std::string>{".tmp-abcdef", "deeper", "s001.dat", "s003.dat.tmp-Q9w8E7",
-                                      "s004.dat.tmp-abc", "s005.dat.tmp-abcdef.bak",
-                                      "s006.dat.tmp-ab_def", "s007.dat", "s009.dat.tmp-abcdef",
-                                      "s010.dat.tmp-abcdef"}));
+            (std::vector<std::string>{".tmp-abcdef", "deeper", "s001.dat", "s004.dat.tmp-abc",
+                                      "s005.dat.tmp-abcdef.bak", "s006.dat.tmp-ab_def", "s007.dat",
+                                      "s009.dat.tmp-abcdef", "s010.dat.tmp-abcdef"}));
   EXPECT_TRUE(plat::FileExists(dir + "deeper/s008.dat.tmp-abcdef"));
   EXPECT_TRUE(plat::FileExists(TempDir() + "outside.dat"));
-  plat::RemoveStaleTemporaries(TempDir() + "missing");  // nothing to do, no harm
+  plat::RemoveInterruptedWrites(TempDir() + "missing");  // nothing to do, no harm
+}
+
+// Files written together stay together whatever moment a crash takes: the
+// next look at the folder finishes a write whose files were all renamed and
+// puts back the old files of any other; a rename that fails puts back at once.
+TEST_F(FileTest, FilesWrittenTogetherStayTogetherAcrossACrash) {
+  const std::string dir = TempDir() + "save/";
+  ASSERT_TRUE(plat::MakeDir(dir));
+  auto text = [&](const char* name) {
+    std::vector<uint8_t> got;
+    return plat::ReadWholeFile(dir + name, &got) ? std::string(got.begin(), got.end()) : std::string("(none)");
+  };
+  static size_t s_nStep;
+  static plat::WriteStep s_Action;
+  struct Case {
+    size_t step;
+    plat::WriteStep action;
+    bool before;  // a file b.dat before the write (a.dat is always there)
+    const char* a;
+    const char* b;
+    bool written;
+  };
+  const Case cases[] = {
+      {0, plat::WriteStep::kStop, true, "old a", "old b", false},  // before the intent
+      {1, plat::WriteStep::kStop, true, "old a", "old b", false},  // before the first rename
+      {2, plat::WriteStep::kStop, true, "old a", "old b", false},  // between the renames
+      {2, plat::WriteStep::kStop, false, "old a", "(none)", false},
+      {3, plat::WriteStep::kStop, true, "new a", "new b", false},  // after both
+      {2, plat::WriteStep::kFail, true, "old a", "old b", false},  // the second rename fails
+      {2, plat::WriteStep::kFail, false, "old a", "(none)", false},
+      {1, plat::WriteStep::kFail, true, "old a", "old b", false},
+      {9, plat::WriteStep::kGoOn, true, "new a", "new b", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "step " << c.step << " action " << int(c.action) << " before " << c.before);
+    plat::RemoveFile(dir + "b.dat");
+    ASSERT_TRUE(plat::WriteFileAtomic(dir + "a.dat", "old a", 5));
+    if (c.before) {
+      ASSERT_TRUE(plat::WriteFileAtomic(dir + "b.dat", "old b", 5));
+    }
+    s_nStep = c.step;
+    s_Action = c.action;
+    plat::SetWriteStepProbe([](size_t step) { return step == s_nStep ? s_Action : plat::WriteStep::kGoOn; });
+    const bool written = plat::WriteFilesAtomic({{dir + "a.dat", "new a", 5}, {dir + "b.dat", "new b", 5}});
+    plat::SetWriteStepProbe(nullptr);
+    EXPECT_EQ(written, c.written);
+    plat::RemoveInterruptedWrites(dir);
+    EXPECT_EQ(text("a.dat"), c.a);
+    EXPECT_EQ(text("b.dat"), c.b);
+    const std::vector<std::string> left = plat::FindFiles(dir, "*");
+    EXPECT_EQ(left.size(), c.b == std::string("(none)") ? 1u : 2u) << testing::PrintToString(left);
+  }
+}
+
+// Nothing is written through a link beneath the game folder, whatever part
+// of the path it is; reading through links goes on.
+TEST_F(FileTest, WritesNeverFollowALinkOutOfTheGameFolder) {
+  namespace fs = std::filesystem;
+  char outsideTemplate[] = "/tmp/qel-outside-XXXXXX";
+  ASSERT_NE(mkdtemp(outsideTemplate), nullptr);
+  const std::string outside = std::string(outsideTemplate) + "/";
+  std::vector<uint8_t> got;
+  {
+    plat::File f;
+    ASSERT_TRUE(f.Open(outside + "kept.dat", plat::File::Mode::CreateAlways));
+    ASSERT_EQ(f.Write("outside", 7), 7);
+  }
+  fs::create_directory_symlink(outside, TempDir() + "save");
+  WriteFile("real/x", "");
+  fs::create_symlink(outside + "kept.dat", TempDir() + "real/kept.dat");
+  fs::create_directory_symlink(outside, TempDir() + "real/link");
+  const std::string refused[] = {"save/new.dat", "SAVE/new.dat", "real/link/new.dat", "real/kept.dat",
+                                 "real/../save/new.dat"};
+  for (const std::string& name : refused) {
+    SCOPED_TRACE(name);
+    const std::string path = TempDir() + name;
+    EXPECT_FALSE(plat::WriteFileAtomic(path, "in", 2));
+    EXPECT_FALSE(plat::WriteFilesAtomic({{path, "in", 2}, {path + "2", "in", 2}}));
+    plat::File f;
+    EXPECT_FALSE(f.Open(path, plat::File::Mode::ReadWrite));
+    EXPECT_FALSE(f.Open(path, plat::File::Mode::CreateAlways));
+  }
+  EXPECT_FALSE(plat::MakeDir(TempDir() + "save/dir"));
+  EXPECT_FALSE(plat::MakeDir(TempDir() + "real/link/dir"));
+  EXPECT_FALSE(plat::RenameReplace(TempDir() + "save/kept.dat", TempDir() + "real/moved.dat"));
+  EXPECT_FALSE(plat::RemoveFile(TempDir() + "save/kept.dat"));
+  plat::RemoveInterruptedWrites(TempDir() + "save");
+  EXPECT_EQ(plat::FindFiles(outside, "*"), std::vector<std::string>{"kept.dat"});
+  ASSERT_TRUE(plat::ReadWholeFile(outside + "kept.dat", &got));
+  EXPECT_EQ(std::string(got.begin(), got.end()), "outside");
+  // Reading goes through the links.
+  ASSERT_TRUE(plat::ReadWholeFile(TempDir() + "save/kept.dat", &got));
+  EXPECT_EQ(std::string(got.begin(), got.end()), "outside");
+  ASSERT_TRUE(plat::ReadWholeFile(TempDir() + "real/kept.dat", &got));
+  // Real folders beneath the game folder, and folders elsewhere, are written as ever.
+  EXPECT_TRUE(plat::WriteFileAtomic(TempDir() + "real/new.dat", "in", 2));
+  EXPECT_TRUE(plat::MakeDir(TempDir() + "real/sub"));
+  EXPECT_TRUE(plat::WriteFileAtomic(outside + "new.dat", "in", 2));
+  fs::remove_all(outside);
 }
 
 TEST_F(FileTest, ReadAtLeavesThePositionAlone) {

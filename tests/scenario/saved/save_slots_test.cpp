@@ -519,6 +519,49 @@ TEST_F(SaveSlotTest, AFailedWriteIsReported) {
   }
 }
 
+// The slot and its thumbnail are one unit: a failed rename of the slot puts
+// the old thumbnail back, and a crash at any step leaves, once the save
+// folder is next looked at, both old or both new.
+TEST_F(SaveSlotTest, TheSlotAndItsThumbnailStayTogether) {
+  MakeFullState();
+  const uint8_t oldPixels[4] = {1, 2, 3, 4}, newPixels[4] = {5, 6, 7, 8};
+  static size_t s_nStep;
+  static plat::WriteStep s_Action;
+  struct Case {
+    size_t step;  // 1: the thumbnail's rename, 2: the slot's, 3: after both
+    plat::WriteStep action;
+    bool isNew;
+  };
+  const Case cases[] = {
+      {2, plat::WriteStep::kFail, false}, {1, plat::WriteStep::kStop, false},
+      {2, plat::WriteStep::kStop, false}, {3, plat::WriteStep::kStop, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "step " << c.step << " action " << int(c.action));
+    DefText("changed", "old");
+    ASSERT_EQ(SaveGame(kSlot, oldPixels, 1, 1), 1);
+    const std::vector<uint8_t> oldSlot = ReadFile("save/" + SlotFileName(kSlot, false));
+    DefText("changed", "new");
+    s_nStep = c.step;
+    s_Action = c.action;
+    plat::SetWriteStepProbe([](size_t step) { return step == s_nStep ? s_Action : plat::WriteStep::kGoOn; });
+    // A stopped write returns as a failed one: a crash would not return at all.
+    ExpectBoxes(1);
+    EXPECT_EQ(SaveGame(kSlot, newPixels, 1, 1), 0);
+    plat::SetWriteStepProbe(nullptr);
+    EXPECT_EQ(Platform().Boxes().back().text, Sjis(u8"セーブに失敗しました。"));
+    SavedFilePath("global.dat");  // the next look at the folder, as the load screen's
+    const std::vector<uint8_t> slot = ReadFile("save/" + SlotFileName(kSlot, false));
+    const std::vector<uint8_t> thumbnail = ReadFile("save/" + SlotFileName(kSlot, true));
+    EXPECT_EQ(thumbnail, std::vector<uint8_t>(c.isNew ? newPixels : oldPixels, (c.isNew ? newPixels : oldPixels) + 4));
+    if (c.isNew)
+      EXPECT_NE(slot, oldSlot);
+    else
+      EXPECT_EQ(slot, oldSlot);
+    EXPECT_EQ(plat::FindFiles(PathOf("save"), "*.tmp-*"), std::vector<std::string>{});
+  }
+}
+
 // A load from inside a command of a macro's body replaces the script under
 // it: the call ends and nothing of the old lines is read again.
 TEST_F(SaveSlotTest, ALoadFromAMacroCallEndsTheCall) {
