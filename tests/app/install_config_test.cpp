@@ -125,7 +125,9 @@ TEST_F(InstallConfigTest, EveryPathTakesTheFileLimitAndOneTooLongIsSaid) {
     core->LocateVoiceArchive();
     ASSERT_EQ(Platform().Boxes().size(), before + 1);
     EXPECT_EQ(Platform().Boxes().back().text, tooLong(c.said));
-    EXPECT_STREQ(core->m_szVoiceArcPath, "");
+    // The running copy stands in for the program the key cannot name.
+    EXPECT_EQ(core->m_InstallPath.Path(), core->m_ModulePath.Path());
+    EXPECT_EQ(plat::ResolvePath(core->m_szVoiceArcPath), plat::ResolvePath(TempDir() + deep + "CV.AOS"));
   }
 
   // The program's own folder past the limit ends the start with the same words.
@@ -147,6 +149,7 @@ TEST_F(InstallConfigTest, TheKeyNamesTheInstalledProgramAndWhereTheVoicesAre) {
     std::string installPath;  // "" : the running program's
     int fullInstall;
     std::string exeName;  // "" : the running program's name
+    bool tooLong = false;  // said to be too long
   };
   const Case cases[] = {
       {"", "", 1, ""},
@@ -160,11 +163,12 @@ TEST_F(InstallConfigTest, TheKeyNamesTheInstalledProgramAndWhereTheVoicesAre) {
       {"Path=/opt/game/\nExe=sub/prog\n", "/opt/game/" + m_Exe, 1, ""},
       // A name too long for the folder names no program: this copy is the one.
       {"Path=" + deep + "\n", deep + m_Exe, 1, ""},
-      {"Path=" + deep + "\nExe=" + m_Exe + "x\n", "", 1, m_Exe + "x"},
+      {"Path=" + deep + "\nExe=" + m_Exe + "x\n", "", 1, m_Exe + "x", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
     WriteKey(c.lines);
+    if (c.tooLong) Platform().ExpectBox(IDOK);
     auto core = ReadConfig();
     EXPECT_EQ(core->m_InstallPath.Path(), c.installPath.empty() ? core->m_ModulePath.Path() : c.installPath);
     EXPECT_EQ(core->m_bFullInstall, c.fullInstall);
