@@ -63,10 +63,15 @@ bool ReleaseStream(PcmSource* source) {
 }
 
 // One ov_read into `out`; the bytes and, through `format`, the format of the
-// stream link they came from. 0 at the end or on an error.
+// stream link they came from. 0 at the end or on an error. A hole (a page
+// lost to damage) is passed over: the stream goes on after it, and every
+// hole consumes data, so this ends.
 long ReadLink(OggVorbis_File* vf, uint8_t* out, size_t bytes, plat::PcmFormat* format) {
   int link = 0;
-  const long r = ov_read(vf, reinterpret_cast<char*>(out), static_cast<int>(bytes), 0, 2, 1, &link);
+  long r;
+  do {
+    r = ov_read(vf, reinterpret_cast<char*>(out), static_cast<int>(bytes), 0, 2, 1, &link);
+  } while (r == OV_HOLE);
   if (r <= 0) return 0;
   if (const vorbis_info* vi = ov_info(vf, link)) *format = FormatOf(*vi);
   return r;

@@ -181,6 +181,28 @@ TEST_F(OggSourceTest, DamagedPagesNeverOverrun) {
   }
 }
 
+// One damaged page in the middle is a hole: the stream goes on after it to
+// its end (it neither ends there nor, looping, rewinds there).
+TEST_F(OggSourceTest, DamagedPageIsPassedOver) {
+  const std::vector<uint8_t> good = ToneOgg(2, 22050, 6.0);
+  const OggPcm ref = Reference(good);
+  size_t page = 0;
+  for (size_t at = good.size() * 9 / 20; at + 4 <= good.size() && page == 0; ++at)
+    if (std::memcmp(good.data() + at, "OggS", 4) == 0) page = at;
+  ASSERT_NE(page, 0u);
+  std::vector<uint8_t> bytes = good;
+  bytes[page + 60] ^= 0x5A;  // inside the page's body: its checksum fails
+  CSoundChannel* ch = Channel(kEffect);
+  ASSERT_EQ(PcmOpen(ch, &ch->m_Source, WriteFile("hole.ogg", bytes).c_str()), 0);
+  const std::vector<uint8_t> out = ReadAll();
+  EXPECT_GT(out.size(), ref.bytes.size() * 2 / 3);  // the page held about a second
+  EXPECT_LE(out.size(), ref.bytes.size());
+  // What follows the hole is the stream's own end.
+  ASSERT_GT(out.size(), 4000u);
+  EXPECT_TRUE(std::equal(out.end() - 4000, out.end(), ref.bytes.end() - 4000));
+  EXPECT_EQ(Platform().Boxes().size(), 0u);
+}
+
 // A looping channel rewinds and fills the rest of the half from the start.
 TEST_F(OggSourceTest, RewindThenReadingOnFromByteC) {
   const std::vector<uint8_t> file = ToneOgg(2, 22050, 1.3);
