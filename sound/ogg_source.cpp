@@ -8,6 +8,7 @@
 #include "frame/sjis_text.h"
 #include "frame/window.h"
 #include "platform/platform.h"
+#include "sound/loose_file_view.h"
 #include "sound/ogg_source_io.h"
 #include "sound/pcm_source.h"
 #include "sound/sound.h"
@@ -37,12 +38,8 @@ bool PcmOpenArc(CArc* arc, PcmSource* source, const char* member) {
   return true;
 }
 
-// The whole file as a view; views are 32-bit, so a larger file is read up to 4 GiB.
 bool OpenLooseFile(PcmSource* source, const char* path) {
-  auto file = std::make_shared<plat::File>();
-  if (!file->Open(path, plat::File::Mode::Read)) return false;
-  const int64_t size = file->Size();
-  source->m_Stream = ArcStream{std::move(file), 0, static_cast<uint32_t>(std::min<int64_t>(size, UINT32_MAX))};
+  if (!OpenLooseFileView(path, &source->m_Stream)) return false;
   source->m_nPos = 0;
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/audio.h"
 
+class CArc;
 struct CSoundChannel;
 struct PcmSource;
 struct WaveSource;
@@ -23,7 +24,10 @@ int PcmClose(CSoundChannel* channel, PcmSource* source);    // 1, or 0 after a m
 
 // WAVE: HRESULT-style, 0 success, kWaveFail failure, never a message.
 constexpr int32_t kWaveFail = static_cast<int32_t>(0x80004005u);
-int32_t WaveOpen(const char* path, WaveSource* source, const plat::PcmFormat& channelFormat);
+constexpr int32_t kWaveMissing = static_cast<int32_t>(0x80070002u);  // no such file or member
+// A member of `arc`, read from the archive alone; a loose file when `arc` is
+// null. kWaveFail for a file that is there but not a WAVE this reader plays.
+int32_t WaveOpen(CArc* arc, const char* pathOrMember, WaveSource* source, const plat::PcmFormat& channelFormat);
 int32_t WaveSeekData(WaveSource* source);  // to the first sample; also every loop rewind
 // Channel-format bytes into destination[start, end); *count = start + bytes
 // given (the data may end sooner).

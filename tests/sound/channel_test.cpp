@@ -18,6 +18,7 @@
 #include "sound/sound_calls.h"
 #include "sound/sound_levels.h"
 #include "tests/sound/channel_fake_audio.h"
+#include "tests/support/aos_writer.h"
 #include "tests/support/eventually.h"
 #include "tests/support/ogg_writer.h"
 #include "tests/support/pcm_tone.h"
@@ -101,6 +102,13 @@ class ChannelTest : public ::testing::Test {
     const uint32_t before = ch.m_nWakes;
     Buffer(channel).Reach(notification == 0 ? 0 : ch.m_nBufferBytes / 2);
     ASSERT_TRUE(Eventually([&] { return ch.m_nWakes != before; }));
+  }
+
+  std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = m_Dir + name;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
   }
 
   std::string WriteWave(const std::string& name, int rate, int channels, const std::vector<uint8_t>& data) {
@@ -221,17 +229,24 @@ TEST_F(ChannelTest, AFailedChannelEndsTheStart) {
   }
 }
 
+// A file that is missing fails silently; one that is there but cannot be
+// read says so, a WAVE as an Ogg.
 TEST_F(ChannelTest, PlayRefusesNamesItCannotRead) {
   ASSERT_TRUE(StartSound());
   struct Case {
     std::string name;
     const char8_t* text;  // null: no message
+    const char8_t* caption;
   };
+  const std::string damaged = WriteFile("damaged.wav", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'});
+  const std::string notOgg = WriteFile("damaged.ogg", Pattern(3000));
   const std::vector<Case> cases = {
-      {"noextension", u8"不正なBGMが指定されました。"},
-      {"tune.mp3", nullptr},
-      {m_Dir + "missing.wav", nullptr},
-      {m_Dir + "missing.ogg", nullptr},
+      {"noextension", u8"不正なBGMが指定されました。", u8"デバッグ"},
+      {"tune.mp3", nullptr, nullptr},
+      {m_Dir + "missing.wav", nullptr, nullptr},
+      {m_Dir + "missing.ogg", nullptr, nullptr},
+      {damaged, u8"PCMデータのオープンに失敗しました。", u8"エラー"},
+      {notOgg, u8"PCMデータのオープンに失敗しました。", u8"エラー"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,7 +259,7 @@ TEST_F(ChannelTest, PlayRefusesNamesItCannotRead) {
     if (c.text != nullptr) {
       ASSERT_EQ(boxes.size(), seen + 1);
       EXPECT_EQ(boxes[seen].text, SjisText(c.text));
-      EXPECT_EQ(boxes[seen].caption, SjisText(u8"デバッグ"));
+      EXPECT_EQ(boxes[seen].caption, SjisText(c.caption));
     } else if (other) {
       ASSERT_EQ(boxes.size(), seen + 1);
       EXPECT_EQ(boxes[seen].text,
@@ -253,6 +268,36 @@ TEST_F(ChannelTest, PlayRefusesNamesItCannotRead) {
       EXPECT_EQ(boxes.size(), seen);
     }
   }
+}
+
+// A WAVE member is read from its archive alone, never as a file of its name
+// in the working folder; a damaged one says so, a missing one is silent.
+TEST_F(ChannelTest, WaveMembersAreReadFromTheirArchive) {
+  ASSERT_TRUE(StartSound());
+  const auto data = Pattern(kEffectHalf / 2);
+  wave::Form form;
+  form.data = data;
+  std::vector<uint8_t> archive;
+  ASSERT_TRUE(aos::BuildArchive("SE.AOS", {{"bell.wav", wave::Build(form)}, {"bad.wav", Pattern(40)}}, &archive));
+  CArc arc;
+  ASSERT_EQ(arc.Open(WriteFile("SE.AOS", archive), 0), 1);
+  CSoundChannel& ch = g_Sound.m_aChannel[5];
+  ch.m_pArc = &arc;
+  ASSERT_EQ(g_Sound.Play(5, "bell.wav"), 1);
+  EXPECT_STREQ(ch.m_szName, "bell.wav");
+  EXPECT_EQ(Buffer(5).Half(0), Concat({data, Zeros(kEffectHalf / 2)}));
+  ASSERT_EQ(g_Sound.Stop(5), 1);
+  EXPECT_EQ(ch.m_pArc, nullptr);  // the next loose file is a file
+
+  ch.m_pArc = &arc;
+  EXPECT_EQ(g_Sound.Play(5, "none.wav"), 0);
+  EXPECT_TRUE(m_pPlatform->Boxes().empty());
+  m_pPlatform->ExpectBox(IDOK);
+  EXPECT_EQ(g_Sound.Play(5, "bad.wav"), 0);
+  ASSERT_EQ(m_pPlatform->Boxes().size(), 1u);
+  EXPECT_EQ(m_pPlatform->Boxes()[0].text, SjisText(u8"PCMデータのオープンに失敗しました。"));
+  EXPECT_FALSE(g_Sound.IsBusy(5));
+  ch.m_pArc = nullptr;
 }
 
 // A 2.5-second effect: one second a refill, the rest of the third second

@@ -25,7 +25,7 @@ class WaveSourceTest : public HeadlessTest {
   }
 
   int32_t Open(const std::vector<uint8_t>& bytes, const plat::PcmFormat& to = kEffect) {
-    const int32_t r = WaveOpen(WriteFile("w.wav", bytes).c_str(), &m_Wave, to);
+    const int32_t r = WaveOpen(nullptr, WriteFile("w.wav", bytes).c_str(), &m_Wave, to);
     return r != 0 ? r : WaveSeekData(&m_Wave);
   }
 
@@ -208,7 +208,7 @@ TEST_F(WaveSourceTest, FilesItCannotPlayAreRefused) {
     EXPECT_EQ(Open(bytes), kWaveFail) << bad;
   }
   EXPECT_EQ(Open({}), kWaveFail);
-  EXPECT_EQ(WaveOpen(PathOf("none.wav").c_str(), &m_Wave, kEffect), kWaveFail);
+  EXPECT_EQ(WaveOpen(nullptr, PathOf("none.wav").c_str(), &m_Wave, kEffect), kWaveMissing);
   EXPECT_EQ(Platform().Boxes().size(), 0u);
 }
 
