@@ -114,7 +114,7 @@ int PcmOpen(CSoundChannel* channel, PcmSource* source, const char* pathOrMember)
   return 0;
 }
 
-uint32_t PcmRead(CSoundChannel* channel, PcmSource* source, uint32_t start) {
+uint32_t PcmRead(CSoundChannel* channel, PcmSource* source, uint32_t start, bool rewinds) {
   CLockHolder hold(&source->m_cs);
   const plat::PcmFormat& to = channel->m_Format;
   const uint32_t second = static_cast<uint32_t>(to.BytesPerSecond());
@@ -141,7 +141,7 @@ uint32_t PcmRead(CSoundChannel* channel, PcmSource* source, uint32_t start) {
         // stream's next link may have another; its bytes go to the converter.
         const long r = ReadLink(vf, buf + n, std::min<size_t>(second - n, kPcmConvertInputBytes), &link);
         if (r == 0) {
-          n += static_cast<uint32_t>(FlushPcm(conv, buf + n, frames) * frameBytes);
+          if (!rewinds) n += static_cast<uint32_t>(FlushPcm(conv, buf + n, frames) * frameBytes);
           break;
         }
         if (SamePcmFormat(link, to)) {
@@ -156,7 +156,7 @@ uint32_t PcmRead(CSoundChannel* channel, PcmSource* source, uint32_t start) {
       int16_t* space = PcmInputSpace(conv);
       const long r = ReadLink(vf, reinterpret_cast<uint8_t*>(space), kPcmConvertInputBytes, &link);
       if (r == 0) {
-        n += static_cast<uint32_t>(FlushPcm(conv, buf + n, frames) * frameBytes);
+        if (!rewinds) n += static_cast<uint32_t>(FlushPcm(conv, buf + n, frames) * frameBytes);
         break;
       }
       if (!SamePcmFormat(link, conv->from)) ChangePcmInput(conv, link);

@@ -150,7 +150,8 @@ int32_t WaveSeekData(WaveSource* source) {
   return 0;
 }
 
-int32_t WaveReadData(WaveSource* source, uint8_t* destination, uint32_t start, uint32_t end, uint32_t* count) {
+int32_t WaveReadData(WaveSource* source, uint8_t* destination, uint32_t start, uint32_t end, uint32_t* count,
+                     bool rewinds) {
   *count = start;
   if (!source->m_Stream.file) return kWaveFail;
   const uint32_t frameBytes = static_cast<uint32_t>(source->m_Convert.to.BlockAlign());
@@ -162,7 +163,7 @@ int32_t WaveReadData(WaveSource* source, uint8_t* destination, uint32_t start, u
       const int64_t got = ReadSamples(source, destination + n, uint64_t{frames} * frameBytes);
       if (got <= 0) {
         failed = got < 0;
-        n += static_cast<uint32_t>(FlushPcm(&source->m_Convert, destination + n, frames) * frameBytes);
+        if (!rewinds) n += static_cast<uint32_t>(FlushPcm(&source->m_Convert, destination + n, frames) * frameBytes);
         break;
       }
       n += static_cast<uint32_t>(got);
@@ -173,7 +174,7 @@ int32_t WaveReadData(WaveSource* source, uint8_t* destination, uint32_t start, u
       continue;
     }
     if (!FeedConverter(source, &failed)) {
-      n += static_cast<uint32_t>(FlushPcm(&source->m_Convert, destination + n, frames) * frameBytes);
+      if (!rewinds) n += static_cast<uint32_t>(FlushPcm(&source->m_Convert, destination + n, frames) * frameBytes);
       break;
     }
   }

@@ -3,7 +3,9 @@
 // post, the stops, the start-up failures and the stale notifications.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -434,6 +436,32 @@ TEST_F(ChannelTest, LoopedMusicJoinsInsideAHalf) {
   EXPECT_EQ(Buffer(0).Half(1), Concat({Slice(tune, h, tune.size()), Slice(tune, 0, 3 * h / 4)}));
   Reach(0, 1);
   EXPECT_EQ(Buffer(0).Half(0), Concat({Slice(tune, 3 * h / 4, tune.size()), Slice(tune, 0, h / 2)}));
+}
+
+// Looped ambience of 44.1 kHz on its 22,050 Hz channel: a sine of whole
+// periods comes out whole across the join, as the converter goes on from the
+// end into the start (a 1.3-second loop: a join at frame 28,665 of the first
+// two halves).
+TEST_F(ChannelTest, ConvertedLoopsJoinSeamlessly) {
+  ASSERT_TRUE(StartSound());
+  g_nEnvMode = 2;
+  constexpr double kHz = 490, kAmplitude = 12000;  // 90 frames a period at 44.1 kHz
+  constexpr size_t kFrames = 57330;
+  std::vector<int16_t> sine(kFrames * 2);
+  for (size_t i = 0; i < kFrames; ++i)
+    sine[2 * i] = sine[2 * i + 1] = static_cast<int16_t>(std::lround(kAmplitude * std::sin(2 * M_PI * kHz * double(i) / 44100)));
+  ASSERT_EQ(g_Sound.Play(1, WriteWave("surf.wav", 44100, 2, wave::Bytes16(sine)).c_str()), 1);
+  std::vector<uint8_t> heard = Buffer(1).Half(0);
+  Reach(1, 0);
+  const std::vector<uint8_t> second = Buffer(1).Half(1);
+  heard.insert(heard.end(), second.begin(), second.end());
+  int worst = 0;
+  for (size_t k = 64; k < heard.size() / 4; ++k) {  // the very start rings a little
+    int16_t v;
+    std::memcpy(&v, heard.data() + 4 * k, 2);
+    worst = std::max(worst, std::abs(v - int(std::lround(kAmplitude * std::sin(2 * M_PI * kHz * double(k) / 22050)))));
+  }
+  EXPECT_LE(worst, 8);
 }
 
 TEST_F(ChannelTest, NotificationsOfAnIdleChannelDoNothing) {
