@@ -1,7 +1,8 @@
-// RIFF WAVE read through a view of a loose file or an archive member: the "RIFF" chunk of form "WAVE", its "fmt "
-// and "data" chunks found by walking the chunks (each padded to an even
-// size). Sizes come from the file and are checked against it: a data chunk
-// running past the file ends at the file's end.
+// RIFF WAVE read through a view of a loose file or an archive member: the
+// "RIFF" chunk of form "WAVE", its "fmt " and "data" chunks found by walking
+// the chunks (each padded to an even size). Sizes come from the file and are
+// checked against it: a data chunk running past the file ends at the file's
+// end.
 #include <algorithm>
 #include <cstring>
 
@@ -63,7 +64,8 @@ bool ReadFormat(WaveSource* w) {
   const uint16_t tag = U16(fmt);
   if (tag != kTagPcm) {
     // Another codec carries its extra size and bytes inside the chunk.
-    if (size < kPcmFormatBytes + 2 || !ReadExact(w->m_Stream, at + kPcmFormatBytes, fmt + kPcmFormatBytes, 2)) return false;
+    if (size < kPcmFormatBytes + 2 || !ReadExact(w->m_Stream, at + kPcmFormatBytes, fmt + kPcmFormatBytes, 2))
+      return false;
     const uint16_t extra = U16(fmt + kPcmFormatBytes);
     if (size < kPcmFormatBytes + 2 + extra || tag != kTagExtensible || extra < kExtensibleBytes ||
         !ReadExact(w->m_Stream, at + kPcmFormatBytes + 2, fmt + kPcmFormatBytes + 2, kExtensibleBytes) ||
@@ -90,7 +92,8 @@ bool Direct(const WaveSource& w) {
 // A file that got shorter ends the data there.
 int64_t ReadSamples(WaveSource* w, void* out, uint64_t len) {
   len = std::min(len, w->m_nLeft);
-  const int64_t got = w->m_nDataPos <= UINT32_MAX ? w->m_Stream.ReadAt(static_cast<uint32_t>(w->m_nDataPos), out, len) : 0;
+  const int64_t got =
+      w->m_nDataPos <= UINT32_MAX ? w->m_Stream.ReadAt(static_cast<uint32_t>(w->m_nDataPos), out, len) : 0;
   if (got < 0) return -1;
   w->m_nDataPos += got;
   w->m_nLeft = uint64_t(got) < len ? 0 : w->m_nLeft - got;

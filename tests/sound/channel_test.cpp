@@ -448,8 +448,8 @@ TEST_F(ChannelTest, ConvertedLoopsJoinSeamlessly) {
   constexpr double kHz = 490, kAmplitude = 12000;  // 90 frames a period at 44.1 kHz
   constexpr size_t kFrames = 57330;
   std::vector<int16_t> sine(kFrames * 2);
-  for (size_t i = 0; i < kFrames; ++i)
-    sine[2 * i] = sine[2 * i + 1] = static_cast<int16_t>(std::lround(kAmplitude * std::sin(2 * M_PI * kHz * double(i) / 44100)));
+  auto at = [&](double t) { return static_cast<int>(std::lround(kAmplitude * std::sin(2 * M_PI * kHz * t))); };
+  for (size_t i = 0; i < kFrames; ++i) sine[2 * i] = sine[2 * i + 1] = static_cast<int16_t>(at(double(i) / 44100));
   ASSERT_EQ(g_Sound.Play(1, WriteWave("surf.wav", 44100, 2, wave::Bytes16(sine)).c_str()), 1);
   std::vector<uint8_t> heard = Buffer(1).Half(0);
   Reach(1, 0);
@@ -459,7 +459,7 @@ TEST_F(ChannelTest, ConvertedLoopsJoinSeamlessly) {
   for (size_t k = 64; k < heard.size() / 4; ++k) {  // the very start rings a little
     int16_t v;
     std::memcpy(&v, heard.data() + 4 * k, 2);
-    worst = std::max(worst, std::abs(v - int(std::lround(kAmplitude * std::sin(2 * M_PI * kHz * double(k) / 22050)))));
+    worst = std::max(worst, std::abs(v - at(double(k) / 22050)));
   }
   EXPECT_LE(worst, 8);
 }
