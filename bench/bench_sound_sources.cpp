@@ -87,7 +87,7 @@ void BM_WaveRefill(benchmark::State& state) {
   form.data = wave::Bytes16(PcmTone(2, 22050, 22050 * kSeconds));
   folder.Write("e.wav", AsText(wave::Build(form)));
   WaveSource source;
-  if (WaveOpen((folder.Dir() + "e.wav").c_str(), &source, kEffect) != 0 || WaveSeekData(&source) != 0) {
+  if (WaveOpen(nullptr, (folder.Dir() + "e.wav").c_str(), &source, kEffect) != 0 || WaveSeekData(&source) != 0) {
     state.SkipWithError("cannot open the file");
     return;
   }

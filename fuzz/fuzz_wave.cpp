@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const plat::PcmFormat formats[] = {{44100, 2}, {22050, 2}, {44100, 1}};
   for (const plat::PcmFormat& f : formats) {
     WaveSource w;
-    if (WaveOpen(TempPath().c_str(), &w, f) == 0 && WaveSeekData(&w) == 0) ReadPieces(&w, seed);
+    if (WaveOpen(nullptr, TempPath().c_str(), &w, f) == 0 && WaveSeekData(&w) == 0) ReadPieces(&w, seed);
     WaveClose(&w);
   }
   return 0;

@@ -71,16 +71,20 @@ int CSound::FillHalf(int channel, int notification) {
   }
   const bool wave = ExtensionIs(extension, ".wav");
 
+  // The loop rule is taken once: a looping source keeps what its rate
+  // conversion holds at the end, to go on before the rewound start. The read
+  // after the rewind flushes an end it meets: the rest of the half is then
+  // silent, the gap of a loop shorter than a half.
+  const bool loop = Loops(channel);
   uint32_t c = 0;
   if (wave) {
-    WaveReadData(&ch.m_Wave, half, 0, h, &c);
+    WaveReadData(&ch.m_Wave, half, 0, h, &c, loop);
   } else {
-    c = PcmRead(&ch, &ch.m_Source, 0);
+    c = PcmRead(&ch, &ch.m_Source, 0, loop);
     // A second larger than the half is not copied: the half keeps what it held.
     if (c > 0 && c <= h) std::memcpy(half, ch.m_abDecode, c);
   }
   if (c < h) {
-    const bool loop = Loops(channel);
     if (loop && wave) {
       if (WaveSeekData(&ch.m_Wave) != 0) {
         ch.m_pBuffer->Unlock();

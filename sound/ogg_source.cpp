@@ -8,6 +8,7 @@
 #include "frame/sjis_text.h"
 #include "frame/window.h"
 #include "platform/platform.h"
+#include "sound/loose_file_view.h"
 #include "sound/ogg_source_io.h"
 #include "sound/pcm_source.h"
 #include "sound/sound.h"
@@ -37,12 +38,8 @@ bool PcmOpenArc(CArc* arc, PcmSource* source, const char* member) {
   return true;
 }
 
-// The whole file as a view; views are 32-bit, so a larger file is read up to 4 GiB.
 bool OpenLooseFile(PcmSource* source, const char* path) {
-  auto file = std::make_shared<plat::File>();
-  if (!file->Open(path, plat::File::Mode::Read)) return false;
-  const int64_t size = file->Size();
-  source->m_Stream = ArcStream{std::move(file), 0, static_cast<uint32_t>(std::min<int64_t>(size, UINT32_MAX))};
+  if (!OpenLooseFileView(path, &source->m_Stream)) return false;
   source->m_nPos = 0;
   return true;
 }
@@ -63,10 +60,15 @@ bool ReleaseStream(PcmSource* source) {
 }
 
 // One ov_read into `out`; the bytes and, through `format`, the format of the
-// stream link they came from. 0 at the end or on an error.
+// stream link they came from. 0 at the end or on an error. A hole (a page
+// lost to damage) is passed over: the stream goes on after it, and every
+// hole consumes data, so this ends.
 long ReadLink(OggVorbis_File* vf, uint8_t* out, size_t bytes, plat::PcmFormat* format) {
   int link = 0;
-  const long r = ov_read(vf, reinterpret_cast<char*>(out), static_cast<int>(bytes), 0, 2, 1, &link);
+  long r;
+  do {
+    r = ov_read(vf, reinterpret_cast<char*>(out), static_cast<int>(bytes), 0, 2, 1, &link);
+  } while (r == OV_HOLE);
   if (r <= 0) return 0;
   if (const vorbis_info* vi = ov_info(vf, link)) *format = FormatOf(*vi);
   return r;
@@ -112,7 +114,7 @@ int PcmOpen(CSoundChannel* channel, PcmSource* source, const char* pathOrMember)
   return 0;
 }
 
-uint32_t PcmRead(CSoundChannel* channel, PcmSource* source, uint32_t start) {
+uint32_t PcmRead(CSoundChannel* channel, PcmSource* source, uint32_t start, bool rewinds) {
   CLockHolder hold(&source->m_cs);
   const plat::PcmFormat& to = channel->m_Format;
   const uint32_t second = static_cast<uint32_t>(to.BytesPerSecond());
@@ -139,7 +141,7 @@ uint32_t PcmRead(CSoundChannel* channel, PcmSource* source, uint32_t start) {
         // stream's next link may have another; its bytes go to the converter.
         const long r = ReadLink(vf, buf + n, std::min<size_t>(second - n, kPcmConvertInputBytes), &link);
         if (r == 0) {
-          n += static_cast<uint32_t>(FlushPcm(conv, buf + n, frames) * frameBytes);
+          if (!rewinds) n += static_cast<uint32_t>(FlushPcm(conv, buf + n, frames) * frameBytes);
           break;
         }
         if (SamePcmFormat(link, to)) {
@@ -154,7 +156,7 @@ uint32_t PcmRead(CSoundChannel* channel, PcmSource* source, uint32_t start) {
       int16_t* space = PcmInputSpace(conv);
       const long r = ReadLink(vf, reinterpret_cast<uint8_t*>(space), kPcmConvertInputBytes, &link);
       if (r == 0) {
-        n += static_cast<uint32_t>(FlushPcm(conv, buf + n, frames) * frameBytes);
+        if (!rewinds) n += static_cast<uint32_t>(FlushPcm(conv, buf + n, frames) * frameBytes);
         break;
       }
       if (!SamePcmFormat(link, conv->from)) ChangePcmInput(conv, link);

@@ -62,9 +62,12 @@ int CSound::Play(int channel, const char* name) {
   if (ExtensionIs(extension, ".ogg")) {
     if (PcmOpen(&ch, &ch.m_Source, name) < 0) return 0;
   } else if (ExtensionIs(extension, ".wav")) {
-    if (WaveOpen(name, &ch.m_Wave, ch.m_Format) != 0) return 0;
-    if (WaveSeekData(&ch.m_Wave) != 0) {
+    // As an Ogg: a missing file fails silently, one that cannot be read says so.
+    const int32_t opened = WaveOpen(ch.m_pArc, name, &ch.m_Wave, ch.m_Format);
+    if (opened == kWaveMissing) return 0;
+    if (opened != 0 || WaveSeekData(&ch.m_Wave) != 0) {
       WaveClose(&ch.m_Wave);
+      SoundBox(m_hWnd, SjisText(u8"PCMデータのオープンに失敗しました。"), u8"エラー");
       return 0;
     }
   } else {

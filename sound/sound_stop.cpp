@@ -36,6 +36,7 @@ int CSound::Stop(int channel) {
         PcmClose(&ch, &ch.m_Source);
       } else {
         WaveClose(&ch.m_Wave);
+        ch.m_pArc = nullptr;  // as an Ogg member's close: the next loose file is a file
       }
     }
     ch.m_szName[0] = '\0';

@@ -31,10 +31,11 @@ struct PcmSource {
   CCriticalSection m_cs;
 };
 
-// A RIFF WAVE file. Touched by the channel thread while it plays and by the
-// main thread only while the channel is stopped.
+// A RIFF WAVE file, loose or an archive member, read through its view.
+// Touched by the channel thread while it plays and by the main thread only
+// while the channel is stopped.
 struct WaveSource {
-  plat::File m_File;
+  ArcStream m_Stream;  // empty while closed
   uint64_t m_nFileSize = 0;
   uint64_t m_nRiffEnd = 0;  // end of the RIFF chunk's content, inside the file
   plat::PcmFormat m_From;   // the file's rate and channels

@@ -1,10 +1,12 @@
-// RIFF WAVE on plain file reads: the "RIFF" chunk of form "WAVE", its "fmt "
-// and "data" chunks found by walking the chunks (each padded to an even
-// size). Sizes come from the file and are checked against it: a data chunk
-// running past the file ends at the file's end.
+// RIFF WAVE read through a view of a loose file or an archive member: the
+// "RIFF" chunk of form "WAVE", its "fmt " and "data" chunks found by walking
+// the chunks (each padded to an even size). Sizes come from the file and are
+// checked against it: a data chunk running past the file ends at the file's
+// end.
 #include <algorithm>
 #include <cstring>
 
+#include "sound/loose_file_view.h"
 #include "sound/pcm_source.h"
 #include "sound/stream_records.h"
 
@@ -18,8 +20,8 @@ constexpr size_t kExtensibleBytes = 22;  // valid bits, channel mask, sub-format
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t U32(const uint8_t* p) { return U16(p) | static_cast<uint32_t>(U16(p + 2)) << 16; }
 
-bool ReadExact(const plat::File& f, uint64_t at, void* buf, size_t len) {
-  return f.ReadAt(at, buf, len) == static_cast<int64_t>(len);
+bool ReadExact(const ArcStream& view, uint64_t at, void* buf, size_t len) {
+  return at <= UINT32_MAX && view.ReadAt(static_cast<uint32_t>(at), buf, len) == static_cast<int64_t>(len);
 }
 
 // The content offset and size of the first chunk `id` whose header lies
@@ -27,7 +29,7 @@ bool ReadExact(const plat::File& f, uint64_t at, void* buf, size_t len) {
 bool FindChunk(const WaveSource& w, const char* id, uint64_t* at, uint32_t* size) {
   for (uint64_t p = 12; p + 8 <= w.m_nRiffEnd;) {
     uint8_t head[8];
-    if (!ReadExact(w.m_File, p, head, 8)) return false;
+    if (!ReadExact(w.m_Stream, p, head, 8)) return false;
     const uint32_t n = U32(head + 4);
     if (std::memcmp(head, id, 4) == 0) {
       *at = p + 8;
@@ -50,7 +52,7 @@ bool IsPcmSubFormat(const uint8_t* guid) {
 // rate above 0. Anything else is a file this reader cannot play.
 bool ReadFormat(WaveSource* w) {
   uint8_t head[12];
-  if (!ReadExact(w->m_File, 0, head, 12) || std::memcmp(head, "RIFF", 4) != 0 ||
+  if (!ReadExact(w->m_Stream, 0, head, 12) || std::memcmp(head, "RIFF", 4) != 0 ||
       std::memcmp(head + 8, "WAVE", 4) != 0)
     return false;
   w->m_nRiffEnd = std::min<uint64_t>(8 + uint64_t{U32(head + 4)}, w->m_nFileSize);
@@ -58,14 +60,15 @@ bool ReadFormat(WaveSource* w) {
   uint32_t size;
   if (!FindChunk(*w, "fmt ", &at, &size) || size < kPcmFormatBytes) return false;
   uint8_t fmt[kPcmFormatBytes + 2 + kExtensibleBytes];
-  if (!ReadExact(w->m_File, at, fmt, kPcmFormatBytes)) return false;
+  if (!ReadExact(w->m_Stream, at, fmt, kPcmFormatBytes)) return false;
   const uint16_t tag = U16(fmt);
   if (tag != kTagPcm) {
     // Another codec carries its extra size and bytes inside the chunk.
-    if (size < kPcmFormatBytes + 2 || !ReadExact(w->m_File, at + kPcmFormatBytes, fmt + kPcmFormatBytes, 2)) return false;
+    if (size < kPcmFormatBytes + 2 || !ReadExact(w->m_Stream, at + kPcmFormatBytes, fmt + kPcmFormatBytes, 2))
+      return false;
     const uint16_t extra = U16(fmt + kPcmFormatBytes);
     if (size < kPcmFormatBytes + 2 + extra || tag != kTagExtensible || extra < kExtensibleBytes ||
-        !ReadExact(w->m_File, at + kPcmFormatBytes + 2, fmt + kPcmFormatBytes + 2, kExtensibleBytes) ||
+        !ReadExact(w->m_Stream, at + kPcmFormatBytes + 2, fmt + kPcmFormatBytes + 2, kExtensibleBytes) ||
         !IsPcmSubFormat(fmt + kPcmFormatBytes + 8))
       return false;
   }
@@ -89,7 +92,8 @@ bool Direct(const WaveSource& w) {
 // A file that got shorter ends the data there.
 int64_t ReadSamples(WaveSource* w, void* out, uint64_t len) {
   len = std::min(len, w->m_nLeft);
-  const int64_t got = w->m_File.ReadAt(w->m_nDataPos, out, len);
+  const int64_t got =
+      w->m_nDataPos <= UINT32_MAX ? w->m_Stream.ReadAt(static_cast<uint32_t>(w->m_nDataPos), out, len) : 0;
   if (got < 0) return -1;
   w->m_nDataPos += got;
   w->m_nLeft = uint64_t(got) < len ? 0 : w->m_nLeft - got;
@@ -117,10 +121,16 @@ bool FeedConverter(WaveSource* w, bool* failed) {
 
 }  // namespace
 
-int32_t WaveOpen(const char* path, WaveSource* source, const plat::PcmFormat& channelFormat) {
+int32_t WaveOpen(CArc* arc, const char* pathOrMember, WaveSource* source, const plat::PcmFormat& channelFormat) {
   WaveClose(source);
-  if (!source->m_File.Open(path, plat::File::Mode::Read)) return kWaveFail;
-  source->m_nFileSize = static_cast<uint64_t>(std::max<int64_t>(source->m_File.Size(), 0));
+  if (arc != nullptr) {
+    const ArcStream* view = arc->SeekMember(pathOrMember);
+    if (!view) return kWaveMissing;
+    source->m_Stream = *view;
+  } else if (!OpenLooseFileView(pathOrMember, &source->m_Stream)) {
+    return kWaveMissing;
+  }
+  source->m_nFileSize = source->m_Stream.size;
   if (!ReadFormat(source)) {
     WaveClose(source);
     return kWaveFail;
@@ -130,7 +140,7 @@ int32_t WaveOpen(const char* path, WaveSource* source, const plat::PcmFormat& ch
 }
 
 int32_t WaveSeekData(WaveSource* source) {
-  if (!source->m_File.IsOpen()) return kWaveFail;
+  if (!source->m_Stream.file) return kWaveFail;
   uint64_t at;
   uint32_t size;
   if (!FindChunk(*source, "data", &at, &size)) return kWaveFail;
@@ -143,9 +153,10 @@ int32_t WaveSeekData(WaveSource* source) {
   return 0;
 }
 
-int32_t WaveReadData(WaveSource* source, uint8_t* destination, uint32_t start, uint32_t end, uint32_t* count) {
+int32_t WaveReadData(WaveSource* source, uint8_t* destination, uint32_t start, uint32_t end, uint32_t* count,
+                     bool rewinds) {
   *count = start;
-  if (!source->m_File.IsOpen()) return kWaveFail;
+  if (!source->m_Stream.file) return kWaveFail;
   const uint32_t frameBytes = static_cast<uint32_t>(source->m_Convert.to.BlockAlign());
   uint32_t n = start;
   bool failed = false;
@@ -155,7 +166,7 @@ int32_t WaveReadData(WaveSource* source, uint8_t* destination, uint32_t start, u
       const int64_t got = ReadSamples(source, destination + n, uint64_t{frames} * frameBytes);
       if (got <= 0) {
         failed = got < 0;
-        n += static_cast<uint32_t>(FlushPcm(&source->m_Convert, destination + n, frames) * frameBytes);
+        if (!rewinds) n += static_cast<uint32_t>(FlushPcm(&source->m_Convert, destination + n, frames) * frameBytes);
         break;
       }
       n += static_cast<uint32_t>(got);
@@ -166,7 +177,7 @@ int32_t WaveReadData(WaveSource* source, uint8_t* destination, uint32_t start, u
       continue;
     }
     if (!FeedConverter(source, &failed)) {
-      n += static_cast<uint32_t>(FlushPcm(&source->m_Convert, destination + n, frames) * frameBytes);
+      if (!rewinds) n += static_cast<uint32_t>(FlushPcm(&source->m_Convert, destination + n, frames) * frameBytes);
       break;
     }
   }
@@ -175,7 +186,7 @@ int32_t WaveReadData(WaveSource* source, uint8_t* destination, uint32_t start, u
 }
 
 void WaveClose(WaveSource* source) {
-  source->m_File.Close();
+  source->m_Stream = ArcStream{};
   source->m_nFileSize = source->m_nRiffEnd = 0;
   source->m_nDataStart = source->m_nDataPos = source->m_nLeft = 0;
 }

@@ -4,7 +4,7 @@ set -euo pipefail
 # xfonts-base: the X11 message boxes draw their text with core X fonts.
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libvorbis-dev libogg-dev libfreetype-dev libfontconfig-dev
+  libsdl2-dev libvorbis-dev libogg-dev libsoxr-dev libfreetype-dev libfontconfig-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   zlib1g-dev libpng-dev fonts-ipafont-gothic xfonts-base sox vorbis-tools
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -21,11 +21,12 @@ void FrameView(const CSprite& s, int f, CBuffer* view) {
   MakePixelView(held ? s.m_pPixels + first * s.m_nWidth * 4 : nullptr, s.m_nWidth, s.m_nHeight, view);
 }
 
-// The frame the current sequence shows now, then one step on; -1 when the
-// sequence has no entries.
+// The frame the current sequence shows now, then one step on. Without that
+// sequence (no table, an empty one, or a sequence of no entries) the picture
+// stands still on frame 0, as a layered one and the viewer show it.
 int StepFrame(CSprite* s) {
   AbmSequence q;
-  if (!FindSequence(*s, s->m_nSeq, &q)) return -1;
+  if (!FindSequence(*s, s->m_nSeq, &q)) return 0;
   if (s->m_nSeqPos >= q.length) s->m_nSeqPos = 0;
   const int f = SequenceEntry(q, s->m_nSeqPos);
   s->m_nSeqPos = NextPosition(s->m_nSeqPos, q.length);
@@ -37,7 +38,6 @@ int StepFrame(CSprite* s) {
 void DrawAbmKind1(CSprite* sprite, int x, int y, VirtualScreen* screen) {
   if (!sprite) return;
   const int f = StepFrame(sprite);
-  if (f < 0) return;
   CBuffer frame, key, dst;
   FrameView(*sprite, f, &frame);
   FrameView(*sprite, 0, &key);
@@ -58,7 +58,6 @@ void DrawAbmKind1(CSprite* sprite, int x, int y, VirtualScreen* screen) {
 void DrawAbmKind3(CSprite* sprite, int x, int y, VirtualScreen* screen, int alpha) {
   if (!sprite) return;
   const int f = StepFrame(sprite);
-  if (f < 0) return;
   CBuffer frame, dst;
   FrameView(*sprite, f, &frame);
   MakeScreenView(screen ? screen->m_pBits : nullptr, &dst);

@@ -3,7 +3,9 @@
 // post, the stops, the start-up failures and the stale notifications.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "sound/sound_calls.h"
 #include "sound/sound_levels.h"
 #include "tests/sound/channel_fake_audio.h"
+#include "tests/support/aos_writer.h"
 #include "tests/support/eventually.h"
 #include "tests/support/ogg_writer.h"
 #include "tests/support/pcm_tone.h"
@@ -101,6 +104,13 @@ class ChannelTest : public ::testing::Test {
     const uint32_t before = ch.m_nWakes;
     Buffer(channel).Reach(notification == 0 ? 0 : ch.m_nBufferBytes / 2);
     ASSERT_TRUE(Eventually([&] { return ch.m_nWakes != before; }));
+  }
+
+  std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = m_Dir + name;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
   }
 
   std::string WriteWave(const std::string& name, int rate, int channels, const std::vector<uint8_t>& data) {
@@ -221,17 +231,24 @@ TEST_F(ChannelTest, AFailedChannelEndsTheStart) {
   }
 }
 
+// A file that is missing fails silently; one that is there but cannot be
+// read says so, a WAVE as an Ogg.
 TEST_F(ChannelTest, PlayRefusesNamesItCannotRead) {
   ASSERT_TRUE(StartSound());
   struct Case {
     std::string name;
     const char8_t* text;  // null: no message
+    const char8_t* caption;
   };
+  const std::string damaged = WriteFile("damaged.wav", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'});
+  const std::string notOgg = WriteFile("damaged.ogg", Pattern(3000));
   const std::vector<Case> cases = {
-      {"noextension", u8"不正なBGMが指定されました。"},
-      {"tune.mp3", nullptr},
-      {m_Dir + "missing.wav", nullptr},
-      {m_Dir + "missing.ogg", nullptr},
+      {"noextension", u8"不正なBGMが指定されました。", u8"デバッグ"},
+      {"tune.mp3", nullptr, nullptr},
+      {m_Dir + "missing.wav", nullptr, nullptr},
+      {m_Dir + "missing.ogg", nullptr, nullptr},
+      {damaged, u8"PCMデータのオープンに失敗しました。", u8"エラー"},
+      {notOgg, u8"PCMデータのオープンに失敗しました。", u8"エラー"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,7 +261,7 @@ TEST_F(ChannelTest, PlayRefusesNamesItCannotRead) {
     if (c.text != nullptr) {
       ASSERT_EQ(boxes.size(), seen + 1);
       EXPECT_EQ(boxes[seen].text, SjisText(c.text));
-      EXPECT_EQ(boxes[seen].caption, SjisText(u8"デバッグ"));
+      EXPECT_EQ(boxes[seen].caption, SjisText(c.caption));
     } else if (other) {
       ASSERT_EQ(boxes.size(), seen + 1);
       EXPECT_EQ(boxes[seen].text,
@@ -253,6 +270,36 @@ TEST_F(ChannelTest, PlayRefusesNamesItCannotRead) {
       EXPECT_EQ(boxes.size(), seen);
     }
   }
+}
+
+// A WAVE member is read from its archive alone, never as a file of its name
+// in the working folder; a damaged one says so, a missing one is silent.
+TEST_F(ChannelTest, WaveMembersAreReadFromTheirArchive) {
+  ASSERT_TRUE(StartSound());
+  const auto data = Pattern(kEffectHalf / 2);
+  wave::Form form;
+  form.data = data;
+  std::vector<uint8_t> archive;
+  ASSERT_TRUE(aos::BuildArchive("SE.AOS", {{"bell.wav", wave::Build(form)}, {"bad.wav", Pattern(40)}}, &archive));
+  CArc arc;
+  ASSERT_EQ(arc.Open(WriteFile("SE.AOS", archive), 0), 1);
+  CSoundChannel& ch = g_Sound.m_aChannel[5];
+  ch.m_pArc = &arc;
+  ASSERT_EQ(g_Sound.Play(5, "bell.wav"), 1);
+  EXPECT_STREQ(ch.m_szName, "bell.wav");
+  EXPECT_EQ(Buffer(5).Half(0), Concat({data, Zeros(kEffectHalf / 2)}));
+  ASSERT_EQ(g_Sound.Stop(5), 1);
+  EXPECT_EQ(ch.m_pArc, nullptr);  // the next loose file is a file
+
+  ch.m_pArc = &arc;
+  EXPECT_EQ(g_Sound.Play(5, "none.wav"), 0);
+  EXPECT_TRUE(m_pPlatform->Boxes().empty());
+  m_pPlatform->ExpectBox(IDOK);
+  EXPECT_EQ(g_Sound.Play(5, "bad.wav"), 0);
+  ASSERT_EQ(m_pPlatform->Boxes().size(), 1u);
+  EXPECT_EQ(m_pPlatform->Boxes()[0].text, SjisText(u8"PCMデータのオープンに失敗しました。"));
+  EXPECT_FALSE(g_Sound.IsBusy(5));
+  ch.m_pArc = nullptr;
 }
 
 // A 2.5-second effect: one second a refill, the rest of the third second
@@ -389,6 +436,32 @@ TEST_F(ChannelTest, LoopedMusicJoinsInsideAHalf) {
   EXPECT_EQ(Buffer(0).Half(1), Concat({Slice(tune, h, tune.size()), Slice(tune, 0, 3 * h / 4)}));
   Reach(0, 1);
   EXPECT_EQ(Buffer(0).Half(0), Concat({Slice(tune, 3 * h / 4, tune.size()), Slice(tune, 0, h / 2)}));
+}
+
+// Looped ambience of 44.1 kHz on its 22,050 Hz channel: a sine of whole
+// periods comes out whole across the join, as the converter goes on from the
+// end into the start (a 1.3-second loop: a join at frame 28,665 of the first
+// two halves).
+TEST_F(ChannelTest, ConvertedLoopsJoinSeamlessly) {
+  ASSERT_TRUE(StartSound());
+  g_nEnvMode = 2;
+  constexpr double kHz = 490, kAmplitude = 12000;  // 90 frames a period at 44.1 kHz
+  constexpr size_t kFrames = 57330;
+  std::vector<int16_t> sine(kFrames * 2);
+  auto at = [&](double t) { return static_cast<int>(std::lround(kAmplitude * std::sin(2 * M_PI * kHz * t))); };
+  for (size_t i = 0; i < kFrames; ++i) sine[2 * i] = sine[2 * i + 1] = static_cast<int16_t>(at(double(i) / 44100));
+  ASSERT_EQ(g_Sound.Play(1, WriteWave("surf.wav", 44100, 2, wave::Bytes16(sine)).c_str()), 1);
+  std::vector<uint8_t> heard = Buffer(1).Half(0);
+  Reach(1, 0);
+  const std::vector<uint8_t> second = Buffer(1).Half(1);
+  heard.insert(heard.end(), second.begin(), second.end());
+  int worst = 0;
+  for (size_t k = 64; k < heard.size() / 4; ++k) {  // the very start rings a little
+    int16_t v;
+    std::memcpy(&v, heard.data() + 4 * k, 2);
+    worst = std::max(worst, std::abs(v - at(double(k) / 22050)));
+  }
+  EXPECT_LE(worst, 8);
 }
 
 TEST_F(ChannelTest, NotificationsOfAnIdleChannelDoNothing) {

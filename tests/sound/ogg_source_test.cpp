@@ -181,6 +181,28 @@ TEST_F(OggSourceTest, DamagedPagesNeverOverrun) {
   }
 }
 
+// One damaged page in the middle is a hole: the stream goes on after it to
+// its end (it neither ends there nor, looping, rewinds there).
+TEST_F(OggSourceTest, DamagedPageIsPassedOver) {
+  const std::vector<uint8_t> good = ToneOgg(2, 22050, 6.0);
+  const OggPcm ref = Reference(good);
+  size_t page = 0;
+  for (size_t at = good.size() * 9 / 20; at + 4 <= good.size() && page == 0; ++at)
+    if (std::memcmp(good.data() + at, "OggS", 4) == 0) page = at;
+  ASSERT_NE(page, 0u);
+  std::vector<uint8_t> bytes = good;
+  bytes[page + 60] ^= 0x5A;  // inside the page's body: its checksum fails
+  CSoundChannel* ch = Channel(kEffect);
+  ASSERT_EQ(PcmOpen(ch, &ch->m_Source, WriteFile("hole.ogg", bytes).c_str()), 0);
+  const std::vector<uint8_t> out = ReadAll();
+  EXPECT_GT(out.size(), ref.bytes.size() * 2 / 3);  // the page held about a second
+  EXPECT_LE(out.size(), ref.bytes.size());
+  // What follows the hole is the stream's own end.
+  ASSERT_GT(out.size(), 4000u);
+  EXPECT_TRUE(std::equal(out.end() - 4000, out.end(), ref.bytes.end() - 4000));
+  EXPECT_EQ(Platform().Boxes().size(), 0u);
+}
+
 // A looping channel rewinds and fills the rest of the half from the start.
 TEST_F(OggSourceTest, RewindThenReadingOnFromByteC) {
   const std::vector<uint8_t> file = ToneOgg(2, 22050, 1.3);
@@ -228,10 +250,11 @@ TEST_F(OggSourceTest, OtherFormatsAreConvertedWithoutOverrun) {
   }
 }
 
-// 11,025 Hz mono on an effect channel: both sides alike, each output frame
-// the straight line between its two neighbouring input frames, also where
-// one read ends and the next begins.
-TEST_F(OggSourceTest, RateConversionInterpolatesAcrossReads) {
+// 11,025 Hz mono on an effect channel: twice the frames, both sides alike,
+// and the tone smooth through every read's end: each input frame comes out
+// as it was and each new frame between two lies near their middle (the tone
+// bends little in half a frame).
+TEST_F(OggSourceTest, RateConversionIsSmoothAcrossReads) {
   const std::vector<uint8_t> file = ToneOgg(1, 11025, 2.3);
   const std::vector<uint8_t> ref = Reference(file).bytes;
   CSoundChannel* ch = Channel(kEffect);
@@ -239,13 +262,18 @@ TEST_F(OggSourceTest, RateConversionInterpolatesAcrossReads) {
   const std::vector<uint8_t> out = ReadAll();
   const size_t inFrames = ref.size() / 2;
   ASSERT_EQ(out.size() / 4, inFrames * 2);
+  int worstKept = 0, worstBetween = 0;
   for (size_t k = 0; k < out.size() / 4; ++k) {
+    ASSERT_EQ(SampleAt(out, 2 * k), SampleAt(out, 2 * k + 1)) << "frame " << k;
     const size_t i = k / 2;
-    const int a = SampleAt(ref, i), b = i + 1 < inFrames ? SampleAt(ref, i + 1) : a;
-    const int expected = a + (b - a) * int(k % 2) / 2;
-    ASSERT_EQ(SampleAt(out, 2 * k), expected) << "frame " << k;
-    ASSERT_EQ(SampleAt(out, 2 * k + 1), expected) << "frame " << k;
+    if (i < 32 || i + 32 >= inFrames) continue;  // the ends ring a little
+    const int a = SampleAt(ref, i), b = SampleAt(ref, i + 1);
+    const int v = SampleAt(out, 2 * k);
+    if (k % 2 == 0) worstKept = std::max(worstKept, std::abs(v - a));
+    else worstBetween = std::max(worstBetween, std::abs(v - (a + b) / 2));
   }
+  EXPECT_LE(worstKept, 4);
+  EXPECT_LE(worstBetween, 32);
 }
 
 // The channel thread decodes and rewinds while the main thread closes and

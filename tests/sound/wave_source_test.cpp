@@ -3,6 +3,7 @@
 // refill and loop of an effect channel.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -25,7 +26,7 @@ class WaveSourceTest : public HeadlessTest {
   }
 
   int32_t Open(const std::vector<uint8_t>& bytes, const plat::PcmFormat& to = kEffect) {
-    const int32_t r = WaveOpen(WriteFile("w.wav", bytes).c_str(), &m_Wave, to);
+    const int32_t r = WaveOpen(nullptr, WriteFile("w.wav", bytes).c_str(), &m_Wave, to);
     return r != 0 ? r : WaveSeekData(&m_Wave);
   }
 
@@ -208,12 +209,13 @@ TEST_F(WaveSourceTest, FilesItCannotPlayAreRefused) {
     EXPECT_EQ(Open(bytes), kWaveFail) << bad;
   }
   EXPECT_EQ(Open({}), kWaveFail);
-  EXPECT_EQ(WaveOpen(PathOf("none.wav").c_str(), &m_Wave, kEffect), kWaveFail);
+  EXPECT_EQ(WaveOpen(nullptr, PathOf("none.wav").c_str(), &m_Wave, kEffect), kWaveMissing);
   EXPECT_EQ(Platform().Boxes().size(), 0u);
 }
 
-// Another rate on a mono voice channel: half the frames of a 22,050 Hz
-// stereo file taken twice, never more than asked for.
+// Another rate on a mono voice channel: a 22,050 Hz stereo file read in
+// pieces that do not divide it comes out at twice the frames, never more than
+// asked for, each frame the tone's mono mix at its own time.
 TEST_F(WaveSourceTest, OtherRatesAreConvertedInPieces) {
   wave::Form s;
   s.rate = 22050;
@@ -221,16 +223,67 @@ TEST_F(WaveSourceTest, OtherRatesAreConvertedInPieces) {
   ASSERT_EQ(Open(wave::Build(s), kVoice), 0);
   std::vector<uint8_t> out;
   for (;;) {
-    const std::vector<uint8_t> part = Read(0, 1002);  // pieces that do not divide the data
+    const std::vector<uint8_t> part = Read(0, 1002);
     out.insert(out.end(), part.begin(), part.end());
     if (part.size() < 1002) break;
   }
   ASSERT_EQ(out.size(), 60000u * 2);
-  for (size_t j = 0; j + 1 < 30000; ++j) {
-    const int a = (SampleAt(s.data, 2 * j) + SampleAt(s.data, 2 * j + 1)) / 2;
-    const int b = (SampleAt(s.data, 2 * j + 2) + SampleAt(s.data, 2 * j + 3)) / 2;
-    ASSERT_EQ(SampleAt(out, 2 * j), a) << j;
-    ASSERT_EQ(SampleAt(out, 2 * j + 1), a + (b - a) / 2) << j;
+  const std::vector<int16_t> fine = PcmTone(2, 44100, 60000);
+  int worst = 0;
+  for (size_t k = 64; k + 64 < 60000; ++k)  // the ends ring a little
+    worst = std::max(worst, std::abs(SampleAt(out, k) - (fine[2 * k] + fine[2 * k + 1]) / 2));
+  EXPECT_LE(worst, 8);
+}
+
+// One sine of `hz` at `rate`, on every channel.
+std::vector<int16_t> Sine(double hz, int rate, int channels, size_t frames, double amplitude) {
+  std::vector<int16_t> out(frames * channels);
+  for (size_t i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c)
+      out[i * channels + c] = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * hz * double(i) / rate)));
+  return out;
+}
+
+// The level of the left channel of interleaved stereo bytes, from frame
+// `from` to `to`, in dB against a sine of `amplitude`.
+double LevelDb(const std::vector<uint8_t>& stereo, size_t from, size_t to, double amplitude) {
+  double square = 0;
+  for (size_t k = from; k < to; ++k) square += double(SampleAt(stereo, 2 * k)) * SampleAt(stereo, 2 * k);
+  return 10 * std::log10(square / double(to - from) / (amplitude * amplitude / 2) + 1e-30);
+}
+
+// Effects of 44.1 and 48 kHz on a 22,050 Hz channel: a tone above its
+// 11,025 Hz limit is filtered out, not heard folded back below it (at -60 dB
+// or lower); one below the limit keeps its level; either keeps the file's
+// length, ceil(frames x 22,050 / rate).
+TEST_F(WaveSourceTest, HighTonesAreFilteredNotFoldedBack) {
+  struct Case {
+    int rate, channels;
+    double hz;
+    bool heard;
+  };
+  const Case cases[] = {
+      {44100, 2, 19000, false}, {44100, 2, 15000, false}, {44100, 1, 12000, false}, {48000, 2, 19000, false},
+      {48000, 1, 13500, false}, {44100, 2, 1000, true},   {44100, 1, 9000, true},   {48000, 2, 5000, true},
+  };
+  constexpr double kAmplitude = 16000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hz << " Hz at " << c.rate << " x " << c.channels);
+    const size_t frames = size_t(c.rate) * 3 / 2 + 7;
+    wave::Form s;
+    s.rate = uint32_t(c.rate);
+    s.channels = uint16_t(c.channels);
+    s.data = wave::Bytes16(Sine(c.hz, c.rate, c.channels, frames, kAmplitude));
+    ASSERT_EQ(Open(wave::Build(s), kEffect), 0);
+    const std::vector<uint8_t> out = ReadAll(88200);
+    const size_t made = out.size() / 4;
+    EXPECT_EQ(made, (uint64_t(frames) * 22050 + c.rate - 1) / c.rate);
+    const double level = LevelDb(out, 1000, made - 1000, kAmplitude);  // the ends ring a little
+    if (c.heard) {
+      EXPECT_NEAR(level, 0, 0.1);
+    } else {
+      EXPECT_LE(level, -60);
+    }
   }
 }
 

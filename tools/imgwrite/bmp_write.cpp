@@ -3,11 +3,11 @@
 namespace imgw {
 namespace {
 
-// Rows of `rowBytes` each from `row(y)`, in the stored order, padded to 4
-// bytes when bottom-up.
+// Rows of `rowBytes` each from `row(y)`, in the stored order, each padded to
+// 4 bytes as a bitmap's rows are in either order.
 template <typename RowFn>
 void PutRows(Bytes* out, int h, size_t rowBytes, bool bottomUp, RowFn row) {
-  const size_t padding = bottomUp ? (4 - rowBytes % 4) % 4 : 0;
+  const size_t padding = (4 - rowBytes % 4) % 4;
   for (int i = 0; i < h; ++i) {
     row(bottomUp ? h - 1 - i : i);
     out->insert(out->end(), padding, 0);

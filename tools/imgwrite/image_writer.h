@@ -55,9 +55,9 @@ Bytes EncodeIndexRle(const Indexed& picture);
 
 // Whole files; empty when a picture's bytes do not match its size, the
 // frames of kind 1 or 3 are none or not all of one size, or there are more
-// than 65535 frames, sequences or entries of a sequence. bottomUp: rows stored
-// last first and padded to 4 bytes (a positive height); else first row first
-// and unpadded (a negative height). The ".abm" forms are top-down, with a
+// than 65535 frames, sequences or entries of a sequence. Bitmap rows are
+// padded to 4 bytes; bottomUp: stored last first (a positive height), else
+// first row first (a negative height). The ".abm" forms are top-down, with a
 // negative height; the bit count is the format as a 16-bit number (-8 is
 // 0xFFF8); the animated kinds' bfOffBits is their first frame, and the fields
 // the loader does not read are 0.

@@ -80,13 +80,15 @@ TEST_F(BitmapLoadersTest, EveryFormAndOrderComesOutTopDown) {
     bool bottomUp;
     bool indexed;
   };
-  // Top-down rows are read padded, as standard bitmaps store them: widths
-  // whose rows need no padding.
+  // Rows are read padded in either order, as standard bitmaps (and our
+  // writer's) store them: widths whose rows need padding and one that does not.
   const Case cases[] = {
       {"24-bit bottom-up", 3, 4, true, false},
-      {"24-bit top-down", 4, 3, false, false},
+      {"24-bit top-down", 5, 3, false, false},
+      {"24-bit top-down unpadded", 4, 3, false, false},
       {"8-bit bottom-up", 5, 2, true, true},
-      {"8-bit top-down", 8, 3, false, true},
+      {"8-bit top-down", 5, 3, false, true},
+      {"8-bit top-down unpadded", 8, 3, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -222,6 +224,20 @@ TEST_F(StartupPicturesTest, CellLoadsFromThePackedMember) {
   EXPECT_EQ(record.infoHeader.biHeight, 4);
   ASSERT_EQ(record.pPicture->Width(), 7);
   ASSERT_EQ(record.pPicture->Height(), 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 7; ++x)
+      for (int c = 0; c < 3; ++c) ASSERT_EQ(record.pPicture->Pixel(x, y)[c], Channel(x, y, c));
+  EXPECT_TRUE(Platform().Boxes().empty());
+}
+
+// A top-down cell from our writer (rows padded, 7 pixels of 21 bytes) loads
+// whatever its width.
+TEST_F(StartupPicturesTest, TopDownCellOfAnyWidthLoads) {
+  WriteFile("grp/msgcell1.bmp", imgw::WriteBmp24(MakePicture(7, 4), false));
+  CellRecord record;
+  ASSERT_EQ(LoadCell("msgcell1.bmp", 32, &record, kOwner, m_Target, 64, 16), 1);
+  EXPECT_EQ(record.infoHeader.biHeight, -4);
+  ASSERT_EQ(record.pPicture->Width(), 7);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 7; ++x)
       for (int c = 0; c < 3; ++c) ASSERT_EQ(record.pPicture->Pixel(x, y)[c], Channel(x, y, c));

@@ -249,26 +249,56 @@ TEST_F(AbmDrawTest, KindOneBackgroundClearing) {
   }
 }
 
-// Broken tables and indices draw nothing and read nothing outside.
+// A frame outside the block draws nothing and reads nothing outside; a
+// sequence that is not there (no table, an empty table, a missing or empty
+// sequence, a record cut short) shows frame 0 and does not step.
 TEST_F(AbmDrawTest, StackedKindsSurviveBadTables) {
   CSprite* s = Stacked(3, 4, 4, 2, {{0, {5, 1}}, {0, {}}}, 54);
   Pattern(g_pVsFront, 72);
-  std::vector<uint8_t> before = Snapshot(g_pVsFront);
+  const std::vector<uint8_t> before = Snapshot(g_pVsFront);
   DrawAbmKind3(s, 0, 0, g_pVsFront, 255);  // frame 5 of 2: nothing, but the step happens
   EXPECT_TRUE(SameScreen(before, g_pVsFront));
   EXPECT_EQ(s->m_nSeqPos, 1);
+  s->m_nSeqPos = 0;
+  // What frame 0 drawn at (0, 0) gives, by kind.
+  auto frameZero = [&](int kind) {
+    std::vector<uint8_t> want = before;
+    ModelRect(want, 0, 0, 4, 4, [&](uint8_t* d, int i, int j) {
+      const uint8_t* f = s->m_pPixels + (j * 4 + i) * 4;
+      if (kind == 3) return Blend32(d, f, 0, 255);
+      for (int c = 0; c < 3; ++c) d[c] = Lerp(f[c], f[c], f[3]);
+      d[3] = f[3];
+    });
+    return want;
+  };
+  auto drawBoth = [&](const char* what) {
+    for (int kind : {3, 1}) {
+      SCOPED_TRACE(testing::Message() << what << ", kind " << kind);
+      Pattern(g_pVsFront, 72);
+      if (kind == 3) {
+        DrawAbmKind3(s, 0, 0, g_pVsFront, 255);
+      } else {
+        DrawAbmKind1(s, 0, 0, g_pVsFront);
+      }
+      EXPECT_TRUE(SameScreen(frameZero(kind), g_pVsFront));
+      EXPECT_EQ(s->m_nSeqPos, 0);
+    }
+  };
   for (int seq : {1, 2, 300}) {  // empty, missing
     s->m_nSeq = static_cast<uint16_t>(seq);
-    DrawAbmKind3(s, 0, 0, g_pVsFront, 255);
-    DrawAbmKind1(s, 0, 0, g_pVsFront);
-    EXPECT_TRUE(SameScreen(before, g_pVsFront)) << seq;
+    drawBoth(seq == 1 ? "empty sequence" : "missing sequence");
   }
-  s->m_nSeqTableSize = 3;  // the table cut inside the first record
   s->m_nSeq = 0;
-  DrawAbmKind3(s, 0, 0, g_pVsFront, 255);
-  EXPECT_TRUE(SameScreen(before, g_pVsFront));
-  s->m_nSeqTableSize = 10;
-  s->m_nPixelBytes = 4 * 4 * 4 + 8;  // frame 1 is not all in the block
+  s->m_nSeqTableSize = 3;  // the table cut inside the first record
+  drawBoth("cut record");
+  s->m_nSeqCount = 0;  // an empty table
+  drawBoth("empty table");
+  std::free(s->m_pSeqTable);  // no table
+  s->m_pSeqTable = nullptr;
+  s->m_nSeqTableSize = 0;
+  drawBoth("no table");
+  s->m_nPixelBytes = 8;  // frame 0 is not all in the block
+  Pattern(g_pVsFront, 72);
   DrawAbmKind3(s, 0, 0, g_pVsFront, 255);
   EXPECT_TRUE(SameScreen(before, g_pVsFront));
 }

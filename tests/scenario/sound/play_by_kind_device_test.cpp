@@ -224,12 +224,36 @@ TEST_F(SoundDeviceTest, ArchiveMembersPlayAlsoWhileSkipping) {
   g_pSeArc = nullptr;
 }
 
+// A WAVE that cannot be read says so, as an Ogg does, and is not recorded.
 TEST_F(SoundDeviceTest, AFailedPlayRecordsNothing) {
   WriteFile("SE/bad.wav", "RIFF....WAVEjunk");
   std::strcpy(g_szSeName, "old.wav");
+  Platform().ExpectBox(IDOK);
   EXPECT_EQ(Play("se", "bad"), 0);
   EXPECT_STREQ(g_szSeName, "old.wav");
   EXPECT_TRUE(Busy().empty());
+  const auto boxes = Platform().Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, Sjis(u8"PCMデータのオープンに失敗しました。"));
+  EXPECT_EQ(boxes[0].caption, Sjis(u8"エラー"));
+}
+
+// A WAVE member of the effects' archive plays from the archive, not from a
+// file of its name in the working folder.
+TEST_F(SoundDeviceTest, WaveMembersPlayFromTheArchive) {
+  wave::Form s;
+  s.data = wave::Bytes16(PcmTone(2, 22050, 11025));
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(aos::BuildArchive("SE.AOS", {{"w01.wav", wave::Build(s)}}, &bytes));
+  WriteFile("SE.AOS", bytes);
+  CArc se;
+  ASSERT_EQ(se.Open(PathOf("SE.AOS"), 0), 1);
+  g_pSeArc = &se;
+  EXPECT_EQ(Play("se", "w01"), 1);
+  EXPECT_EQ(Busy(), (std::vector<int>{kChannelSe}));
+  EXPECT_STREQ(g_szSeName, "w01.wav");
+  g_Sound.Release();
+  g_pSeArc = nullptr;
 }
 
 TEST_F(SoundDeviceTest, TheEndOfAFadeStopsTheMusic) {
