@@ -21,6 +21,8 @@ void EndTickRedraw();
 void ForgetTickRedraw();
 // True while the last tick's redraw is where the next one may start from:
 // since it, no script line, effect or screen drew outside the primitives.
+// The same whether the redraws are held or not, so that what is drawn
+// between ticks on its strength is the same both ways.
 bool TickRedrawKnowsTheScreens();
 // Counts the ticks' redraws: what a tick's redraw drew carries its number.
 uint64_t TickRedrawSerial();
