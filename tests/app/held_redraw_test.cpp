@@ -368,3 +368,49 @@ INSTANTIATE_TEST_SUITE_P(Pages, HeldRedrawTest, ::testing::ValuesIn(kPages),
                          [](const ::testing::TestParamInfo<Page>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A still page at a choice: no tick redraws it, the hover pass alone draws
+// the buttons' looks, and a tooltip off the window's frame must go with the
+// cursor as one on it does.
+class StillPageTooltipTest : public AppTest {};
+
+TEST_F(StillPageTooltipTest, ATooltipOffTheFrameGoesWithTheCursor) {
+  WriteFile("grp/bg.bmp", imgw::WriteBmp24(PagePattern(1024, 600, 11, true), false));
+  WriteFile("grp/frame.abm", imgw::WriteAbm32(PageFrame(960, 170)));
+  WriteFile("grp/bsave.abm", imgw::WriteAbm32(PagePattern(28, 84, 150, false)));
+  WriteFile("grp/tsave.abm", imgw::WriteAbm32(PagePattern(96, 26, 60, false)));
+  // A window without prompt icons: nothing moves but what the cursor does.
+  WriteStartScript("mode(1)\nspr(4)\nfnt(22, 16777215, 2, 0)\nbgon(\"bg\", 0, 0)\nud(0)\n"
+                   "wnd(1)\nwnd(0, 2, 32, 416)\nwnd(0, 6, \"frame\", 0, 0)\nwnd(0, 4, 40, 62, 8, 0, 3, 38)\n"
+                   "wnd(0, 9, \"bsave\", \"savemenu\", 714, 132, \"tsave\", 680, -40)\nwndon(0)\n"
+                   "上まで行くかい？\n/上まで行く/火のそばで待つ//\npause\n");
+  std::vector<std::vector<uint32_t>> seen;
+  PresentedFrames frames(Platform(), [&seen](const std::vector<uint32_t>& frame) { seen.push_back(frame); });
+  const uint32_t start = Platform().Now();
+  std::vector<uint32_t> before, over;
+  const auto cursor = [this](int x, int y) {
+    POINT c{x, y};
+    Platform().ClientToScreen(g_hMainWnd, &c);
+    Platform().SetCursor(c.x, c.y);
+  };
+  Platform().At(start, [&] { cursor(100, 100); });
+  Platform().At(start + 400, [&] {
+    before = seen.back();
+    cursor(kOverSave[0], kOverSave[1]);
+  });
+  Platform().At(start + 500, [&] {
+    over = seen.back();
+    cursor(100, 100);
+  });
+  Platform().At(start + 600, [this] { Platform().Close(); });
+  Platform().ExpectBox(IDOK);
+  EXPECT_EQ(QelMain(), 0);
+  frames.Finish();
+  ASSERT_FALSE(before.empty());
+  EXPECT_NE(over, before) << "the hover look and the tooltip";
+  EXPECT_EQ(seen.back(), before);
+}
+
+}  // namespace
