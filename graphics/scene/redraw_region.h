@@ -1,7 +1,7 @@
 // The per-tick redraw held to what moved. A tick's redraw composes the scene
 // and the message layer again from their records; while nothing but the
 // animated sprites, the falling particles and the drawing on the front
-// screen between ticks (the prompt icon, the buttons under the cursor)
+// screen between ticks (the buttons under the cursor, a click's erase)
 // changed since the last one, every pixel outside their places would come
 // out as it already is, so the redraw draws only those places and shows
 // only them. Whatever else happened in between (a script line, a screen, an

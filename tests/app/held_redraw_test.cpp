@@ -33,8 +33,8 @@ namespace {
 // What the player does, at a virtual time after the program starts.
 struct Input {
   uint32_t at;
-  // kMark draws on the front screen between two ticks, as the prompt icon and
-  // the buttons under the cursor do; the next tick's redraw covers it.
+  // kMark draws on the front screen between two ticks, as the buttons under
+  // the cursor do; the next tick's redraw covers it.
   // kFocus: the program goes to the back (x 0) or comes to the front (x 1);
   // kTextSpeed: the player's text speed becomes x.
   enum Kind { kCursor, kClick, kRightClick, kWheelUp, kMark, kFocus, kTextSpeed } kind;
