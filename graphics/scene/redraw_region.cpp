@@ -54,6 +54,16 @@ bool SceneDigest(uint64_t* digest) {
     d.Bytes(s, sizeof *s);
     if (s->m_nFormat == 2 && s->m_ppLayers) d.Bytes(s->m_ppLayers, sizeof(AbmLayerState) * s->m_nSeqCount);
   }
+  // The wait buttons with their looks and captions, drawn over the particles.
+  d.Value(g_nButtonCount);
+  d.Value(g_ppButton);
+  for (int i = 0; g_ppButton && i < g_nButtonCount; ++i) {
+    const CButton* b = g_ppButton[i];
+    d.Value(b);
+    if (InUse(b)) d.Bytes(b, sizeof *b);
+  }
+  d.Value(SceneTextColour());
+  d.Value(SceneShadowColour());
   const CSceneState& state = *SceneState();
   for (int v : {state.m_bSceneHeld, state.m_nScreenOut, state.m_bRedrawPending, state.m_nRasterPhase,
                 state.m_nRasterKind, state.m_Fall.m_nState, state.m_Fall.m_nOpacity, state.m_Fall.m_nType,
@@ -153,7 +163,7 @@ void ForgetTickRedraw() {
   g_bHeld = false;
 }
 
-bool TickRedrawKnowsTheScreens() { return g_bHoldTickRedraw && g_Last.valid; }
+bool TickRedrawKnowsTheScreens() { return g_Last.valid; }
 
 uint64_t TickRedrawSerial() { return g_nTickSerial; }
 

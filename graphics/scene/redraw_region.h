@@ -1,7 +1,7 @@
 // The per-tick redraw held to what moved. A tick's redraw composes the scene
 // and the message layer again from their records; while nothing but the
 // animated sprites, the falling particles and the drawing on the front
-// screen between ticks (the prompt icon, the buttons under the cursor)
+// screen between ticks (the buttons under the cursor, a click's erase)
 // changed since the last one, every pixel outside their places would come
 // out as it already is, so the redraw draws only those places and shows
 // only them. Whatever else happened in between (a script line, a screen, an
@@ -21,6 +21,8 @@ void EndTickRedraw();
 void ForgetTickRedraw();
 // True while the last tick's redraw is where the next one may start from:
 // since it, no script line, effect or screen drew outside the primitives.
+// The same whether the redraws are held or not, so that what is drawn
+// between ticks on its strength is the same both ways.
 bool TickRedrawKnowsTheScreens();
 // Counts the ticks' redraws: what a tick's redraw drew carries its number.
 uint64_t TickRedrawSerial();

@@ -35,16 +35,6 @@ void CheckLayerOrder() {
   }
 }
 
-void DrawWaitButtons() {
-  for (int i = 0; g_ppButton && i < g_nButtonCount; ++i) {
-    CButton* b = g_ppButton[i];
-    if (!InUse(b) || b->m_nCel == kButtonHidden) continue;
-    b->m_nCel = 0;
-    DrawSprite(b, b->m_nX, b->m_nY, g_pVsScene, 0, 2, 255, 0, 1);
-    if (g_pVsScene) DrawButtonCaption(b, g_pVsScene->m_pBits);
-  }
-}
-
 // Everything up to the system sprites.
 void ComposeBelowSystemSprites() {
   CheckLayerOrder();
@@ -63,7 +53,7 @@ void ComposeBelowSystemSprites() {
       drawn = true;
     }
   }
-  DrawWaitButtons();
+  DrawWaitButtons(false);
   // Without any sprite there was no carry step: the overlays go over the buttons.
   if (!drawn) DrawOverlays(g_pVsScene, 1);
 }
@@ -80,6 +70,16 @@ void DrawShowing(CSprite* s, VirtualScreen* screen) {
 }
 
 }  // namespace
+
+void DrawWaitButtons(bool keepLooks) {
+  for (int i = 0; g_ppButton && i < g_nButtonCount; ++i) {
+    CButton* b = g_ppButton[i];
+    if (!InUse(b) || b->m_nCel == kButtonHidden) continue;
+    if (!keepLooks) b->m_nCel = 0;
+    DrawSprite(b, b->m_nX, b->m_nY, g_pVsScene, b->m_nCel, 2, 255, 0, 1);
+    if (g_pVsScene) DrawButtonCaption(b, g_pVsScene->m_pBits);
+  }
+}
 
 void ComposeScene(int full) {
   ComposeBelowSystemSprites();

@@ -14,6 +14,10 @@ extern COLORREF g_dwFillColor;
 // buttons with captions; with `full` the system sprites as well, else the
 // redraw-pending flag is set.
 void ComposeScene(int full);
+// Every shown wait button with its caption on the scene screen: in its
+// resting look, which it takes again, or (`keepLooks`, for the per-tick
+// redraw during a button wait) in the look the player's cursor gave it.
+void DrawWaitButtons(bool keepLooks);
 // The full composition, and the clean screen built beside it from the base
 // screen's picture and the system sprites: no overlays, no wait buttons.
 // Each animation steps once.

@@ -1,6 +1,7 @@
 // The ordinary per-tick redraw: keeps animated sprites, the raster wave and
-// the overlays moving while no transition runs. Wait buttons are not redrawn
-// here.
+// the overlays moving while no transition runs. The wait buttons with their
+// captions go where the composition puts them, in the looks they have, so
+// that a menu of them stays over the falling particles.
 #include "graphics/picture/blit.h"
 #include "graphics/effects/effect_runners.h"
 #include "graphics/scene/scene_calls.h"
@@ -13,10 +14,26 @@ namespace {
 
 bool OverlaysActive(const CSceneState& state) { return state.m_Fall.m_nState != 0 || state.m_Filter.m_nState != 0; }
 
-// Everything in index order; system sprites only while the window is shown,
-// as they belong to it.
+// The record after whose drawing the base screen is carried into the scene
+// (the last one of the normal class in use, the background included); -1
+// when there is none.
+int CarryIndex() {
+  for (int i = g_nSpriteCount - 1; i >= 0; --i)
+    if (const CSprite* s = SceneSprite(i); InUse(s) && s->m_nClass == 0) return i;
+  return -1;
+}
+
+// Without a carry step the overlays go over the wait buttons.
+void ButtonsUnderTheOverlays() {
+  DrawWaitButtons(true);
+  DrawOverlays(g_pVsScene, 1);
+}
+
+// Everything in index order, the wait buttons right after the carry step;
+// system sprites only while the window is shown, as they belong to it.
 void DrawAnimatedScene() {
   const bool windowShown = SceneWindowShown();
+  const int carry = CarryIndex();
   bool drawn = false;
   for (int i = 0; i < g_nSpriteCount; ++i) {
     CSprite* s = SceneSprite(i);
@@ -25,11 +42,23 @@ void DrawAnimatedScene() {
       DrawSceneRecord(s);
       drawn = true;
     }
+    if (i == carry) DrawWaitButtons(true);
   }
   if (!drawn) {
     VsClear(g_pVsScene, g_dwFillColor);
-    DrawOverlays(g_pVsScene, 1);
+    ButtonsUnderTheOverlays();
   }
+}
+
+void DrawStillScene() {
+  if (CarryIndex() < 0 && SceneState()->m_nRasterPhase == 0) {
+    VsCopyRect(0, 0, kVsWidth - 1, kVsHeight - 1, 0, 0, g_pVsBase, g_pVsScene);
+    ButtonsUnderTheOverlays();
+  } else {
+    CarryBaseToScene(1);
+    DrawWaitButtons(true);
+  }
+  if (SceneWindowShown()) DrawSystemSprites();
 }
 
 }  // namespace
@@ -46,8 +75,7 @@ int RedrawMovingScene(CBuffer* front) {
   if (animated) {
     DrawAnimatedScene();
   } else {
-    CarryBaseToScene(1);
-    if (SceneWindowShown()) DrawSystemSprites();
+    DrawStillScene();
   }
   CBuffer scene;
   MakeSceneView(&scene);

@@ -1,12 +1,14 @@
 // The 30 Hz tick and the prompt icon's animation: the icon changes cel every
 // 66 ms and starts again after its last one.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "frame/app_frame.h"
 #include "graphics/screen/draw_rect.h"
 #include "graphics/effects/effect_queue.h"
 #include "graphics/effects/frame_effects.h"
+#include "graphics/picture/screen_scissor.h"
 #include "graphics/scene/redraw_region.h"
 #include "graphics/scene/sprite.h"
 #include "graphics/scene/sprite_draw.h"
@@ -33,7 +35,17 @@ int PromptIconStep(int lastCel) {
   return static_cast<int>(elapsed);
 }
 
-void DrawPromptIcon(const CMsgWindow& window, CSprite& icon, CDrawRect& collector) {
+// The icon as a tick last drew it, or found it still drawn.
+struct PromptDrawn {
+  const CSprite* icon = nullptr;
+  int x = 0, y = 0, cel = 0;
+  uint64_t tick = 0;  // the tick's redraw it stood after
+  bool operator==(const PromptDrawn&) const = default;
+};
+PromptDrawn g_LastPrompt;
+
+void DrawPromptIcon(const CMsgWindow& window, CSprite& icon, CDrawRect& collector, const TileRegion* held,
+                    PromptDrawn before) {
   const int lastCel = std::max<int>(icon.m_nLastCel, 0);
   const int w = icon.m_nWidth;
   const int h = CelHeight(icon);
@@ -44,6 +56,11 @@ void DrawPromptIcon(const CMsgWindow& window, CSprite& icon, CDrawRect& collecto
   const int left = std::max(x, 0), top = std::max(y, 0);
   const int right = std::min(x + w, kVsWidth), bottom = std::min(y + h, kVsHeight);
   if (right <= left || bottom <= top) return;
+  // A held redraw that did not reach the icon left it on the front screen as
+  // the tick before drew it: in the same cel there is nothing to draw.
+  ++before.tick;
+  g_LastPrompt = PromptDrawn{&icon, x, y, lastCel - step, TickRedrawSerial()};
+  if (held && before == g_LastPrompt && !held->Touches(left, top, right - left, bottom - top)) return;
   VsCopyRect(left, top, right - 1, bottom - 1, left, top, g_pVsScene, g_pVsFront);
   const CSprite& frame = window.m_Frame;
   const int fx = icon.m_nX - frame.m_nX, fy = icon.m_nY - frame.m_nY;
@@ -54,7 +71,8 @@ void DrawPromptIcon(const CMsgWindow& window, CSprite& icon, CDrawRect& collecto
   collector.Add(left, top, left, top, right - left, bottom - top);
 }
 
-void AnimatePrompt(CDrawRect& collector) {
+void AnimatePrompt(CDrawRect& collector, const TileRegion* held) {
+  const PromptDrawn before = std::exchange(g_LastPrompt, PromptDrawn{});
   if (g_nPending != PND_PROMPT && g_nPending != PND_FPROMPT) return;
   CMsgWindow* window = CurrentMsgWindow();
   if (!window || window->m_nShown != 1) return;
@@ -63,7 +81,7 @@ void AnimatePrompt(CDrawRect& collector) {
     return;
   }
   CSprite& icon = g_nPending == PND_FPROMPT ? window->m_FpIcon : window->m_PpIcon;
-  if (icon.m_szName[0]) DrawPromptIcon(*window, icon, collector);
+  if (icon.m_szName[0]) DrawPromptIcon(*window, icon, collector, held, before);
 }
 
 // A redraw held to what moved shows just that, with the prompt icon, in one present.
@@ -85,6 +103,10 @@ void FrameUpdate() {
   const int redrawn = RunFrameEffects();
   const TileRegion* held = redrawn ? HeldTickRegion() : nullptr;
   if (redrawn && !held) collector.Add(0, 0, 0, 0, kVsWidth, kVsHeight);
-  AnimatePrompt(collector);
+  // Drawn right after the tick's redraw, the icon is part of what the tick
+  // leaves: the next held redraw keeps it unless something reaches it.
+  const bool afterTick = redrawn && TickRedrawKnowsTheScreens() && !FrontDamageTouches(0, 0, kVsWidth, kVsHeight);
+  AnimatePrompt(collector, held);
+  if (afterTick) ForgetFrontDamage();
   if (held) PresentHeldRedraw(*held, collector);
 }

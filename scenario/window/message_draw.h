@@ -7,6 +7,7 @@
 #include "graphics/gdi_types.h"
 #include "platform/wintypes.h"
 
+struct CButton;
 struct CMsgWindow;
 class CDrawRect;
 
@@ -42,6 +43,13 @@ void ShowMessageWindow(CMsgWindow* window, int source, int blit);
 void DrawNamePlate(int destination, int source);
 // A rectangle of the current window's frame restored and redrawn.
 void MsgRedrawWindowRect(int destination, const RECT& rect);
+// A tooltip's rectangle restored from the scene screen, with the part of the
+// current window's frame under it.
+void RestoreTooltipArea(int destination, const RECT& rect);
+// The window button the window's drawing gives its hover look: the first one
+// under the cursor (edges inside), while the program is in front and the
+// cursor is on the picture; null otherwise.
+CButton* PointedButton(const CMsgWindow* window);
 // The backlog page from g_pBacklogPage on.
 void DrawBacklogView();
 // Puts the window's rectangle (or, with `whole`, the whole picture) on the window.

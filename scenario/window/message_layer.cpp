@@ -82,6 +82,8 @@ bool MessageLayerDigest(uint64_t* digest) {
   if (window) {
     d.Bytes(window, sizeof *window);
     for (const CSpriteHead* b = window->m_pButtons; b; b = b->m_pNext) d.Bytes(b, sizeof(CButton));
+    // The hover look follows the cursor and the focus in every wait.
+    d.Value(PointedButton(window));
   }
   *digest = d.h;
   return true;

@@ -62,7 +62,7 @@ RECT TooltipRect(const CMsgWindow* window, const CSprite& tip) {
 void HideTooltip(const CMsgWindow* window, const CButton& b) {
   if (!b.m_pTooltip) return;
   const RECT r = TooltipRect(window, *b.m_pTooltip);
-  MsgRedrawWindowRect(kScreenFront, r);
+  RestoreTooltipArea(kScreenFront, r);
   PresentArea(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 

@@ -29,20 +29,6 @@ bool IsAutoModeButton(const CButton& button) { return std::strcmp(button.m_szCom
 
 CButton* NextButton(const CButton* button) { return static_cast<CButton*>(button->m_pNext); }
 
-// The window button under the cursor, while the program is in front and the
-// cursor is on the picture; edges count as inside.
-CButton* PointedButton(const CMsgWindow* window) {
-  if (plat::Get().GetActiveWindow() == nullptr) return nullptr;
-  int x = 0, y = 0;
-  GetGameCursorPos(&x, &y);
-  if (x < 0 || y < 0 || x >= kVsWidth || y >= kVsHeight) return nullptr;
-  for (CButton* b = window->m_pButtons; b; b = NextButton(b)) {
-    const int left = window->m_nX + b->m_nX, top = window->m_nY + b->m_nY;
-    if (InsideInclusive(x, y, left, top, b->m_nWidth, b->m_nHeight / kButtonCels)) return b;
-  }
-  return nullptr;
-}
-
 RECT SpriteRect(const CMsgWindow* window, const CSprite& sprite) {
   const int x = window->m_nX + sprite.m_nX, y = window->m_nY + sprite.m_nY;
   return RECT{x, y, x + sprite.m_nWidth, y + CelHeight(sprite)};
@@ -53,7 +39,7 @@ void DrawWindowButtons(const CMsgWindow* window, int destination) {
   CButton* pointed = PointedButton(window);
   // Tooltips of earlier looks go first, so that no button is cut by them.
   for (CButton* b = window->m_pButtons; b; b = NextButton(b))
-    if (b->m_pTooltip) MsgRedrawWindowRect(destination, SpriteRect(window, *b->m_pTooltip));
+    if (b->m_pTooltip) RestoreTooltipArea(destination, SpriteRect(window, *b->m_pTooltip));
   for (CButton* b = window->m_pButtons; b; b = NextButton(b)) {
     if (b->m_nCel == kButtonHidden) continue;
     int state = kButtonNormal;
@@ -69,6 +55,18 @@ void DrawWindowButtons(const CMsgWindow* window, int destination) {
 }
 
 }  // namespace
+
+CButton* PointedButton(const CMsgWindow* window) {
+  if (!window || plat::Get().GetActiveWindow() == nullptr) return nullptr;
+  int x = 0, y = 0;
+  GetGameCursorPos(&x, &y);
+  if (x < 0 || y < 0 || x >= kVsWidth || y >= kVsHeight) return nullptr;
+  for (CButton* b = window->m_pButtons; b; b = NextButton(b)) {
+    const int left = window->m_nX + b->m_nX, top = window->m_nY + b->m_nY;
+    if (InsideInclusive(x, y, left, top, b->m_nWidth, b->m_nHeight / kButtonCels)) return b;
+  }
+  return nullptr;
+}
 
 void DrawMessageWindow(CMsgWindow* window, int source, int destination) {
   VirtualScreen* src = ScreenOf(source);
@@ -113,6 +111,14 @@ void PresentMessageWindow(CMsgWindow* window, int whole) {
 
 void RestoreMessageWindow(CMsgWindow* window) {
   if (window) CopyScreenArea(g_pVsClean, g_pVsFront, window->m_nX, window->m_nY, window->m_nW, window->m_nH);
+}
+
+void RestoreTooltipArea(int destination, const RECT& rect) {
+  VirtualScreen* dst = ScreenOf(destination);
+  if (!dst) return;
+  // A tooltip may lie off the frame picture, over the scene.
+  CopyScreenArea(g_pVsScene, dst, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  MsgRedrawWindowRect(destination, rect);
 }
 
 void MsgRedrawWindowRect(int destination, const RECT& rect) {

@@ -20,9 +20,12 @@
 #include "graphics/screen/virtual_screen.h"
 #include "graphics/screen/window_present.h"
 #include "graphics/scene/redraw_region.h"
+#include "scenario/saved/settings.h"
 #include "tests/app/app_test_fixture.h"
 #include "tests/app/page_pictures.h"
 #include "tests/app/presented_frames.h"
+#include "tests/support/pcm_tone.h"
+#include "tests/support/wave_writer.h"
 #include "tools/imgwrite/image_writer.h"
 
 namespace {
@@ -30,9 +33,11 @@ namespace {
 // What the player does, at a virtual time after the program starts.
 struct Input {
   uint32_t at;
-  // kMark draws on the front screen between two ticks, as the prompt icon and
-  // the buttons under the cursor do; the next tick's redraw covers it.
-  enum Kind { kCursor, kClick, kRightClick, kWheelUp, kMark } kind;
+  // kMark draws on the front screen between two ticks, as the buttons under
+  // the cursor do; the next tick's redraw covers it.
+  // kFocus: the program goes to the back (x 0) or comes to the front (x 1);
+  // kTextSpeed: the player's text speed becomes x.
+  enum Kind { kCursor, kClick, kRightClick, kWheelUp, kMark, kFocus, kTextSpeed } kind;
   int x = 0, y = 0;  // client coordinates of the cursor
 };
 
@@ -49,9 +54,11 @@ const char kWindow[] =
     "wnd(1)\nwnd(0, 2, 32, 416)\nwnd(0, 6, \"frame\", 0, 0)\nwnd(0, 4, 40, 62, 8, 0, 3, 38)\n"
     "wnd(0, 7, \"fp\", -1, -1)\nwnd(0, 8, \"pp\")\n";
 // Buttons under the cursor are drawn again on every pass: only the pages
-// about them have them.
+// about them have them. The save button's tooltip lies above the window, off
+// its frame, where the snow falls; the auto button's on the frame.
 const char kButtons[] =
-    "wnd(0, 9, \"bsave\", \"savemenu\", 714, 132)\nwnd(0, 9, \"bauto\", \"automode\", 884, 132)\n";
+    "wnd(0, 9, \"bsave\", \"savemenu\", 714, 132, \"tsave\", 680, -40)\n"
+    "wnd(0, 9, \"bauto\", \"automode\", 884, 132, \"tauto\", 800, 100)\n";
 
 std::string ReadingPage(const std::string& after, bool buttons = false) {
   return std::string("mode(1)\nspr(4)\nfnt(22, 16777215, 2, 0)\nbgon(\"bg\", 0, 0)\n"
@@ -67,6 +74,19 @@ const std::string kTwoPages = ReadingPage("雪がしずかに降りはじめて�
 const std::string kFontBetweenWaits =
     ReadingPage("灯台守は今夜も、ひとりで灯をともしている。\nwait(300)\nfnt(30, 255, 2, 0)\nwait(3000)\n");
 const std::string kChoice = ReadingPage("上まで行くかい？\n/上まで行く/火のそばで待つ//\npause\n");
+// The cursor over the buttons in the waits that are neither a prompt nor a
+// choice: no hover pass runs there, the window's drawing alone gives the looks.
+const char kShownLine[] = "灯台守は今夜も、ひとりで灯をともしている。\\i\n";
+const std::string kTimedWait = ReadingPage(std::string(kShownLine) + "wait(5000)\n", true);
+const std::string kTyping =
+    ReadingPage("海は暗く、雪がしずかに降りはじめていた。灯台守は今夜も、ひとりで灯をともしている。\n\npause\n", true);
+// Wait buttons with captions over the falling snow, under the window.
+const std::string kButtonWait = ReadingPage(std::string(kShownLine) +
+                                                "btn(2)\nbtnset(0, \"wb\", 380, 160, \"もう一度聞く\", 12, 8)\n"
+                                                "btnset(1, \"wb\", 380, 240, \"先へ進む\", 12, 8)\nbtnon(-1)\nbtnenable(0)\n",
+                                            true);
+const std::string kSoundWait = ReadingPage(std::string(kShownLine) + "seon(\"chime\", 1, 0)\n", true);
+const std::string kFadeWait = ReadingPage(std::string(kShownLine) + "bgmon(\"night\", 0)\nbgmoff(0, 5000)\n", true);
 const std::string kLayered =
     "mode(1)\nspr(4)\nbgon(\"bg\", 0, 0)\nchon(2, \"face\", 600, 200, 0, 0)\nud(0)\nfall(3)\nwait(9000)\n";
 const std::string kTranslucent =
@@ -76,6 +96,23 @@ const std::string kTranslucent =
 constexpr int kOverSave[2] = {32 + 714 + 14, 416 + 132 + 14};
 constexpr int kOverAuto[2] = {32 + 884 + 14, 416 + 132 + 14};
 constexpr int kOnText[2] = {300, 480};
+
+// Over the save button, on the text, over the auto button, off the window.
+std::vector<Input> AcrossTheButtons(std::vector<Input> more = {}) {
+  std::vector<Input> inputs = {{0, Input::kCursor, 100, 100},
+                               {350, Input::kCursor, kOverSave[0], kOverSave[1]},
+                               {500, Input::kCursor, kOnText[0], kOnText[1]},
+                               {650, Input::kCursor, kOverAuto[0], kOverAuto[1]},
+                               {750, Input::kCursor, 100, 100}};
+  inputs.insert(inputs.end(), more.begin(), more.end());
+  return inputs;
+}
+
+// On the save button while the program goes to the back and comes again.
+const std::vector<Input> kFocusAway = {{0, Input::kCursor, 100, 100},
+                                       {300, Input::kCursor, kOverSave[0], kOverSave[1]},
+                                       {450, Input::kFocus, 0},
+                                       {650, Input::kFocus, 1}};
 
 // The page is shown about 180 ms after the start.
 const Page kPages[] = {
@@ -137,6 +174,32 @@ const Page kPages[] = {
       {500, Input::kWheelUp},
       {750, Input::kRightClick, kOnText[0], kOnText[1]}},
      true},
+    {"CursorInATimedWait", "window", kTimedWait.c_str(), 850, AcrossTheButtons(), true},
+    // The click on the prompt leaves the page at the pause after it.
+    {"CursorAtAPause",
+     "window",
+     kReadingPage.c_str(),
+     850,
+     AcrossTheButtons({{250, Input::kClick, kOnText[0], kOnText[1]}}),
+     true},
+    {"CursorWhileTyping", "window", kTyping.c_str(), 850, AcrossTheButtons({{100, Input::kTextSpeed, 0}}), true},
+    {"CursorInAButtonWait",
+     "window",
+     kButtonWait.c_str(),
+     900,
+     AcrossTheButtons({{250, Input::kCursor, 480, 180}, {420, Input::kCursor, 480, 262}}),
+     true},
+    {"CursorInASoundWait", "window", kSoundWait.c_str(), 850, AcrossTheButtons(), true},
+    {"CursorInAFadeWait", "window", kFadeWait.c_str(), 850, AcrossTheButtons(), true},
+    {"FocusAwayAtAPrompt", "window", kReadingPage.c_str(), 850, kFocusAway, true},
+    {"FocusAwayInATimedWait", "window", kTimedWait.c_str(), 850, kFocusAway, true},
+    // The tooltip off the frame goes with the cursor, where no particle falls yet.
+    {"TooltipOffTheFrame",
+     "window",
+     kReadingPage.c_str(),
+     700,
+     {{0, Input::kCursor, 100, 100}, {300, Input::kCursor, kOverSave[0], kOverSave[1]}, {450, Input::kCursor, 100, 100}},
+     true},
     {"LayeredFaceAndPetals", "layered", kLayered.c_str(), 700, {{0, Input::kCursor, 100, 100}}, true},
     // A translucent background blends over what the base screen held: no
     // tick's redraw can keep any of it.
@@ -162,6 +225,15 @@ class HeldRedrawTest : public AppTest, public ::testing::WithParamInterface<Page
       WriteFile("grp/fp.abm", imgw::WriteAbm32(PagePattern(24, 96, 120, false)));
       WriteFile("grp/bsave.abm", imgw::WriteAbm32(PagePattern(28, 84, 150, false)));
       WriteFile("grp/bauto.abm", imgw::WriteAbm32(PagePattern(28, 84, 180, false)));
+      WriteFile("grp/tsave.abm", imgw::WriteAbm32(PagePattern(96, 26, 60, false)));
+      WriteFile("grp/tauto.abm", imgw::WriteAbm32(PagePattern(96, 26, 210, false)));
+      WriteFile("grp/wb.abm", imgw::WriteAbm32(PagePattern(200, 120, 33, false)));
+      // Longer than any page runs: the waits on them last to the close.
+      wave::Form form;
+      form.data = wave::Bytes16(PcmTone(2, 22050, 22050 * 5));
+      const std::vector<uint8_t> tone = wave::Build(form);
+      WriteFile("SE/chime.wav", tone);
+      WriteFile("BGM/night.wav", tone);
     } else if (kind == "layered") {
       // A base of two frames; a mouth that rests for a random while between plays.
       const std::vector<imgw::LayerFrame> frames = {
@@ -194,6 +266,12 @@ class HeldRedrawTest : public AppTest, public ::testing::WithParamInterface<Page
           }
           case Input::kWheelUp:
             p.Wheel(120);
+            break;
+          case Input::kFocus:
+            p.Activate(in.x != 0);
+            break;
+          case Input::kTextSpeed:
+            g_nTextSpeed = in.x;
             break;
           case Input::kMark: {
             CBuffer front;
@@ -288,5 +366,51 @@ TEST_P(HeldRedrawTest, ShowsTheFramesOfTheWholeRedraw) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, HeldRedrawTest, ::testing::ValuesIn(kPages),
                          [](const ::testing::TestParamInfo<Page>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A still page at a choice: no tick redraws it, the hover pass alone draws
+// the buttons' looks, and a tooltip off the window's frame must go with the
+// cursor as one on it does.
+class StillPageTooltipTest : public AppTest {};
+
+TEST_F(StillPageTooltipTest, ATooltipOffTheFrameGoesWithTheCursor) {
+  WriteFile("grp/bg.bmp", imgw::WriteBmp24(PagePattern(1024, 600, 11, true), false));
+  WriteFile("grp/frame.abm", imgw::WriteAbm32(PageFrame(960, 170)));
+  WriteFile("grp/bsave.abm", imgw::WriteAbm32(PagePattern(28, 84, 150, false)));
+  WriteFile("grp/tsave.abm", imgw::WriteAbm32(PagePattern(96, 26, 60, false)));
+  // A window without prompt icons: nothing moves but what the cursor does.
+  WriteStartScript("mode(1)\nspr(4)\nfnt(22, 16777215, 2, 0)\nbgon(\"bg\", 0, 0)\nud(0)\n"
+                   "wnd(1)\nwnd(0, 2, 32, 416)\nwnd(0, 6, \"frame\", 0, 0)\nwnd(0, 4, 40, 62, 8, 0, 3, 38)\n"
+                   "wnd(0, 9, \"bsave\", \"savemenu\", 714, 132, \"tsave\", 680, -40)\nwndon(0)\n"
+                   "上まで行くかい？\n/上まで行く/火のそばで待つ//\npause\n");
+  std::vector<std::vector<uint32_t>> seen;
+  PresentedFrames frames(Platform(), [&seen](const std::vector<uint32_t>& frame) { seen.push_back(frame); });
+  const uint32_t start = Platform().Now();
+  std::vector<uint32_t> before, over;
+  const auto cursor = [this](int x, int y) {
+    POINT c{x, y};
+    Platform().ClientToScreen(g_hMainWnd, &c);
+    Platform().SetCursor(c.x, c.y);
+  };
+  Platform().At(start, [&] { cursor(100, 100); });
+  Platform().At(start + 400, [&] {
+    before = seen.back();
+    cursor(kOverSave[0], kOverSave[1]);
+  });
+  Platform().At(start + 500, [&] {
+    over = seen.back();
+    cursor(100, 100);
+  });
+  Platform().At(start + 600, [this] { Platform().Close(); });
+  Platform().ExpectBox(IDOK);
+  EXPECT_EQ(QelMain(), 0);
+  frames.Finish();
+  ASSERT_FALSE(before.empty());
+  EXPECT_NE(over, before) << "the hover look and the tooltip";
+  EXPECT_EQ(seen.back(), before);
+}
 
 }  // namespace

@@ -189,6 +189,63 @@ TEST_F(FrameEffectsTest, PerTickRedrawOfAMovingScene) {
   m_State.m_Fall.m_nState = m_State.m_Filter.m_nState = 0;
 }
 
+// The wait buttons stay over the moving scene: the per-tick redraw lays them
+// where the composition does, over the carried base screen and its overlays
+// and under the system sprites, each in the look the player's cursor gave
+// it, still or animated; a hidden one is left out.
+TEST_F(FrameEffectsTest, PerTickRedrawKeepsTheWaitButtonsInTheirLooks) {
+  constexpr Colour kSystem{40, 80, 120, 255};
+  const std::vector<Colour> looks = {{10, 20, 30, 255}, {250, 250, 250, 200}, {90, 10, 200, 128}};
+  SetPicture(Sprite(3), "sys", 330, 260, 50, 40, {kSystem});
+  Sprite(3).m_nClass = 1;
+  s_Calls.windowShown = 1;
+  SetPicture(Button(0), "b0", 300, 250, 120, 40, looks);
+  SetPicture(Button(1), "b1", 600, 250, 120, 40, looks);
+  Button(1).m_nCel = kButtonHidden;
+  for (bool animated : {false, true}) {
+    if (animated) {
+      // A normal sprite of a format that counts as animated and draws nothing.
+      SetPicture(Sprite(2), "moving", 0, 0, 8, 8, {kSystem});
+      Sprite(2).m_nFormat = 0;
+    }
+    for (int8_t look = 0; look < 3; ++look) {
+      SCOPED_TRACE(testing::Message() << (animated ? "animated" : "still") << " look " << int{look});
+      Button(0).m_nCel = look;
+      m_State.m_Fall.m_nState = 1;  // the particles fall: the scene moves
+      FillPattern(g_pVsBase, 20);
+      FillPattern(g_pVsScene, 21);
+      Picture want = Snapshot(g_pVsBase);
+      BlendRect(want, 300, 250, 120, 40, looks[look]);
+      BlendRect(want, 330, 260, 50, 40, kSystem);
+      EXPECT_EQ(RunFrameEffects(), 1);
+      EXPECT_EQ(Difference(Snapshot(g_pVsScene), want), "");
+      EXPECT_EQ(Button(0).m_nCel, look);
+      EXPECT_EQ(Button(1).m_nCel, kButtonHidden);
+    }
+  }
+  m_State.m_Fall.m_nState = 0;
+}
+
+// A caption comes out of the per-tick redraw as the composition drew it.
+TEST_F(FrameEffectsTest, PerTickRedrawDrawsTheCaptionsAsTheCompositionDoes) {
+  VsCreateFont(g_pVsFront, Sjis(u8"ＭＳ ゴシック").c_str(), 24);
+  if (!g_pVsFront->m_hFont) GTEST_SKIP() << "no Japanese face installed";
+  const COLORREF text = 0x00C0FFEE, shadow = 0x02000000;
+  g_SceneCalls.pTextColour = &text;
+  g_SceneCalls.pShadowColour = &shadow;
+  SetPicture(Button(0), "btn", 200, 100, 160, 40, {{10, 20, 30, 255}, {250, 250, 250, 255}, {0, 0, 0, 255}});
+  Button(0).m_nCaptionDx = 8;
+  Button(0).m_nCaptionDy = 6;
+  std::strcpy(Button(0).m_szCaption, Sjis(u8"先へ進む").c_str());
+  ComposeScene(1);
+  const Picture composed = Snapshot(g_pVsScene);
+  FillPattern(g_pVsScene, 5);
+  m_State.m_Fall.m_nState = 1;
+  EXPECT_EQ(RunFrameEffects(), 1);
+  EXPECT_EQ(Difference(Snapshot(g_pVsScene), composed), "");
+  m_State.m_Fall.m_nState = 0;
+}
+
 // While skipping or with effects off every fade ends on its first tick: the
 // outs leave the scene black or white and the screen out.
 TEST_F(FrameEffectsTest, FadesFinishAtOnceWhenSkippingOrOff) {
