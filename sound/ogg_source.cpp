@@ -29,6 +29,20 @@ plat::PcmFormat FormatOf(const vorbis_info& vi) {
   return f;
 }
 
+// vorbisfile readies a link's decoder at its first decode. When a codebook's
+// lengths make no whole Huffman tree that fails, but the link keeps the
+// codebooks it had begun, emptied, and the next attempt takes them as ready
+// and divides by their zero size. Readied here once, each link is refused at
+// the open or has whole codebooks for vorbisfile's own decoder.
+bool LinksDecodable(OggVorbis_File* vf) {
+  for (int link = 0; link < ov_streams(vf); ++link) {
+    vorbis_dsp_state probe;
+    if (vorbis_synthesis_init(&probe, ov_info(vf, link)) != 0) return false;
+    vorbis_dsp_clear(&probe);
+  }
+  return true;
+}
+
 // The member's view; false when the archive has no such member.
 bool PcmOpenArc(CArc* arc, PcmSource* source, const char* member) {
   const ArcStream* view = arc->SeekMember(member);
@@ -89,7 +103,9 @@ int PcmOpen(CSoundChannel* channel, PcmSource* source, const char* pathOrMember)
   const bool member = channel->m_pArc != nullptr;
   if (member ? !PcmOpenArc(channel->m_pArc, source, pathOrMember) : !OpenLooseFile(source, pathOrMember))
     return -1;
-  if (ov_open_callbacks(source, vf, nullptr, 0, g_PcmCallbacks) < 0) {
+  const bool opened = ov_open_callbacks(source, vf, nullptr, 0, g_PcmCallbacks) >= 0;
+  if (!opened || !LinksDecodable(vf)) {
+    if (opened) ov_clear(vf);
     ShowPcmError(u8"PCMデータのオープンに失敗しました。");
     ForgetView(source);  // the loose file too: nothing stays open
     return -1;

@@ -3,9 +3,10 @@
 // rates and channel counts, and the messages of files it cannot play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -72,6 +73,17 @@ class OggSourceTest : public HeadlessTest {
     return all;
   }
 
+  // Refused at the open: -1 after the open message, the loose file not left open.
+  void ExpectOpenRefused(const std::vector<uint8_t>& bytes) {
+    CSoundChannel* ch = Channel(kMusic);
+    Platform().ExpectBox(IDOK);
+    EXPECT_EQ(PcmOpen(ch, &ch->m_Source, WriteFile("bad.ogg", bytes).c_str()), -1);
+    EXPECT_EQ(ch->m_Source.m_Stream.file, nullptr);
+    ASSERT_FALSE(Platform().Boxes().empty());
+    EXPECT_EQ(Platform().Boxes().back().text, Sjis(u8"PCMデータのオープンに失敗しました。"));
+    EXPECT_EQ(Platform().Boxes().back().caption, Sjis(u8"エラー"));
+  }
+
   std::unique_ptr<CSoundChannel> m_pChannel;
 };
 
@@ -95,6 +107,47 @@ size_t FirstAudioPage(const std::vector<uint8_t>& file) {
     if (granule != 0) return at;
   }
   return file.size();
+}
+
+// The Ogg page checksum: polynomial 0x04c11db7, not reflected, from 0.
+uint32_t OggCrc(const uint8_t* data, size_t size) {
+  uint32_t crc = 0;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= uint32_t(data[i]) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+  }
+  return crc;
+}
+
+// `file` with the first codeword length of its setup header's first codebook
+// one off and that page's checksum made right again: the headers still
+// parse, but the codebook's lengths make no whole Huffman tree.
+std::vector<uint8_t> WithBrokenCodebook(std::vector<uint8_t> file) {
+  static constexpr char kSetup[] = "\x05vorbis";
+  for (size_t page = 0; page + 27 <= file.size();) {
+    const size_t segments = file[page + 26];
+    const size_t body = page + 27 + segments;
+    size_t end = body;
+    for (size_t i = 0; i < segments; ++i) end += file[page + 27 + i];
+    if (end > file.size()) break;
+    const auto setup = std::search(file.begin() + body, file.begin() + end, kSetup, kSetup + 7);
+    if (file.begin() + end - setup > 16) {
+      // The packet's type and name, the book count, then the first book's
+      // sync, dimensions and entries; the next byte's low bits flag an
+      // ordered and a sparse list, and with neither the first 5-bit length
+      // follows them.
+      uint8_t& lengths = setup[16];
+      EXPECT_EQ(lengths & 3, 0) << "the first codebook's lengths are not a plain list";
+      lengths ^= 1 << 2;
+      std::fill_n(file.begin() + page + 22, 4, 0);
+      const uint32_t crc = OggCrc(file.data() + page, end - page);
+      for (int i = 0; i < 4; ++i) file[page + 22 + i] = uint8_t(crc >> (8 * i));
+      return file;
+    }
+    page = end;
+  }
+  ADD_FAILURE() << "no setup header";
+  return file;
 }
 
 int16_t SampleAt(const std::vector<uint8_t>& bytes, size_t i) {
@@ -155,14 +208,17 @@ TEST_F(OggSourceTest, StreamThatIsNotVorbisIsReportedAndReleased) {
   const std::vector<uint8_t> good = ToneOgg(2, 44100, 0.5);
   const std::vector<std::vector<uint8_t>> bad = {std::vector<uint8_t>(3000, 0x33),
                                                  std::vector<uint8_t>(good.begin(), good.begin() + 60), {}};
-  CSoundChannel* ch = Channel(kMusic);
-  for (const std::vector<uint8_t>& bytes : bad) {
-    Platform().ExpectBox(IDOK);
-    EXPECT_EQ(PcmOpen(ch, &ch->m_Source, WriteFile("bad.ogg", bytes).c_str()), -1);
-    EXPECT_EQ(ch->m_Source.m_Stream.file, nullptr);
-    EXPECT_EQ(Platform().Boxes().back().text, Sjis(u8"PCMデータのオープンに失敗しました。"));
-    EXPECT_EQ(Platform().Boxes().back().caption, Sjis(u8"エラー"));
-  }
+  for (const std::vector<uint8_t>& bytes : bad) ExpectOpenRefused(bytes);
+}
+
+// Headers that parse but make no decoder (a codebook that is no Huffman
+// tree), alone or as a chained stream's second link: refused at the open,
+// before a decode tries the decoder and then its emptied codebooks.
+TEST_F(OggSourceTest, CodebookThatIsNoHuffmanTreeIsRefusedAtOpen) {
+  const std::vector<uint8_t> broken = WithBrokenCodebook(ToneOgg(2, 44100, 0.5));
+  std::vector<uint8_t> chained = EncodeOgg(PcmTone(2, 44100, 22050), 2, 44100, 2);
+  chained.insert(chained.end(), broken.begin(), broken.end());
+  for (const std::vector<uint8_t>& bytes : {broken, chained}) ExpectOpenRefused(bytes);
 }
 
 // Damaged audio pages: decoding goes on or stops, within the second, never

@@ -43,7 +43,7 @@ long MemTell(void* source) { return long(static_cast<Memory*>(source)->pos); }
 
 }  // namespace
 
-std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& interleaved, int channels, int rate) {
+std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& interleaved, int channels, int rate, int serial) {
   vorbis_info vi;
   vorbis_info_init(&vi);
   std::vector<uint8_t> out;
@@ -66,7 +66,7 @@ std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& interleaved, int chan
   vorbis_analysis_init(&vd, &vi);
   vorbis_block_init(&vd, &vb);
   ogg_stream_state os;
-  ogg_stream_init(&os, 1);
+  ogg_stream_init(&os, serial);
   ogg_packet header, comments, codebooks;
   vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
   ogg_stream_packetin(&os, &header);

@@ -1,11 +1,12 @@
-// Encodes interleaved 16-bit PCM as an Ogg Vorbis file (libvorbisenc, VBR),
-// and decodes such a file whole with plain ov_read, the reference the
-// engine's reader is held to.
+// Encodes interleaved 16-bit PCM as an Ogg Vorbis file (libvorbisenc, VBR;
+// the stream's serial number given, so that files can be chained), and
+// decodes such a file whole with plain ov_read, the reference the engine's
+// reader is held to.
 #pragma once
 #include <cstdint>
 #include <vector>
 
-std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& interleaved, int channels, int rate);
+std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& interleaved, int channels, int rate, int serial = 1);
 
 struct OggPcm {
   int channels = 0;
