@@ -10,6 +10,10 @@
 
 // Full path of `name` in the save folder; the folder is made when missing.
 std::string SavedFilePath(const char* name);
+// Finishes or undoes what writes cut short by a crash left in the save folder
+// (RemoveInterruptedWrites). A scan of the folder: run before the slots are
+// read, at start and when the save or load screen opens, not per file.
+void SettleSaveFolder();
 
 enum class SavedRead {
   kMissing,  // no such file

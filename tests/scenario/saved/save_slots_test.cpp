@@ -550,7 +550,7 @@ TEST_F(SaveSlotTest, TheSlotAndItsThumbnailStayTogether) {
     EXPECT_EQ(SaveGame(kSlot, newPixels, 1, 1), 0);
     plat::SetWriteStepProbe(nullptr);
     EXPECT_EQ(Platform().Boxes().back().text, Sjis(u8"セーブに失敗しました。"));
-    SavedFilePath("global.dat");  // the next look at the folder, as the load screen's
+    SettleSaveFolder();  // the next look at the folder, as the load screen's
     const std::vector<uint8_t> slot = ReadFile("save/" + SlotFileName(kSlot, false));
     const std::vector<uint8_t> thumbnail = ReadFile("save/" + SlotFileName(kSlot, true));
     EXPECT_EQ(thumbnail, std::vector<uint8_t>(c.isNew ? newPixels : oldPixels, (c.isNew ? newPixels : oldPixels) + 4));
@@ -619,6 +619,7 @@ TEST_F(SaveSlotTest, ASaveKilledHalfWayLeavesAWholeSlot) {
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    SettleSaveFolder();  // as the next start does
     std::vector<uint8_t> image;
     ASSERT_EQ(ReadSavedFile(SavedFilePath(SlotFileName(kSlot, false).c_str()), &image), SavedRead::kRead);
     SaveSlotRecord r;
