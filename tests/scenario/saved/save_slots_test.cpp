@@ -319,7 +319,7 @@ TEST_F(SaveSlotTest, ASaveNamesWhatItLeavesOut) {
   ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
   ASSERT_EQ(Platform().Boxes().size(), boxes + 1);
   const auto box = Platform().Boxes().back();
-  EXPECT_EQ(box.text, Sjis(u8"「DEF」はセーブデータに書けない名前のため、セーブされませんでした。"));
+  EXPECT_EQ(box.text, Sjis(u8"「 DEF 」はセーブデータに書けない名前のため、セーブされませんでした。"));
   EXPECT_EQ(box.caption, Sjis(u8"デバッグ"));
   SaveSlotRecord r;
   ASSERT_EQ(ParseSlotImage(SlotImage(), &r), SlotParse::kParsed);
