@@ -174,8 +174,10 @@ TEST_F(SaveModeTest, TheLoadScreenPutsBackAPairAKillCutShort) {
   std::vector<uint8_t> newSlot(200, 0);
   newSlot[0] = 1;
   plat::SetWriteStepProbe([](size_t step) { return step == 2 ? plat::WriteStep::kStop : plat::WriteStep::kGoOn; });
-  EXPECT_FALSE(plat::WriteFilesAtomic({{SavedFilePath(SlotFileName(0, true).c_str()), newPixels.data(), newPixels.size()},
-                                       {SavedFilePath(SlotFileName(0, false).c_str()), newSlot.data(), newSlot.size()}}));
+  const std::string thumbnail = SavedFilePath(SlotFileName(0, true).c_str());
+  const std::string slot = SavedFilePath(SlotFileName(0, false).c_str());
+  EXPECT_FALSE(plat::WriteFilesAtomic(
+      {{thumbnail, newPixels.data(), newPixels.size()}, {slot, newSlot.data(), newSlot.size()}}));
   plat::SetWriteStepProbe(nullptr);
   ASSERT_EQ(ReadFile("save/" + SlotFileName(0, true)), newPixels);  // as the kill left it
   Bgr shown{};
