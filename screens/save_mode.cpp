@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "scenario/core_state.h"
 #include "scenario/saved/save_slots.h"
+#include "scenario/saved/saved_file.h"
 #include "screens/mode_pictures.h"
 #include "screens/mode_voice.h"
 
@@ -117,6 +118,7 @@ void CSaveMode::Init() {
   m_nPage = 0;
   m_nHover = m_nPrevHover = m_nNewest = m_nYnHover = m_nYnPrevHover = kNone;
   m_nOutcome = 0;
+  SettleSaveFolder();  // a pair a crash cut short is whole again before its slot is shown
   const int newest = FindNewestSlot();
   if (newest >= 0) {
     m_nNewest = newest;

@@ -38,7 +38,7 @@ int Save() {
 
 int Check(bool settle) {
   const std::string folder = plat::ProgramFolder() + "save/";
-  if (settle) SavedFilePath("system.dat");  // the next start's first look at the save folder
+  if (settle) SettleSaveFolder();  // as the next start does
   int bad = 0;
   for (int slot : kSlots) {
     std::vector<uint8_t> image, pixels;

@@ -64,7 +64,7 @@ int SaveGame(int slot, const uint8_t* pixels, int width, int height) {
   }
   // The author's to rename: the game goes on without them after a load.
   for (const std::string& name : leftOut)
-    ShowScriptErrorF(kCaptionDebug, u8"「%s」はセーブデータに書けない名前のため、セーブされませんでした。",
+    ShowScriptErrorF(kCaptionDebug, u8"「 %s 」はセーブデータに書けない名前のため、セーブされませんでした。",
                      name.c_str());
   SaveGlobalVars();
   SaveReadFlags();

@@ -8,18 +8,24 @@
 #include "scenario/script/script_error.h"
 #include "scenario/script/var_list.h"
 
-std::string SavedFilePath(const char* name) {
+namespace {
+
+// The save folder as it exists on disk, made when missing.
+std::string SaveFolder() {
   const std::string folder = plat::ProgramFolder() + "save";
   std::string real = plat::ResolvePath(folder);
   if (real.empty() || !plat::IsDirectory(real)) {
     plat::MakeDir(folder);
     real = plat::ResolvePath(folder);
   }
-  if (real.empty()) real = folder;
-  // What writes cut short by a crash left, before any slot is read or written.
-  plat::RemoveInterruptedWrites(real);
-  return plat::ResolvePath(real + "/" + name);
+  return real.empty() ? folder : real;
 }
+
+}  // namespace
+
+std::string SavedFilePath(const char* name) { return plat::ResolvePath(SaveFolder() + "/" + name); }
+
+void SettleSaveFolder() { plat::RemoveInterruptedWrites(SaveFolder()); }
 
 SavedRead ReadSavedFile(const std::string& path, std::vector<uint8_t>* out, size_t maxSize) {
   out->clear();

@@ -10,6 +10,11 @@
 
 // Full path of `name` in the save folder; the folder is made when missing.
 std::string SavedFilePath(const char* name);
+// Finishes or undoes what writes cut short by a crash left in the save folder
+// (RemoveInterruptedWrites). A scan of the folder, so not one per file: the
+// save and load screen runs it as it opens; start-up settles the folder as it
+// makes it.
+void SettleSaveFolder();
 
 enum class SavedRead {
   kMissing,  // no such file

@@ -6,7 +6,9 @@
 #include "scenario/script/script_error.h"
 
 void WarnPictureNameCut(const char* name) {
-  if (name && std::strlen(name) > kSpriteNameSize - 1)
-    ShowScriptErrorF(kCaptionDebug, u8"画像名「%s」が15バイトを超えています。セーブデータには先頭の15バイトしか残りません。",
-                     name);
+  constexpr int kKept = static_cast<int>(kSpriteNameSize - 1);
+  if (name && std::strlen(name) > size_t{kKept})
+    ShowScriptErrorF(kCaptionDebug,
+                     u8"画像名「 %s 」が %d バイトを超えています。セーブデータには先頭の %d バイトしか残りません。", name,
+                     kKept, kKept);
 }

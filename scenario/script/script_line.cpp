@@ -182,9 +182,6 @@ bool ReadSpeakerName(const char** p, LineOut* out) {
   return true;
 }
 
-// The escapes after which the interpreter drops the rest of the line.
-bool EndsMessage(char e) { return e == 'f' || e == 'F' || e == 'i' || e == 'I'; }
-
 void ReadText(const char** p, LineOut* out, bool joinLines) {
   bool named = false;
   bool ended = false;  // a page end or an end without prompt: no line may join

@@ -28,6 +28,10 @@ const char* EscapeNameEnd(const char* p);
 // An overlong name is cut as a token is.
 void FetchEscapeName(const char** p, char* out);
 
+// The letter of a page end or an end without prompt ('f', 'i', either case):
+// after it the rest of the message line is dropped.
+inline bool EndsMessage(char escape) { return escape == 'f' || escape == 'F' || escape == 'i' || escape == 'I'; }
+
 // One of + - * / % & | ^ ~ ! > < = and the backquote, with a following '=';
 // otherwise empty and the pointer stays.
 void FetchOperator(const char** p, char* out);

@@ -70,7 +70,7 @@ Expansion ExpandMessage(const char* p, CVarNode* const* vars) {
       const char* start = p;
       p = EscapeNameEnd(p + 2);
       out.append(start, static_cast<size_t>(p - start));
-    } else if (e == 'f' || e == 'F' || e == 'i' || e == 'I') {
+    } else if (EndsMessage(e)) {
       out.append(p, 2);
       break;
     } else if (e == 'n' || e == 'N' || e == 'p' || e == 'P' || (e >= '0' && e <= '9')) {

@@ -100,7 +100,7 @@ int CopyMessage(CScriptContext* ctx, const char* p, TextOut* out) {
         const char* start = p;
         p = EscapeNameEnd(p + 2);
         out->Put(start, static_cast<size_t>(p - start));
-      } else if (e == 'f' || e == 'F' || e == 'i' || e == 'I') {
+      } else if (EndsMessage(e)) {
         out->Put(p, 2);
         break;  // the rest of the line is dropped
       } else if (e == 'p' || e == 'P') {

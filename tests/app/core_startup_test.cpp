@@ -14,6 +14,7 @@
 #include "graphics/image/image_buffer.h"
 #include "graphics/screen/screen_mode.h"
 #include "graphics/screen/virtual_screen.h"
+#include "platform/file.h"
 #include "platform/sjis.h"
 #include "scenario/core_calls.h"
 #include "scenario/saved/global_vars.h"
@@ -205,6 +206,23 @@ TEST_F(AppTest, AMissingFirstScriptIsShownAndTheProgramStillEnds) {
   EXPECT_EQ(plat::SjisToUtf8(boxes[1].text), "終了してもよろしいですか？");
   EXPECT_EQ(Platform().MainWindow(), nullptr);
   EXPECT_EQ(g_App.m_pQelBase, nullptr);
+}
+
+// A pair of saved files a kill cut short between its two renames is put back
+// as it was once the program has started, before any screen reads a slot.
+TEST_F(AppTest, StartUpPutsBackAPairOfSavedFilesAKillCutShort) {
+  WriteFile("save/pair.dat", "old picture");
+  WriteFile("save/slot.dat", "old slot");
+  const std::string picture = "new picture", slot = "new slot";
+  plat::SetWriteStepProbe([](size_t step) { return step == 2 ? plat::WriteStep::kStop : plat::WriteStep::kGoOn; });
+  EXPECT_FALSE(plat::WriteFilesAtomic({{PathOf("save/pair.dat"), picture.data(), picture.size()},
+                                       {PathOf("save/slot.dat"), slot.data(), slot.size()}}));
+  plat::SetWriteStepProbe(nullptr);
+  ASSERT_EQ(ReadFile("save/pair.dat"), std::vector<uint8_t>(picture.begin(), picture.end()));  // as the kill left it
+  ASSERT_EQ(g_App.Init(), 1);
+  const std::string oldPicture = "old picture";
+  EXPECT_EQ(ReadFile("save/pair.dat"), std::vector<uint8_t>(oldPicture.begin(), oldPicture.end()));
+  EXPECT_EQ(plat::FindFiles(PathOf("save"), "*.tmp-*"), std::vector<std::string>{});
 }
 
 TEST_F(AppTest, AnEightBitDesktopStopsBeforeAnySavedDataIsTouched) {

@@ -164,6 +164,38 @@ TEST_F(SaveModeTest, HoverShowsTheThumbnailOfExactlyItsSize) {
   EXPECT_EQ(second, kSaveBack);
 }
 
+// A save a kill cut short between the renames of its thumbnail and its slot
+// is put back whole once the load screen opens: the hovered row shows the old
+// thumbnail beside the old slot, and nothing of the cut write is left.
+TEST_F(SaveModeTest, TheLoadScreenPutsBackAPairAKillCutShort) {
+  WriteSlot(0, "old", "old");
+  const std::vector<uint8_t> oldPixels(512 * 300 * 4, 7), newPixels(512 * 300 * 4, 200);
+  WriteFile("save/" + SlotFileName(0, true), oldPixels);
+  std::vector<uint8_t> newSlot(200, 0);
+  newSlot[0] = 1;
+  plat::SetWriteStepProbe([](size_t step) { return step == 2 ? plat::WriteStep::kStop : plat::WriteStep::kGoOn; });
+  const std::string thumbnail = SavedFilePath(SlotFileName(0, true).c_str());
+  const std::string slot = SavedFilePath(SlotFileName(0, false).c_str());
+  EXPECT_FALSE(plat::WriteFilesAtomic(
+      {{thumbnail, newPixels.data(), newPixels.size()}, {slot, newSlot.data(), newSlot.size()}}));
+  plat::SetWriteStepProbe(nullptr);
+  ASSERT_EQ(ReadFile("save/" + SlotFileName(0, true)), newPixels);  // as the kill left it
+  Bgr shown{};
+  std::vector<std::string> left{"(not looked at)"};
+  Platform().At(Platform().Now() + 100, [&] {
+    left = plat::FindFiles(PathOf("save"), "*.tmp-*");
+    MoveTo(SlotRow(0).x, SlotRow(0).y);
+  });
+  Platform().At(Platform().Now() + 300, [&] { shown = Front(13 + 256, 91 + 150); });
+  KeyAt(Platform().Now() + 400, kDikSpace);
+  m_pCore->m_bLoadEnabled = 1;
+  m_pCore->RunLoadMode();
+  EXPECT_EQ(left, std::vector<std::string>{});
+  EXPECT_EQ(shown, (Bgr{7, 7, 7}));
+  EXPECT_EQ(ReadFile("save/" + SlotFileName(0, true)), oldPixels);
+  EXPECT_EQ(ReadSlotText(0).caption, "old");
+}
+
 // Of two saves within one second the later one is the newest, whatever
 // their order of slots.
 TEST_F(SaveModeTest, TheNewestSlotIsTheLaterWriteWithinOneSecond) {

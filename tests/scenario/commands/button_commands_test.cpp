@@ -166,7 +166,7 @@ TEST_F(ButtonCommandsTest, PictureNamesLongerThanASaveKeepsAreReported) {
   ASSERT_EQ(t.boxes.size(), 1u);
   EXPECT_EQ(t.boxes[0].caption, "デバッグ");
   EXPECT_EQ(t.boxes[0].text,
-            "画像名「sixteen_bytes_16」が15バイトを超えています。セーブデータには先頭の15バイトしか残りません。");
+            "画像名「 sixteen_bytes_16 」が 15 バイトを超えています。セーブデータには先頭の 15 バイトしか残りません。");
   EXPECT_STREQ(g_ppButton[0]->m_szName, "sixteen_bytes_1");
 }
 

@@ -201,7 +201,7 @@ TEST_F(SpriteCommandsTest, PictureNamesLongerThanASaveKeepsAreReported) {
     ASSERT_EQ(t.boxes.size(), 1u);
     EXPECT_EQ(t.boxes[0].caption, "デバッグ");
     EXPECT_EQ(t.boxes[0].text,
-              "画像名「" + longer + "」が15バイトを超えています。セーブデータには先頭の15バイトしか残りません。");
+              "画像名「 " + longer + " 」が 15 バイトを超えています。セーブデータには先頭の 15 バイトしか残りません。");
   }
   EXPECT_EQ(Name(1), longer.substr(0, 15));
   EXPECT_EQ(Name(0), longer.substr(0, 15));

@@ -278,7 +278,7 @@ TEST_F(WindowCommandsTest, PictureNamesLongerThanASaveKeepsAreReported) {
       {"wnd(0,9,\"" + longer + "\",\"x\",0,0,\"" + longer + "\",0,0)", 2},
   };
   const std::string text =
-      "画像名「" + longer + "」が15バイトを超えています。セーブデータには先頭の15バイトしか残りません。";
+      "画像名「 " + longer + " 」が 15 バイトを超えています。セーブデータには先頭の 15 バイトしか残りません。";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     ExpectBoxes(c.boxes);

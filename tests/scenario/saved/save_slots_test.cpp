@@ -319,7 +319,7 @@ TEST_F(SaveSlotTest, ASaveNamesWhatItLeavesOut) {
   ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
   ASSERT_EQ(Platform().Boxes().size(), boxes + 1);
   const auto box = Platform().Boxes().back();
-  EXPECT_EQ(box.text, Sjis(u8"「DEF」はセーブデータに書けない名前のため、セーブされませんでした。"));
+  EXPECT_EQ(box.text, Sjis(u8"「 DEF 」はセーブデータに書けない名前のため、セーブされませんでした。"));
   EXPECT_EQ(box.caption, Sjis(u8"デバッグ"));
   SaveSlotRecord r;
   ASSERT_EQ(ParseSlotImage(SlotImage(), &r), SlotParse::kParsed);
@@ -550,7 +550,7 @@ TEST_F(SaveSlotTest, TheSlotAndItsThumbnailStayTogether) {
     EXPECT_EQ(SaveGame(kSlot, newPixels, 1, 1), 0);
     plat::SetWriteStepProbe(nullptr);
     EXPECT_EQ(Platform().Boxes().back().text, Sjis(u8"セーブに失敗しました。"));
-    SavedFilePath("global.dat");  // the next look at the folder, as the load screen's
+    SettleSaveFolder();  // the next look at the folder, as the load screen's
     const std::vector<uint8_t> slot = ReadFile("save/" + SlotFileName(kSlot, false));
     const std::vector<uint8_t> thumbnail = ReadFile("save/" + SlotFileName(kSlot, true));
     EXPECT_EQ(thumbnail, std::vector<uint8_t>(c.isNew ? newPixels : oldPixels, (c.isNew ? newPixels : oldPixels) + 4));
@@ -619,6 +619,7 @@ TEST_F(SaveSlotTest, ASaveKilledHalfWayLeavesAWholeSlot) {
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    SettleSaveFolder();  // as the next start does
     std::vector<uint8_t> image;
     ASSERT_EQ(ReadSavedFile(SavedFilePath(SlotFileName(kSlot, false).c_str()), &image), SavedRead::kRead);
     SaveSlotRecord r;
