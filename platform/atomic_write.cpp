@@ -285,7 +285,9 @@ void SetWriteStepProbe(WriteStepProbe probe) { g_pWriteStepProbe = probe; }
 void RemoveInterruptedWrites(const std::string& dir) {
   const int dfd = OpenFolderForWriting(dir);
   if (dfd < 0) return;
-  DIR* d = fdopendir(dup(dfd));
+  const int listing = dup(dfd);
+  DIR* d = listing >= 0 ? fdopendir(listing) : nullptr;
+  if (d == nullptr && listing >= 0) close(listing);
   std::vector<std::string> intents, temporaries;
   if (d != nullptr) {
     while (const dirent* e = readdir(d)) {
