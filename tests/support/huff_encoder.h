@@ -4,6 +4,7 @@
 // by its 8-bit value), then the code of every byte (0 = first subtree).
 // Header-only so that tests pack in memory and tools/huffpack shares it.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <queue>
@@ -25,9 +26,9 @@ class BitWriter {
   void Byte(uint8_t v) { Bits(v, 8); }
   // The bytes written so far behind a 4-byte little-endian size.
   std::vector<uint8_t> Packed(uint32_t size) const {
-    std::vector<uint8_t> out = {uint8_t(size), uint8_t(size >> 8), uint8_t(size >> 16),
-                                uint8_t(size >> 24)};
-    out.insert(out.end(), m_Bytes.begin(), m_Bytes.end());
+    std::vector<uint8_t> out(4 + m_Bytes.size());
+    for (int i = 0; i < 4; ++i) out[size_t(i)] = uint8_t(size >> (8 * i));
+    std::copy(m_Bytes.begin(), m_Bytes.end(), out.begin() + 4);
     return out;
   }
   size_t BitCount() const { return m_nBits; }
