@@ -37,13 +37,19 @@ void Counted() {
 }  // namespace
 
 #ifdef QEL_COUNT_ALLOCATIONS
-void* operator new(size_t n) {
+void* CountedNew(size_t n) {
   if (g_bCounting.load(std::memory_order_relaxed)) g_nNews.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
   throw std::bad_alloc();
 }
+// Every form that pairs with the plain delete, so that no block is freed by
+// another allocator than the one that made it.
+void* operator new(size_t n) { return CountedNew(n); }
+void* operator new[](size_t n) { return CountedNew(n); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 // Every allocation of the process passes here, FFmpeg's included.
 extern "C" {

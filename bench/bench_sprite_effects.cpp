@@ -67,14 +67,14 @@ void BM_SpriteEffect(benchmark::State& state, EffectSlot slot, int32_t step) {
 }
 
 constexpr int32_t kT = static_cast<int32_t>(kStart);
-BENCHMARK_CAPTURE(BM_SpriteEffect, slide, EffectSlot{39, {1, 100, 100, 300, 1000, kT}}, 0)
+BENCHMARK_CAPTURE(BM_SpriteEffect, slide, EffectSlot{39, {1, 100, 100, 300, 1000, kT}, {}}, 0)
     ->Name("SpriteEffect/slide");
-BENCHMARK_CAPTURE(BM_SpriteEffect, fade, EffectSlot{44, {1, 256, 100, 100, 0, 1000, kT}}, 0)
+BENCHMARK_CAPTURE(BM_SpriteEffect, fade, EffectSlot{44, {1, 256, 100, 100, 0, 1000, kT}, {}}, 0)
     ->Name("SpriteEffect/fade");
-BENCHMARK_CAPTURE(BM_SpriteEffect, shake, EffectSlot{48, {-1}}, 1)->Name("SpriteEffect/shake");
-BENCHMARK_CAPTURE(BM_SpriteEffect, zoomfold, EffectSlot{54, {-1}}, 4)->Name("SpriteEffect/zoom-fold");
-BENCHMARK_CAPTURE(BM_SpriteEffect, rotate, EffectSlot{64, {1, 256, 200, 1000, kT, 1}}, 0)
+BENCHMARK_CAPTURE(BM_SpriteEffect, shake, EffectSlot{48, {-1}, {}}, 1)->Name("SpriteEffect/shake");
+BENCHMARK_CAPTURE(BM_SpriteEffect, zoomfold, EffectSlot{54, {-1}, {}}, 4)->Name("SpriteEffect/zoom-fold");
+BENCHMARK_CAPTURE(BM_SpriteEffect, rotate, EffectSlot{64, {1, 256, 200, 1000, kT, 1}, {}}, 0)
     ->Name("SpriteEffect/rotate");
-BENCHMARK_CAPTURE(BM_SpriteEffect, rowshift, EffectSlot{62, {}}, 4)->Name("SpriteEffect/row-shift");
+BENCHMARK_CAPTURE(BM_SpriteEffect, rowshift, EffectSlot{62, {}, {}}, 4)->Name("SpriteEffect/row-shift");
 
 }  // namespace

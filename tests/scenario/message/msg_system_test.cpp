@@ -405,6 +405,8 @@ TEST_F(MsgSystemTest, ActiveWindowResetLeavesTheRestAlone) {
   g_ppMsgWnd = m_apWindow;
   g_nMsgWndCount = 1;
   g_nCurMsgWnd = 0;
+  g_ppSprite = nullptr;
+  g_nSpriteCount = 0;
 }
 
 TEST_F(MsgSystemTest, ContinueTextTypesOnlyWhenNoPromptWaits) {
