@@ -1,12 +1,13 @@
 // The slot reader on arbitrary bytes: whatever it accepts is written and
 // read back to the same record, and the check that prepares a load takes it
-// against the game's script without touching the script in use. Run it with
-// -detect_leaks=0 (the script loaded once lives to the end).
+// against the game's script without touching the script in use. The target
+// runs with -detect_leaks=0 (the script loaded once lives to the end).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/fuzz_flags.h"
 #include "fuzz/fuzz_game_dir.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
@@ -22,7 +23,8 @@ constexpr char kScript[] = "::START\r\n[\x96\xbc]\x82\xd3\x82\xbd\x82\xc2\x82\xd
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  PutDefaultFlags(argc, argv, {"-detect_leaks=0"});
   MakeFuzzGameDir({"txt"});
   PutFuzzFile("txt/main.TXT", reinterpret_cast<const uint8_t*>(kScript), sizeof kScript - 1);
   static plat::HeadlessPlatform platform;

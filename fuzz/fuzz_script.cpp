@@ -1,7 +1,8 @@
 // The script loader and its line reader on arbitrary bytes: once as the plain
 // text of a script, once as a packed script. State lives on from one input
-// to the next, so run it with -detect_leaks=0 (leaks show at exit and in the
-// tests); otherwise libFuzzer scans for leaks after nearly every input.
+// to the next, so the target runs with -detect_leaks=0 (leaks show at exit
+// and in the tests); otherwise libFuzzer scans for leaks after nearly every
+// input. Its inputs reach 80 KiB, past the 64 KiB logical line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/fuzz_flags.h"
 #include "fuzz/fuzz_game_dir.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
@@ -31,7 +33,8 @@ void CheckLoaded() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  PutDefaultFlags(argc, argv, {"-max_len=81920", "-detect_leaks=0"});
   MakeFuzzGameDir({"txt", "SCR"});
   return 0;
 }
@@ -48,12 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plat::Set(platform.get());
   }
   // The first byte picks the text mode, which decides how text lines join.
+  // A file is numbered as at its first reading until the script data is
+  // freed: each mode reads files of its own name, or the mode of the first
+  // input after a renewal would hold for the 255 after it.
   g_nTextMode = size ? data[0] % 4 : 0;
-  PutFuzzFile("txt/plain.TXT", data, size);
-  PutFuzzFile("SCR/packed.scr", data, size);
-  LoadScript("plain");
+  const std::string mode = std::to_string(g_nTextMode);
+  PutFuzzFile("txt/plain" + mode + ".TXT", data, size);
+  PutFuzzFile("SCR/packed" + mode + ".scr", data, size);
+  LoadScript(("plain" + mode).c_str());
   CheckLoaded();
-  LoadScript("packed", "A");
+  LoadScript(("packed" + mode).c_str(), "A");
   CheckLoaded();
   return 0;
 }

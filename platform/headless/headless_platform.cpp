@@ -577,6 +577,13 @@ std::vector<HeadlessPlatform::Box> HeadlessPlatform::Boxes() const {
   return m_Boxes;
 }
 
+void HeadlessPlatform::ForgetBoxes() {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_Boxes.clear();
+  m_ExpectedBoxes.clear();
+  m_DeferredBoxes.clear();
+}
+
 size_t HeadlessPlatform::PendingExpectedBoxes() const {
   std::lock_guard<std::mutex> lock(m_Mutex);
   return m_ExpectedBoxes.size();

@@ -88,6 +88,9 @@ class HeadlessPlatform : public IPlatform, private WaitClock, private TextEntryH
   // Called (on the main thread) for every box no test expected.
   void OnUnexpectedBox(std::function<void(const Box&)> handler);
   size_t DeferredBoxes() const;  // handed over and not yet shown
+  // Forgets every box recorded, expected or handed over, as a new platform
+  // has none: for a caller that runs many cases on one platform.
+  void ForgetBoxes();
 
   // --- test controls: typing (headless_text_entry.cpp). A key goes to the
   // window with the focus (else the active one) as WM_KEYDOWN or WM_KEYUP,

@@ -210,6 +210,28 @@ TEST_F(HeadlessPlatformTest, ABoxAskedForOnAnotherThreadIsShownAtTheMainThreadsN
   EXPECT_EQ(Platform().PendingExpectedBoxes(), 0u);
 }
 
+TEST_F(HeadlessPlatformTest, ForgottenBoxesLeaveNothingForTheNextCase) {
+  std::vector<std::string> unexpected;
+  Platform().OnUnexpectedBox([&](const HeadlessPlatform::Box& b) { unexpected.push_back(b.text); });
+  Platform().MessageBox(nullptr, "shown", "QEL", MB_OK);
+  std::thread([&] { Platform().MessageBox(nullptr, "handed over", "QEL", MB_OK); }).join();
+  Platform().ExpectBox(IDOK);
+  Platform().ExpectBox(IDYES);
+  Platform().ForgetBoxes();
+  EXPECT_TRUE(Platform().Boxes().empty());
+  EXPECT_EQ(Platform().DeferredBoxes(), 0u);
+  EXPECT_EQ(Platform().PendingExpectedBoxes(), 0u);
+
+  // The next box is answered as on a new platform, and alone recorded.
+  Message m;
+  Platform().PeekMessage(&m);
+  EXPECT_EQ(Platform().MessageBox(nullptr, "next", "QEL", MB_OKCANCEL), IDCANCEL);
+  const std::vector<HeadlessPlatform::Box> boxes = Platform().Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "next");
+  EXPECT_EQ(unexpected, (std::vector<std::string>{"shown", "next"}));
+}
+
 TEST_F(HeadlessPlatformTest, ActivationSendsWhatWindowsSends) {
   HWND hwnd = MakeWindow(false);
   Platform().ShowWindow(hwnd, SW_SHOW);
