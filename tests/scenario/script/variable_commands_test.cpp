@@ -242,7 +242,7 @@ TEST_F(VariableCommandsTest, GlobalWritesReadsAndSaves) {
     const char* global;  // the global named in it, after
   } cases[] = {
       {"($s,\"abc\")", "%-1", "$abc"},
-      {"($s)", "$abc", "$"},              // a text never reads: the empty text is written
+      {"($s)", "$abc", "$"},              // no value: the empty text is written
       {"($s,$t)", "$", "$ab"},
       {"(!f,12)", "%-1", "!12.000000"},
       {"(!f,-1)", "!12.000000", "!12.000000"},
@@ -263,6 +263,44 @@ TEST_F(VariableCommandsTest, GlobalWritesReadsAndSaves) {
   VarListFree(&g_pGlobalVarList);
   LoadGlobalVars();
   EXPECT_EQ((std::vector<std::string>{Global("g"), Global("s"), Global("f")}), saved);
+}
+
+// A text global is read by -1, as a number global is; the quoted text "-1"
+// writes, and any other number writes nothing.
+TEST_F(VariableCommandsTest, ATextGlobalIsReadByMinusOne) {
+  DefInt("m", -1);
+  RunExpecting(CMD_GLOBAL, Sjis(u8"($gname,\"花\")"), {});
+  std::remove(PathOf("save/global.dat").c_str());
+  for (const char* read : {"($gname,-1)", "($gname,%m)"}) {
+    RunExpecting(CMD_GLOBAL, read, {});
+    EXPECT_EQ(Reg(), Sjis(u8"$花")) << read;
+    EXPECT_EQ(Global("gname"), Sjis(u8"$花")) << read;
+  }
+  EXPECT_FALSE(plat::FileExists(PathOf("save/global.dat")));  // a read writes nothing
+  RunExpecting(CMD_GLOBAL, "($none,-1)", {});
+  EXPECT_EQ(Reg(), "%-1");
+  EXPECT_EQ(Global("none"), "-");
+
+  const struct {
+    const char* value;
+    const char8_t* shown;
+  } refused[] = {{"5", u8"5"}, {"0x10", u8"0x10"}, {"%m0", u8"%m0"}, {"abc", u8"abc"}};
+  DefInt("m0", 0);
+  for (const auto& r : refused) {
+    RunExpecting(CMD_GLOBAL, std::string("($gname,") + r.value + ")",
+                 {U8(u8"文字列のグローバル変数 $gname に値 ") + U8(r.shown) + U8(u8" は書き込めません。")});
+    EXPECT_EQ(Global("gname"), Sjis(u8"$花")) << r.value;
+  }
+  EXPECT_FALSE(plat::FileExists(PathOf("save/global.dat")));
+
+  RunExpecting(CMD_GLOBAL, "($gname,\"-1\")", {});
+  EXPECT_EQ(Reg(), Sjis(u8"$花"));
+  EXPECT_EQ(Global("gname"), "$-1");
+  RunExpecting(CMD_GLOBAL, "($gname,\"\")", {});
+  EXPECT_EQ(Reg(), "$-1");
+  VarListFree(&g_pGlobalVarList);
+  LoadGlobalVars();
+  EXPECT_EQ(Global("gname"), "$");
 }
 
 TEST_F(VariableCommandsTest, GlobalErrors) {
