@@ -207,17 +207,24 @@ TEST_F(VariableCommandsTest, ContainerErrors) {
   EXPECT_EQ(Var("q3"), "-");
 }
 
-// A literal or a variable given as the value reaches the element readers as
-// its value, which then names no variable: nothing is declared.
-TEST_F(VariableCommandsTest, ValueArgumentsNeverDeclare) {
+// A number, a number variable or a number constant is the value itself; a
+// text names the variable whose value is taken.
+TEST_F(VariableCommandsTest, NumbersAreValuesAndTextsNameVariables) {
+  DefInt("ok1", 1);
   DefText("s", "x");
-  for (const char* text : {"(\"q\",5)", "(\"q\",$s)"}) {
-    AllowBoxes(1);
-    Run(CMD_QUE, text);
-    EXPECT_EQ(Var("q"), "-") << text;
-  }
-  ASSERT_EQ(Texts().size(), 2u);
-  EXPECT_EQ(Texts()[1], U8(u8"キュー変数 q の初期値を示す変数 x は未定義です。"));
+  DefText("x", "xx");
+  DefFloat("f", 1.5f);
+  DefInt("seven", 7, &g_pConstList);
+  RunExpecting(CMD_QUE, "(\"q\",5)", {});
+  RunExpecting(CMD_ENQUE, "(\"q\",%ok1,-3,0x10,!f,seven,$s,\"s\")", {});
+  EXPECT_EQ(Var("q"), "*[que%5][que%1][que%-3][que%16][que!1.500000][que%7][que$xx][que$x]");
+  RunExpecting(CMD_STACK, "(\"st\",%ok1)", {});
+  RunExpecting(CMD_PUSH, "(\"st\",5)", {});
+  EXPECT_EQ(Var("st"), "*[stack%1][stack%5]");
+  RunExpecting(CMD_POP, "(\"st\")", {});
+  EXPECT_EQ(Reg(), "%5");
+  // A text that names no variable is shown as it was given.
+  RunExpecting(CMD_ENQUE, "(\"q\",\"nothing\",5)", {U8(u8"変数 nothing が宣言されていません。")});
 }
 
 TEST_F(VariableCommandsTest, GlobalWritesReadsAndSaves) {
