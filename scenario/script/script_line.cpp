@@ -163,8 +163,13 @@ bool ReadSpeakerName(const char** p, LineOut* out) {
   out->Char(p);
   while (**p && **p != ']' && !IsLineEnd(*p)) out->Char(p);
   if (**p != ']') {
+    // Not closed on its line: the name and the message end with the line,
+    // whose end is taken whole, so the next line is read whole.
     BadName();
-    if (**p) RefuseByte(p, out);  // the line end is a byte a message may not hold
+    if (**p) {
+      ConsumeLineEnd(p);
+      BadText(*out, u8"表示文字列が不正です。");
+    }
     return false;
   }
   out->Char(p);
