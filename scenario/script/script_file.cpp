@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/arc.h"
@@ -130,10 +131,13 @@ ScriptFault ReadScriptText(const char* name, bool* cut) {
   return Unpack(packed);
 }
 
-// From the ninth character of "^macro("NAME")" up to the first ')' or '"'.
-void MacroNameOf(const char* line, char* out, size_t outSize) {
-  const char* start = line + std::min<size_t>(8, std::strlen(line));
+// The name of "^macro("NAME")", up to the first ')' or '"'. False when the
+// name is not quoted; `out` then holds what stands in its place.
+bool MacroNameOf(const char* line, char* out, size_t outSize) {
+  const bool quoted = line[6] == '(' && line[7] == '"';
+  const char* start = line + (quoted ? 8 : line[6] == '(' ? 7 : 6);
   SjisCopyN(out, outSize, start, std::strcspn(start, ")\""));
+  return quoted;
 }
 
 // Reads a macro's lines up to and including "^endm" (or the end of the text)
@@ -211,8 +215,10 @@ void ReadLines(const char* text, const char* file, CVarNode* const* vars, bool j
       std::strcpy(s_szLine, "::END");
     if (std::strncmp(s_szLine, "^macro", 6) == 0) {
       char name[kVarNameSize];
-      MacroNameOf(s_szLine, name, sizeof name);
-      ReadMacro(name, &p, file, vars, image);
+      if (MacroNameOf(s_szLine, name, sizeof name))
+        ReadMacro(name, &p, file, vars, image);
+      else
+        Refuse(image, u8"マクロ名 %s が \" で囲まれていません。", name);
       --n;  // definitions take no line number
       continue;
     }
@@ -234,10 +240,27 @@ void ReadFallback(const char* file, ScriptImage* image) {
   image->bStandIn = true;
 }
 
+// The macro names refused so far and the file that gave each: a file is read
+// again at every return and jump into it, and the author hears of each once.
+struct ShownRefusal {
+  std::string file;
+  std::u8string_view format;
+  std::string name;
+};
+std::vector<ShownRefusal> s_ShownRefusals;
+
+bool ShownBefore(const char* file, const ScriptImage::Refusal& refusal) {
+  for (const ShownRefusal& shown : s_ShownRefusals)
+    if (shown.format == refusal.format && shown.name == refusal.name && SameNameNoCase(shown.file.c_str(), file))
+      return true;
+  s_ShownRefusals.push_back({file, refusal.format, refusal.name});
+  return false;
+}
+
 // The refusals are shown and the new macros defined, as the file was read.
 void DefineImageMacros(ScriptImage* image) {
   for (const ScriptImage::Refusal& refusal : image->refusals)
-    ShowScriptErrorF(kCaptionMacro, refusal.format, refusal.name.c_str());
+    if (!ShownBefore(image->szFile, refusal)) ShowScriptErrorF(kCaptionMacro, refusal.format, refusal.name.c_str());
   image->refusals.clear();
   for (CVarNode* staged = image->pMacros; staged; staged = staged->m_pNext) {
     CVarNode* node = VarListAppend(staged->m_szName, &g_pMacroList, VT_LIST, nullptr);
@@ -366,6 +389,7 @@ void FreeScriptData() {
   VarListFree(&g_pSubLabelList);
   VarListFree(&g_pMacroList);
   VarListFree(&s_pMacroOrigin);
+  s_ShownRefusals.clear();
   s_bStandIn = false;
   s_Numbering.clear();
   std::free(g_pPackedBuf);

@@ -78,8 +78,9 @@ enum class ScriptFault {
 bool ReadScriptImage(const char* name, int textMode, CVarNode* const* vars, ScriptImage* image,
                      ScriptFault* fault = nullptr);
 // Puts the image in place of the loaded script, the refused macro names
-// shown and the new macros defined first, and places the root context on
-// `label`, which the image holds. The image is left empty.
+// shown (each once a run for its file) and the new macros defined first, and
+// places the root context on `label`, which the image holds. The image is
+// left empty.
 void UseScriptImage(ScriptImage* image, const char* label);
 
 // True while the script in place is the stand-in that only returns: the

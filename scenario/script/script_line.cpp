@@ -116,10 +116,16 @@ void RefuseByte(const char** p, LineOut* out) {
 
 void BadName() { ShowScriptError(SjisText(u8"名前表示指定が不正です。"), kCaptionDebug); }
 
-// Copies the bytes of a name that follows an escape (EscapeNameEnd).
-void CopyEscapeName(const char** p, LineOut* out, bool keepBlanks) {
-  for (const char* end = EscapeNameEnd(*p); *p < end; ++*p)
-    if (keepBlanks || !IsBlank(**p)) out->Put(*p, 1);
+// Copies the voice name that follows an escape (EscapeNameEnd), blanks too.
+void CopyVoiceName(const char** p, LineOut* out) {
+  for (const char* end = EscapeNameEnd(*p); *p < end; ++*p) out->Put(*p, 1);
+}
+
+// Copies the variable name that follows an escape (FetchEscapeName), its
+// blanks dropped; whatever ends it is read as text.
+void CopyVariableName(const char** p, LineOut* out) {
+  for (; IsTokenChar(**p) || IsBlank(**p); ++*p)
+    if (!IsBlank(**p)) out->Put(*p, 1);
 }
 
 // After the escape prefix at *p. False when the text must end here.
@@ -130,14 +136,14 @@ bool ReadEscape(const char** p, LineOut* out) {
     case 'C':  // voice: its name may end the physical line without ending the text
       out->Put(*p, 2);
       *p += 2;
-      CopyEscapeName(p, out, true);
+      CopyVoiceName(p, out);
       ConsumeLineEnd(p);
       return true;
     case 's':
     case 'S':  // string variable
       out->Put(*p, 2);
       *p += 2;
-      CopyEscapeName(p, out, false);
+      CopyVariableName(p, out);
       return true;
     case 'i': case 'I': case 'n': case 'N': case 'p': case 'P': case 'f': case 'F':
     case '0': case '1': case '2': case '3': case '4':
@@ -163,8 +169,13 @@ bool ReadSpeakerName(const char** p, LineOut* out) {
   out->Char(p);
   while (**p && **p != ']' && !IsLineEnd(*p)) out->Char(p);
   if (**p != ']') {
+    // Not closed on its line: the name and the message end with the line,
+    // whose end is taken whole, so the next line is read whole.
     BadName();
-    if (**p) RefuseByte(p, out);  // the line end is a byte a message may not hold
+    if (**p) {
+      ConsumeLineEnd(p);
+      BadText(*out, u8"表示文字列が不正です。");
+    }
     return false;
   }
   out->Char(p);
