@@ -72,8 +72,8 @@ enum class ScriptFault {
 // How a file's text lines are numbered in this run: joined into one message
 // or apart. A file keeps the numbering it had when first put in place, or
 // the one a loaded game was saved with, so that a line number keeps naming
-// one line whatever the text mode has become. Names compare as the file
-// system's do (cut to 15 characters, ASCII case aside).
+// one line whatever the text mode has become. Names are cut to 15
+// characters and compared without regard to ASCII case.
 // False when `file` has no numbering in this run yet.
 bool FileNumbering(const char* file, bool* joinLines);
 // The numbering `file` would be read with now: its own, else by `textMode`
