@@ -64,6 +64,9 @@ void RestoreGaugeArea(const CGauge& g) {
 void CmdGg() {
   const int32_t index = IntArg(0), function = IntArg(1), a = IntArg(2), b = IntArg(3);
   if (!IsFieldFunction(function)) {
+    // More than a saved game brings back is refused, so that every save loads.
+    if (index > kMaxGauges)
+      return ShowScriptErrorF(kCaptionDebug, u8"gg 数指定が大きすぎます。ゲージは %d 個までです。", kMaxGauges);
     MakeGauges(index);
     return;
   }

@@ -112,8 +112,12 @@ int SequenceFrame(const CSprite& sprite, int seq, int pos) {
 
 }  // namespace
 
+// A table larger than a saved game brings back is refused, so that every
+// save loads.
 void CmdSpr() {
   const int32_t count = ArgAsInt(0);
+  if (count > kMaxSprites)
+    return ShowScriptErrorF(kCaptionDebug, u8"spr 数指定が大きすぎます。スプライトは %d 個までです。", kMaxSprites);
   if (count > 0) MakeSpriteTable(count);
 }
 

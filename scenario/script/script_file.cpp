@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "frame/arc.h"
@@ -53,19 +54,19 @@ std::vector<CVarNode*> s_LineIndex;
 bool s_bStandIn = false;
 
 // Whether the text lines of each file read in this run were joined at its
-// first reading: every later reading numbers its lines the same way, so a
-// line number (a return, a read mark, a saved game) keeps meaning one line
-// whatever the text mode has become.
-struct FileNumbering {
-  std::string file;
-  bool joinLines;
-};
-std::vector<FileNumbering> s_Numbering;
+// first reading (or in the run a loaded game was saved in): every later
+// reading numbers its lines the same way, so a line number (a return, a read
+// mark, a saved game) keeps meaning one line whatever the text mode has
+// become. Keyed by the name with its ASCII letters lowered.
+std::unordered_map<std::string, bool> s_Numbering;
 
-const FileNumbering* NumberingOf(const char* file) {
-  for (const FileNumbering& n : s_Numbering)
-    if (SameNameNoCase(n.file.c_str(), file)) return &n;
-  return nullptr;
+std::string NumberingKey(const char* file) {
+  char cut[kScriptNameMax + 1];
+  SjisCopy(cut, sizeof cut, file);
+  std::string key = cut;
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return key;
 }
 
 // The logical-line buffer shared by the loader and the macro reader.
@@ -318,7 +319,22 @@ void BuildSubLabelList(CVarNode* labelNode, int labelLine) {
   }
 }
 
-bool ReadScriptImage(const char* name, int textMode, CVarNode* const* vars, ScriptImage* image,
+bool FileNumbering(const char* file, bool* joinLines) {
+  const auto found = s_Numbering.find(NumberingKey(file));
+  if (found == s_Numbering.end()) return false;
+  *joinLines = found->second;
+  return true;
+}
+
+bool FileJoinsLines(const char* file, int textMode) {
+  bool joinLines = textMode != kTextModeNoJoin;
+  FileNumbering(file, &joinLines);
+  return joinLines;
+}
+
+void KeepFileNumbering(const char* file, bool joinLines) { s_Numbering[NumberingKey(file)] = joinLines; }
+
+bool ReadScriptImage(const char* name, bool joinLines, CVarNode* const* vars, ScriptImage* image,
                      ScriptFault* fault) {
   // Never read past the NUL that ends the text, so it need not start cleared.
   if (!g_pPackedBuf) g_pPackedBuf = static_cast<char*>(std::malloc(kScriptTextSize + 1));
@@ -328,8 +344,7 @@ bool ReadScriptImage(const char* name, int textMode, CVarNode* const* vars, Scri
   const ScriptFault got = g_pPackedBuf ? ReadScriptText(file, &cut) : ScriptFault::kMissing;
   if (fault) *fault = got == ScriptFault::kNone && cut ? ScriptFault::kCut : got;
   if (got != ScriptFault::kNone) return false;
-  const FileNumbering* first = NumberingOf(file);
-  ReadLines(g_pPackedBuf, file, vars, first ? first->joinLines : textMode != kTextModeNoJoin, image);
+  ReadLines(g_pPackedBuf, file, vars, joinLines, image);
   return true;
 }
 
@@ -343,7 +358,7 @@ void UseScriptImage(ScriptImage* image, const char* label) {
   image->pLines = image->pLabels = nullptr;
   image->lineIndex.clear();
   s_bStandIn = image->bStandIn;
-  if (!image->bStandIn && !NumberingOf(image->szFile)) s_Numbering.push_back({image->szFile, image->bJoinLines});
+  if (!image->bStandIn) s_Numbering.try_emplace(NumberingKey(image->szFile), image->bJoinLines);
   image->bStandIn = false;
   CVarNode* target = FindLabel(&g_pLabelList, label);
   const int line = target ? VarInt(target) : 0;
@@ -363,7 +378,7 @@ int LoadScript(const char* name, const char* label) {
   ScriptImage image;
   int result = 1;
   ScriptFault fault = ScriptFault::kNone;
-  if (!ReadScriptImage(file, g_nTextMode, &g_ScriptRoot.m_pVars, &image, &fault)) {
+  if (!ReadScriptImage(file, FileJoinsLines(file, g_nTextMode), &g_ScriptRoot.m_pVars, &image, &fault)) {
     ShowScriptErrorF(kCaptionError, fault == ScriptFault::kTooLarge ? kTooLarge : kMissing, file);
     ReadFallback(file, &image);
     result = 0;

@@ -288,9 +288,9 @@ TEST_F(ScriptFileTest, AFileKeepsTheNumberingOfItsFirstReading) {
   // A reading that does not put the file in place does not fix its numbering.
   WriteFile("txt/fresh.TXT", text);
   ScriptImage image;
-  ASSERT_TRUE(ReadScriptImage("fresh", 0, nullptr, &image));
+  ASSERT_TRUE(ReadScriptImage("fresh", FileJoinsLines("fresh", 0), nullptr, &image));
   EXPECT_EQ(VarText(image.Line(2)), Sjis(u8"あ\\nい"));
-  ASSERT_TRUE(ReadScriptImage("fresh", 2, nullptr, &image));
+  ASSERT_TRUE(ReadScriptImage("fresh", FileJoinsLines("fresh", 2), nullptr, &image));
   EXPECT_EQ(VarText(image.Line(2)), Sjis(u8"あ"));
   g_nTextMode = 0;
   ASSERT_EQ(LoadScript("apart"), 1);  // J's refusal was told at its first load
