@@ -6,17 +6,20 @@
 # question's frame, the settings' page.
 picture_colour="40 80 200"
 frame_colour="32 160 64"
+reset_colour="176 96 32"
 page_colour="128 128 128"
+control_colour="200 200 200"
 yes_hover="224 255 160"
 no_hover="96 255 160"
 
 # The lines that show the suite's picture over the whole picture area.
 picture_lines=$'mode(1)\nspr(4)\nbgon("back", 0, 0)\nud(0)'
 
-# question_up WINDOW MODE: the quit question shows, faded in whole.
-question_up() { shows "$1" "$2" 344 216 "$frame_colour"; }
+# question_up WINDOW MODE [FRAME]: the quit question (or the one of that
+# frame colour) shows, faded in whole.
+question_up() { shows "$1" "$2" 344 216 "${3:-$frame_colour}"; }
 
-question_gone() { ! shows "$1" "$2" 344 216 "$frame_colour"; }
+question_gone() { ! question_up "$@"; }
 
 # answer WINDOW MODE yes|no: the pointer on the question's button, which
 # shows it is under the pointer, and one click.
@@ -73,10 +76,10 @@ case_full_screen() {
   make_game "$dir" "title(\"qel-b\")"$'\n'"$picture_lines"$'\nmemo("ready")\nfloat(9)\npause'
   start_qel "$dir" QEL_SCREEN_MODE=0
   find_window 60 "^qel-b － ready$" || return 1
-  wait_for 30 "the settings" shows "$win" 0 5 5 "$page_colour" || return 1
+  wait_for 30 "the settings" settings_up "$win" 0 || return 1
   click_picture "$win" 0 $full1
   wait_full_screen "$win" "after the settings' switch to mode 1" || ok=1
-  wait_for 30 "the settings in mode 1" shows "$win" 1 5 5 "$page_colour" || return 1
+  wait_for 30 "the settings in mode 1" settings_up "$win" 1 || return 1
   click_picture "$win" 1 $full2
   wait_full_screen "$win" "after the settings' switch to mode 2" || ok=1
   switch_away_and_back "$win" "switched to mode 2 by the settings" || ok=1
@@ -158,25 +161,38 @@ case_box_in_full_screen() {
 
 # (f) The window closed while the settings' reset question is open: the
 # close is kept, and the quit question asked over the reset question or
-# after it. Both questions show alike, so each is answered no, and two are.
+# after it; each question is answered no as it shows.
 case_close_during_reset() {
-  local dir="$work/reset.$BASHPID" ok=0 asked
+  local dir="$work/reset.$BASHPID" ok=0 quit_no=0 reset_no=0 shown
   make_game "$dir" "title(\"qel-f\")"$'\n'"$picture_lines"$'\nmemo("ready")\nfloat(9)\npause'
   start_qel "$dir" QEL_SCREEN_MODE=0
   find_window 60 "^qel-f － ready$" || return 1
-  wait_for 30 "the settings" shows "$win" 0 5 5 "$page_colour" || return 1
+  wait_for 30 "the settings" settings_up "$win" 0 || return 1
   click_picture "$win" 0 $reset
-  wait_for 30 "the reset question" question_up "$win" 0 || return 1
+  wait_for 30 "the reset question" question_up "$win" 0 "$reset_colour" || return 1
   ask_quit "$win" close || return 1
-  for asked in first second; do
-    if ! wait_for 30 "the $asked of the reset and the quit question" question_up "$win" 0; then ok=1; break; fi
+  while [ $((quit_no + reset_no)) -lt 2 ]; do
+    if [ "$quit_no" -eq 0 ] && [ "$reset_no" -eq 1 ]; then
+      wait_for 30 "the quit question for the close, after the reset question" question_up "$win" 0 || return 1
+    else
+      wait_for 30 "a question" question_up_either "$win" || return 1
+    fi
+    shown="$frame_colour"
+    question_up "$win" 0 || shown="$reset_colour"
     answer "$win" 0 no
-    wait_for 10 "the $asked question answered" question_gone "$win" 0 || { ok=1; break; }
+    wait_for 10 "no answered" question_gone "$win" 0 "$shown" || return 1
+    if [ "$shown" = "$frame_colour" ]; then quit_no=1; else reset_no=1; fi
   done
-  wait_for 10 "the settings after both questions" shows "$win" 0 5 5 "$page_colour" || ok=1
+  wait_for 10 "the settings after both questions" settings_up "$win" 0 || ok=1
   end_qel "$dir" || ok=1
   return $ok
 }
+
+# settings_up WINDOW MODE: the settings' page shows with its controls drawn,
+# as it is once it takes input.
+settings_up() { shows "$1" "$2" 5 5 "$page_colour" && shows "$1" "$2" $reset "$control_colour"; }
+
+question_up_either() { question_up "$1" 0 || question_up "$1" 0 "$reset_colour"; }
 
 # The grey level of the AVI at a window point, or nothing where none shows
 # (its darkest frame is 16; black is no frame).

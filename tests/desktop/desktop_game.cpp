@@ -8,7 +8,8 @@
 // a short silence: a missing one would be reported in a box of its own.
 //
 // Colours are chosen so that a screenshot tells what shows: the picture a
-// flat blue, the question's frame green, the settings' page a flat grey; the
+// flat blue, the questions' frame green, the settings' reset question's
+// orange, the settings' page a flat grey; the
 // AVI's frame i a flat grey of level 16 + 8 * (i % 28) at 10 frames a second,
 // with a 440 Hz tone.
 #include <cmath>
@@ -54,8 +55,8 @@ bool Save(const std::string& path, const imgw::Bytes& bytes) {
 
 // The yes/no question's parts: the frame, then each button's normal, hover
 // and pressed looks in rows below it (the table's own places).
-imgw::Picture QuestionParts() {
-  imgw::Picture p = Flat(352, 360, 32, 160, 64);
+imgw::Picture QuestionParts(uint8_t r, uint8_t g, uint8_t b) {
+  imgw::Picture p = Flat(352, 360, r, g, b);
   for (int button = 1; button <= 2; ++button) {
     const ControlRow& r = g_YesNoButtons[button];
     const uint8_t red = button == 1 ? 224 : 96;
@@ -111,10 +112,11 @@ int main(int argc, char** argv) {
   const std::string grp = dir + "GRP/";
   std::error_code ec;
   std::filesystem::create_directories(grp, ec);
-  const imgw::Picture parts = QuestionParts();
+  const imgw::Picture parts = QuestionParts(32, 160, 64);
   bool ok = Save(grp + "back.bmp", imgw::WriteBmp24(Flat(1024, 600, 40, 80, 200), true));
-  for (const char* name : {"end_yn.abm", "cfini_yn.abm", "title_yn.abm", "qload_yn.abm"})
+  for (const char* name : {"end_yn.abm", "title_yn.abm", "qload_yn.abm"})
     ok = Save(grp + name, imgw::WriteAbm32(parts)) && ok;
+  ok = Save(grp + "cfini_yn.abm", imgw::WriteAbm32(QuestionParts(176, 96, 32))) && ok;
   for (const char* name : {"cfm_bk0.bmp", "cfm_bk1.bmp"})
     ok = Save(grp + name, imgw::WriteBmp24(Flat(1024, 600, 128, 128, 128), true)) && ok;
   ok = Save(grp + "cfm_cp.abm", imgw::WriteAbm32(Flat(256, 376, 200, 200, 200))) && ok;
