@@ -21,16 +21,18 @@ question_up() { shows "$1" "$2" 344 216 "${3:-$frame_colour}"; }
 
 question_gone() { ! question_up "$@"; }
 
-# answer WINDOW MODE yes|no: the pointer on the question's button, which
-# shows it is under the pointer, and one click.
-answer() {
-  local xy hover
-  xy="$(to_window "$1" "$2" ${!3})"
+# point_at WINDOW MODE yes|no: the pointer on the question's button, which
+# shows it is under the pointer (so the program has taken every earlier
+# input too).
+point_at() {
+  local hover
   hover="$([ "$3" = yes ] && echo "$yes_hover" || echo "$no_hover")"
-  xdotool mousemove --window "$1" ${xy}
-  wait_for 10 "the pointer over $3" shows "$1" "$2" ${!3} "$hover" || return 1
-  xdotool click 1
+  xdotool mousemove --window "$1" $(to_window "$1" "$2" ${!3})
+  wait_for 10 "the pointer over $3" shows "$1" "$2" ${!3} "$hover"
 }
+
+# answer WINDOW MODE yes|no: one click on the question's button.
+answer() { point_at "$@" && xdotool click 1; }
 
 # (a) RUNS exits through the answered quit question. Without the question's
 # own pictures the question is the system box, which QEL_AUTO_ANSWER answers.
@@ -98,12 +100,17 @@ no_menu_open() {
   fi
 }
 
-# ask_quit WINDOW close|alt+F4: the game focused, then the window manager's
-# close, asked for by a tool or by the player's keys.
+# ask_quit WINDOW MODE close|alt+F4: the game focused, the window manager's
+# close asked for by a tool or by the player's keys, and the quit question
+# up. Alt is let go once the question shows, as a player's hand does.
 ask_quit() {
   xdotool windowactivate "$1"
   wait_for 10 "the focus on the game" active_is "$1" || return 1
-  if [ "$2" = close ]; then wmctrl -i -c "$1"; else xdotool key alt+F4; fi
+  if [ "$3" = close ]; then wmctrl -i -c "$1"; else xdotool keydown alt key F4; fi
+  wait_for 30 "the quit question after $3" question_up "$1" "$2"
+  local up=$?
+  [ "$3" = close ] || xdotool keyup alt
+  return $up
 }
 
 # (c) The quit question, asked by the window's close and by Alt+F4, answered
@@ -116,15 +123,14 @@ case_quit_by_mouse() {
   wait_for 30 "the picture" shows "$win" 0 5 5 "$picture_colour" || return 1
   bar="$(bar_of "$win")"
   for how in close alt+F4; do
-    ask_quit "$win" "$how" || return 1
-    wait_for 30 "the quit question after $how" question_up "$win" 0 || return 1
+    ask_quit "$win" 0 "$how" || return 1
+    point_at "$win" 0 no || return 1
     no_menu_open "$win" "$bar" "with the quit question after $how" || ok=1
-    answer "$win" 0 no
+    xdotool click 1
     wait_for 10 "the quit question answered by one click on no (after $how)" question_gone "$win" 0 || ok=1
     no_menu_open "$win" "$bar" "after no (the question after $how)" || ok=1
   done
-  ask_quit "$win" alt+F4 || return 1
-  wait_for 30 "the quit question for yes" question_up "$win" 0 || return 1
+  ask_quit "$win" 0 alt+F4 || return 1
   answer "$win" 0 yes
   wait_exit 30
   ended_well "$dir" || ok=1
@@ -170,7 +176,9 @@ case_close_during_reset() {
   wait_for 30 "the settings" settings_up "$win" 0 || return 1
   click_picture "$win" 0 $reset
   wait_for 30 "the reset question" question_up "$win" 0 "$reset_colour" || return 1
-  ask_quit "$win" close || return 1
+  xdotool windowactivate "$win"
+  wait_for 10 "the focus on the game" active_is "$win" || return 1
+  wmctrl -i -c "$win"
   while [ $((quit_no + reset_no)) -lt 2 ]; do
     if [ "$quit_no" -eq 0 ] && [ "$reset_no" -eq 1 ]; then
       wait_for 30 "the quit question for the close, after the reset question" question_up "$win" 0 || return 1
@@ -256,8 +264,7 @@ case_question_over_avi() {
     wait_for 30 "the AVI (mode $mode)" greys_at "$win" "$x" "$y" || return 1
     level="$(grey_at "$win" "$x" "$y")"
     wait_for 10 "the AVI playing (mode $mode)" grey_moves "$win" "$x" "$y" "$level" || return 1
-    ask_quit "$win" close || return 1
-    wait_for 30 "the quit question over the AVI (mode $mode)" question_up "$win" "$mode" || return 1
+    ask_quit "$win" "$mode" close || return 1
     held "$win" "$x" "$y" "(mode $mode)" || ok=1
     from="$(audio_size "$audio")"
     answer "$win" "$mode" no
@@ -265,8 +272,7 @@ case_question_over_avi() {
     wait_for 10 "the AVI going on after no (mode $mode)" grey_moves "$win" "$x" "$y" "$held_level" || ok=1
     wait_for 10 "the AVI's sound after no (mode $mode)" sounds_after "$audio" "$from" || ok=1
     if [ "$mode" -eq 2 ]; then end_qel "$dir" || ok=1; continue; fi
-    ask_quit "$win" close || return 1
-    wait_for 30 "the quit question over the AVI for yes" question_up "$win" 0 || return 1
+    ask_quit "$win" 0 close || return 1
     from="$(audio_size "$audio")"
     answer "$win" 0 yes
     wait_exit 30
