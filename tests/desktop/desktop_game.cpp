@@ -1,18 +1,16 @@
-// qel_desktop_game DIR: writes the pictures and the AVI the desktop suite's
-// games share into the game folder DIR (its scripts are the suite's own), and
-// DIR/places.sh, where the suite reads the window points it clicks, taken
-// from the screens' own tables: the yes/no question's buttons and the
-// settings' screen-mode radios, in picture coordinates.
+// qel_desktop_game DIR: writes the pictures, sounds and AVI the desktop
+// suite's games share into the game folder DIR (its scripts are the suite's
+// own), and DIR/places.sh, where the suite reads the points it clicks, in
+// picture coordinates, from the screens' own tables: the yes/no question's
+// buttons, the settings' full-screen radios and reset button.
 //
 // The farewell the quit question says after yes, by each of its speakers, is
 // a short silence: a missing one would be reported in a box of its own.
 //
-// Colours are chosen so that a screenshot tells what shows: the picture a
-// flat blue, the questions' frame green, the settings' reset question's
-// orange, the settings' page a flat grey; the
-// AVI's frame i a flat grey of level 16 + 8 * (i % 28) at 10 frames a second,
-// with a 440 Hz tone.
-#include <cmath>
+// Colours are chosen so that a pixel tells what shows: the picture a flat
+// blue, the questions' frame green (the settings' reset question's orange),
+// the settings' page a flat grey; the AVI's frame i a flat grey of level
+// 16 + 8 * (i % 28) at 10 frames a second, with a 440 Hz tone.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -126,8 +124,7 @@ int main(int argc, char** argv) {
   ok = WriteAvi(dir + "grey.avi") && ok;
   std::ofstream places(dir + "places.sh");
   places << Centre("yes", g_YesNoButtons[1]) << Centre("no", g_YesNoButtons[2])
-         << Centre("windowed", g_ConfigItems[4]) << Centre("full1", g_ConfigItems[5])
-         << Centre("full2", g_ConfigItems[6]) << Centre("reset", g_ConfigItems[0])
-         << Centre("back", g_ConfigItems[3]) << "avi_fps=" << kFps << "\n";
+         << Centre("full1", g_ConfigItems[5]) << Centre("full2", g_ConfigItems[6])
+         << Centre("reset", g_ConfigItems[0]);
   return ok && places ? 0 : 1;
 }

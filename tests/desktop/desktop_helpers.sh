@@ -33,16 +33,17 @@ wait_for() {
   done
 }
 
-# start_display [WxH]: a virtual display of the first free number, with
-# openbox managing it; exports DISPLAY.
+# start_display: a 1280 x 1024 virtual display of the first free number,
+# with openbox managing it on its installed settings (not the user's);
+# exports DISPLAY.
 start_display() {
-  local size="${1:-1280x1024}" fd_file="$work/display.$BASHPID"
+  local fd_file="$work/display.$BASHPID"
   : >"$fd_file"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fd_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" >/dev/null 2>&1 &
   started+=($!)
   wait_for 30 "Xvfb's display number" test -s "$fd_file" || return 1
   export DISPLAY=":$(head -n1 "$fd_file")"
-  openbox --sm-disable >/dev/null 2>&1 &
+  XDG_CONFIG_HOME="$work/no-settings" openbox --sm-disable >/dev/null 2>&1 &
   started+=($!)
   wait_for 30 "openbox on $DISPLAY" wm_running
 }
@@ -92,6 +93,12 @@ wait_exit() {
   fi
   for pid in "${started[@]}"; do [ "$pid" = "$qel_pid" ] || [ "$pid" = "$dog" ] || rest+=("$pid"); done
   started=("${rest[@]}")
+}
+
+# end_left_program: a program that a failed case left running is killed.
+end_left_program() {
+  [[ " ${started[*]} " == *" ${qel_pid:-none} "* ]] || return 0
+  wait_exit 0
 }
 
 # ended_well DIR: exit code 0, no X error, the settings and read marks written.

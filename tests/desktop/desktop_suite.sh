@@ -53,6 +53,7 @@ run_case() {
   case_name="$1"
   shift
   if "$@"; then echo "PASS [$case_name] in $((SECONDS - start)) s"; else echo "FAIL [$case_name] in $((SECONDS - start)) s"; fi
+  end_left_program
 }
 
 # A lane: a display of its own, its share of the exits, then its cases
