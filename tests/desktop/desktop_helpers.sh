@@ -6,9 +6,10 @@
 
 started=()
 
+# The last started first: the clients before their display.
 end_started() {
-  local pid
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
+  local i pid
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null; done
   for pid in "${started[@]}"; do wait "$pid" 2>/dev/null; done
   started=()
 }
