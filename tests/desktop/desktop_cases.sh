@@ -229,15 +229,14 @@ silent() {
 sounds_after() { ! silent "$1" "$2"; }
 
 # held WINDOW X Y WHEN: the frame at a window point and the sound stay as
-# they are for a second and a half (15 frames of the AVI): a hold can only be
-# seen as nothing moving for a while.
+# they are for two seconds at least (20 frames of the AVI), the frame's level
+# then in held_level: a hold can only be seen as nothing moving for a while.
 held() {
-  local level from end
+  local level from look
   level="$(grey_at "$1" "$2" "$3")"
   [ -n "$level" ] || { fail "no AVI frame under the question $4"; return 1; }
   from="$(audio_size "$audio")"
-  end=$((SECONDS + 2))
-  while [ "$SECONDS" -lt "$end" ]; do
+  for look in $(seq 10); do
     if grey_moves "$1" "$2" "$3" "$level"; then fail "the AVI went on under the question $4"; return 1; fi
     sleep 0.2
   done
@@ -265,6 +264,7 @@ case_question_over_avi() {
     level="$(grey_at "$win" "$x" "$y")"
     wait_for 10 "the AVI playing (mode $mode)" grey_moves "$win" "$x" "$y" "$level" || return 1
     ask_quit "$win" "$mode" close || return 1
+    held_level="$level"
     held "$win" "$x" "$y" "(mode $mode)" || ok=1
     from="$(audio_size "$audio")"
     answer "$win" "$mode" no
