@@ -2,7 +2,8 @@
 # Sets up the machine, builds the tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs them; then builds the test programs that
 # start threads with ThreadSanitizer and runs those. Needs no display and no
-# sound card.
+# sound card: the desktop suite among the tests (label "desktop",
+# tests/desktop) starts the real program on virtual displays of its own.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/tools/setup.sh"
