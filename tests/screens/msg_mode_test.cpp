@@ -37,10 +37,6 @@ constexpr Looks kNoLooks{{11, 21, 31}, {41, 51, 61}, {71, 81, 91}};
 
 Bgr FrameColour(int kind) { return Bgr{uint8_t(200 + kind), 160, 40}; }
 
-bool Near(Bgr a, Bgr b) {
-  return std::abs(a.b - b.b) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.r - b.r) <= 2;
-}
-
 class MsgModeTest : public ScreenTest {
  protected:
   void SetUp() override {
