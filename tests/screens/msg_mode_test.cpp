@@ -332,17 +332,37 @@ TEST_F(MsgModeVoiceTest, AGameEffectLoopingOnTheSameSlotDoesNotHoldTheAnswer) {
   EXPECT_LE(Platform().Now(), t0 + 250 + 45 + 100 + 40);
 }
 
+// A second of grey frames with a tone, the AVI of every test here.
+class MsgModeAviTest : public MsgModeTest {
+ protected:
+  void SetUp() override {
+    MsgModeTest::SetUp();
+    MovieFixture m;
+    m.kind = MovieKind::Avi;
+    m.width = 160;
+    m.height = 96;
+    m.frames = 25;
+    WriteFile("grey.avi", "");
+    ASSERT_TRUE(WriteMovieFixture(PathOf("grey.avi"), m));
+  }
+  void TearDown() override {
+    AviStop();
+    SetScreenMode(m_hWnd, 0);
+    Platform().RefuseModeChanges(false);
+    MsgModeTest::TearDown();
+  }
+  // The frame the AVI shows now, by its grey.
+  static int AviFrame() {
+    std::vector<uint8_t> frame(size_t{kVsWidth} * kVsHeight * 4);
+    if (!AviCopyFrame(frame.data(), kVsWidth * 4)) return -1;
+    return GreyIndex(frame[size_t{100} * kVsWidth * 4 + 100 * 4 + 1]);
+  }
+};
+
 // Asked over an AVI, the question shows over its frame, which stays still;
 // after no the AVI covers the window again and goes on, with the game
 // picture under it for when it ends.
-TEST_F(MsgModeTest, TheQuitQuestionOverAnAviShowsOverItsFrameAndTheAviGoesOnAfterNo) {
-  MovieFixture m;
-  m.kind = MovieKind::Avi;
-  m.width = 160;
-  m.height = 96;
-  m.frames = 25;
-  WriteFile("grey.avi", "");
-  ASSERT_TRUE(WriteMovieFixture(PathOf("grey.avi"), m));
+TEST_F(MsgModeAviTest, TheQuitQuestionOverAnAviShowsOverItsFrameAndTheAviGoesOnAfterNo) {
   ASSERT_EQ(AviPlay(PathOf("grey.avi").c_str()), 0);
   auto onWindow = [this](POINT p) { return OnWindow(p.x, p.y); };
   auto presented = [&](POINT p) {
@@ -373,32 +393,6 @@ TEST_F(MsgModeTest, TheQuitQuestionOverAnAviShowsOverItsFrameAndTheAviGoesOnAfte
   AviStop();
   EXPECT_EQ(presented(kBackdrop), kGame);
 }
-
-class MsgModeAviTest : public MsgModeTest {
- protected:
-  void SetUp() override {
-    MsgModeTest::SetUp();
-    MovieFixture m;
-    m.kind = MovieKind::Avi;
-    m.width = 160;
-    m.height = 96;
-    m.frames = 50;
-    WriteFile("grey.avi", "");
-    ASSERT_TRUE(WriteMovieFixture(PathOf("grey.avi"), m));
-  }
-  void TearDown() override {
-    AviStop();
-    SetScreenMode(m_hWnd, 0);
-    Platform().RefuseModeChanges(false);
-    MsgModeTest::TearDown();
-  }
-  // The frame the AVI shows now, by its grey.
-  static int AviFrame() {
-    std::vector<uint8_t> frame(size_t{kVsWidth} * kVsHeight * 4);
-    if (!AviCopyFrame(frame.data(), kVsWidth * 4)) return -1;
-    return GreyIndex(frame[size_t{100} * kVsWidth * 4 + 100 * 4 + 1]);
-  }
-};
 
 // Yes to quitting over an AVI ends the game on its held frame: from the
 // question to the end nothing more of the AVI is seen or heard.
@@ -455,8 +449,10 @@ TEST_F(MsgModeAviTest, InFullScreenTheQuestionStandsWhereTheAviStood) {
     ASSERT_GT(held, 0);
     std::vector<int> corner;
     bool dialog = false;
+    uint64_t seen = 0;  // the frame looked at last
     Platform().OnPeek([&] {
-      if (!m_pCore->m_bMsgBoxRunning) return;
+      if (!m_pCore->m_bMsgBoxRunning || Platform().FrameSerial() == seen) return;
+      seen = Platform().FrameSerial();
       corner.push_back(GreyIndex(OnWindow(kCorner.x, kCorner.y).g));
       const POINT f = onAvi(kFramePoint);
       dialog = dialog || Near(OnWindow(f.x, f.y), FrameColour(MSGBOX_QUIT));
