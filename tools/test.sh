@@ -8,7 +8,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/tools/setup.sh"
 build="${QEL_TEST_BUILD:-$here/build-test}"
-jobs="$(nproc)"
+jobs="${QEL_JOBS:-$(nproc)}"
 # Line tables are all the sanitizers' reports need, and -O1 builds far sooner
 # than -O2; the test programs' own files, half of what is compiled, go
 # without optimisation; only the test programs are built, on a precompiled
