@@ -410,6 +410,21 @@ TEST_F(SaveSlotTest, TablesAsLargeAsTheCommandsMakeLoad) {
   EXPECT_EQ(g_nButtonCount, kMaxWaitButtons);
 }
 
+// Variables too large for the slot a load reads are refused at the save,
+// the slot left as it was.
+TEST_F(SaveSlotTest, AStateLargerThanALoadReadsIsNotSaved) {
+  MakeFullState();
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  const std::vector<uint8_t> before = SlotImage();
+  const std::string text(60000, 'x');
+  for (int i = 0; i < 70; ++i) DefText(("big" + std::to_string(i)).c_str(), text.c_str());
+  ExpectBoxes(1);
+  EXPECT_EQ(SaveGame(kSlot, nullptr, 0, 0), 0);
+  ASSERT_FALSE(Platform().Boxes().empty());
+  EXPECT_EQ(Platform().Boxes().back().text, Sjis(u8"セーブに失敗しました。"));
+  EXPECT_EQ(SlotImage(), before);
+}
+
 // A name the layout cannot tell from the tag that ends its section is left
 // out of the slot, and the author is told which.
 TEST_F(SaveSlotTest, ASaveNamesWhatItLeavesOut) {
