@@ -161,12 +161,15 @@ bool NumberingFits(const SaveSlotRecord& r) {
   return r.numbering.size() <= static_cast<size_t>(gsb) + 1;
 }
 
-// How the saved script is read: as the slot says it was numbered, else as
-// the run numbers it, else by the mode the game was saved in.
+// How the saved script is read: as the slot says it was numbered (by the
+// last record that names it, which a load keeps, should a damaged slot name
+// it twice), else as the run numbers it, else by the mode the game was saved
+// in.
 bool SavedFileJoinsLines(const SaveSlotRecord& r) {
+  bool joinLines = FileJoinsLines(r.file.c_str(), r.textMode);
   for (const SlotFileNumbering& n : r.numbering)
-    if (SameNameNoCase(n.file.c_str(), r.file.c_str())) return n.joinLines;
-  return FileJoinsLines(r.file.c_str(), r.textMode);
+    if (SameNameNoCase(n.file.c_str(), r.file.c_str())) joinLines = n.joinLines;
+  return joinLines;
 }
 
 }  // namespace

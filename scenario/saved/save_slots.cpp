@@ -54,7 +54,8 @@ int SaveGame(int slot, const uint8_t* pixels, int width, int height) {
   const std::vector<uint8_t> image = BuildSlotImage(record, &leftOut);
   // What a load would refuse is not written: the old slot stays loadable.
   SaveSlotRecord written;
-  if (ParseSlotImage(image, &written) != SlotParse::kParsed || !SlotRecordFitsEngine(written)) {
+  if (image.size() > kMaxSlotFileSize || ParseSlotImage(image, &written) != SlotParse::kParsed ||
+      !SlotRecordFitsEngine(written)) {
     SaveFailed();
     return 0;
   }

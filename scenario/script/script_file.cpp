@@ -132,13 +132,11 @@ ScriptFault ReadScriptText(const char* name, bool* cut) {
   return Unpack(packed);
 }
 
-// The name of "^macro("NAME")", up to the first ')' or '"'. False when the
-// name is not quoted; `out` then holds what stands in its place.
-bool MacroNameOf(const char* line, char* out, size_t outSize) {
-  const bool quoted = line[6] == '(' && line[7] == '"';
-  const char* start = line + (quoted ? 8 : line[6] == '(' ? 7 : 6);
+// A definition line "^macro("NAME")" from its character `at` up to the
+// first ')' or '"'.
+void MacroNameAt(const char* line, size_t at, char* out, size_t outSize) {
+  const char* start = line + std::min(at, std::strlen(line));
   SjisCopyN(out, outSize, start, std::strcspn(start, ")\""));
-  return quoted;
 }
 
 // Reads a macro's lines up to and including "^endm" (or the end of the text)
@@ -216,10 +214,14 @@ void ReadLines(const char* text, const char* file, CVarNode* const* vars, bool j
       std::strcpy(s_szLine, "::END");
     if (std::strncmp(s_szLine, "^macro", 6) == 0) {
       char name[kVarNameSize];
-      if (MacroNameOf(s_szLine, name, sizeof name))
-        ReadMacro(name, &p, file, vars, image);
-      else
+      // The name starts at the ninth character, the eighth taken for its
+      // quote whatever it is; the author hears of a name not quoted.
+      if (s_szLine[6] != '(' || s_szLine[7] != '"') {
+        MacroNameAt(s_szLine, s_szLine[6] == '(' ? 7 : 6, name, sizeof name);
         Refuse(image, u8"マクロ名 %s が \" で囲まれていません。", name);
+      }
+      MacroNameAt(s_szLine, 8, name, sizeof name);
+      ReadMacro(name, &p, file, vars, image);
       --n;  // definitions take no line number
       continue;
     }

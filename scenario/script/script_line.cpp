@@ -116,16 +116,11 @@ void RefuseByte(const char** p, LineOut* out) {
 
 void BadName() { ShowScriptError(SjisText(u8"名前表示指定が不正です。"), kCaptionDebug); }
 
-// Copies the voice name that follows an escape (EscapeNameEnd), blanks too.
-void CopyVoiceName(const char** p, LineOut* out) {
-  for (const char* end = EscapeNameEnd(*p); *p < end; ++*p) out->Put(*p, 1);
-}
-
-// Copies the variable name that follows an escape (FetchEscapeName), its
-// blanks dropped; whatever ends it is read as text.
-void CopyVariableName(const char** p, LineOut* out) {
-  for (; IsTokenChar(**p) || IsBlank(**p); ++*p)
-    if (!IsBlank(**p)) out->Put(*p, 1);
+// Copies the bytes that follow an escape (EscapeNameEnd). After a string
+// variable's name they stay too: the message shows them as they stand.
+void CopyEscapeName(const char** p, LineOut* out, bool keepBlanks) {
+  for (const char* end = EscapeNameEnd(*p); *p < end; ++*p)
+    if (keepBlanks || !IsBlank(**p)) out->Put(*p, 1);
 }
 
 // After the escape prefix at *p. False when the text must end here.
@@ -136,14 +131,14 @@ bool ReadEscape(const char** p, LineOut* out) {
     case 'C':  // voice: its name may end the physical line without ending the text
       out->Put(*p, 2);
       *p += 2;
-      CopyVoiceName(p, out);
+      CopyEscapeName(p, out, true);
       ConsumeLineEnd(p);
       return true;
     case 's':
     case 'S':  // string variable
       out->Put(*p, 2);
       *p += 2;
-      CopyVariableName(p, out);
+      CopyEscapeName(p, out, false);
       return true;
     case 'i': case 'I': case 'n': case 'N': case 'p': case 'P': case 'f': case 'F':
     case '0': case '1': case '2': case '3': case '4':

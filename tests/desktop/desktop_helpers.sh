@@ -2,7 +2,8 @@
 # one's own with its window manager, the program started on it, bounded
 # waits for conditions, and what a window shows (its place, size, focus and
 # pixels). Every process started here is remembered in `started` and ended
-# by `end_started`; a case runs in a subshell of its own with its own list.
+# by `end_started`; each lane (a display and its cases) runs in a subshell
+# of its own with its own list.
 
 started=()
 

@@ -288,6 +288,31 @@ TEST_F(SaveSlotTest, ASlotsLineIsTheSameLineWhateverTheTextMode) {
   }
 }
 
+// A damaged slot that names its file twice is read by the numbering the load
+// then keeps for the file, so a later reading of it numbers it the same.
+TEST_F(SaveSlotTest, AFileTheSlotNamesTwiceIsReadAsTheLoadKeepsIt) {
+  MakeFullState();
+  WriteScript("joined", std::string_view("::START\nあ\nい\n%x=1\nう\n\n::END\n"));
+  g_nTextMode = 0;
+  Load("joined");
+  g_ScriptRoot.m_nLine = 4;  // "う", its text lines joined
+  g_ScriptRoot.m_pLineNode = FileLine(4);
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  SaveSlotRecord r;
+  ASSERT_EQ(ParseSlotImage(SlotImage(), &r), SlotParse::kParsed);
+  r.numbering = {{"joined", true}, {"JOINED", false}};  // a save names each file once
+  r.readOffset = 0;  // the line it lands on holds no text
+  WriteFile("save/" + SlotFileName(kSlot, false), BuildSlotImage(r));
+  ChangeState();
+  ASSERT_EQ(LoadGame(kSlot, 0), 1);
+  bool joinLines = true;
+  ASSERT_TRUE(FileNumbering("joined", &joinLines));
+  EXPECT_FALSE(joinLines);
+  ASSERT_NE(g_ScriptRoot.m_pLineNode, nullptr);
+  EXPECT_STREQ(VarText(g_ScriptRoot.m_pLineNode), "%x=1");  // line 4 with the lines apart
+  ClearEffectQueue();
+}
+
 // The file a "gsb" frame returns to is numbered in a new run as it was in
 // the run that saved the game, so the return lands on its call.
 TEST_F(SaveSlotTest, AReturnAfterALoadInANewRunLandsOnItsCall) {
@@ -408,6 +433,21 @@ TEST_F(SaveSlotTest, TablesAsLargeAsTheCommandsMakeLoad) {
   EXPECT_EQ(g_nSpriteCount, kMaxSprites);
   EXPECT_EQ(g_nGaugeCount, kMaxGauges);
   EXPECT_EQ(g_nButtonCount, kMaxWaitButtons);
+}
+
+// Variables too large for the slot a load reads are refused at the save,
+// the slot left as it was.
+TEST_F(SaveSlotTest, AStateLargerThanALoadReadsIsNotSaved) {
+  MakeFullState();
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  const std::vector<uint8_t> before = SlotImage();
+  const std::string text(60000, 'x');
+  for (int i = 0; i < 70; ++i) DefText(("big" + std::to_string(i)).c_str(), text.c_str());
+  ExpectBoxes(1);
+  EXPECT_EQ(SaveGame(kSlot, nullptr, 0, 0), 0);
+  ASSERT_FALSE(Platform().Boxes().empty());
+  EXPECT_EQ(Platform().Boxes().back().text, Sjis(u8"セーブに失敗しました。"));
+  EXPECT_EQ(SlotImage(), before);
 }
 
 // A name the layout cannot tell from the tag that ends its section is left

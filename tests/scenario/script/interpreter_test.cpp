@@ -162,25 +162,22 @@ TEST_F(InterpreterTest, TextLineStartsTheTypewriter) {
 }
 
 // The name of a string variable in a message is letters, digits and '_':
-// a sign after it is a byte the message may not hold, and a name that no
-// variable has is told as in an expression.
+// a sign after it is shown as it stands, and a name that no variable has is
+// told as in an expression.
 TEST_F(InterpreterTest, AStringEscapeNamesAVariableOrSaysWhy) {
-  const char8_t* kBadText = u8"表示文字列が不正です。";
   struct Case {
     const char8_t* line;
-    const char8_t* atLoad;  // the reader's message, if any
-    const char8_t* text;    // what goes to the typewriter
-    const char8_t* atRun;   // the interpreter's message, if any
-    const char8_t* next;    // the line after it
+    const char8_t* text;   // what goes to the typewriter
+    const char8_t* atRun;  // the interpreter's message, if any
   } cases[] = {
-      {u8"名前は\\snm!です", u8"名前は\\snm!", u8"名前は花子!", nullptr, u8"です"},
-      {u8"名前は\\snm です", nullptr, u8"名前は花子です", nullptr, u8"::END"},
-      {u8"名前は\\S nm_2。", nullptr, u8"名前は二。", nullptr, u8"::END"},
-      {u8"あ\\snone。", nullptr, u8"あ。", u8"変数 $none は宣言されていません。", u8"::END"},
-      // the refused byte ends the message; its line end makes an empty line: a page end
-      {u8"あ\\snone!", u8"あ\\snone!", u8"あ!\\f", u8"変数 $none は宣言されていません。", u8""},
-      {u8"あ\\s。", nullptr, u8"あ。", u8"変数 $ は宣言されていません。", u8"::END"},
-      {u8"[\\snone]あ", nullptr, u8"[\\snone]あ", u8"変数 $none は宣言されていません。", u8"::END"},
+      {u8"名前は\\snm!です", u8"名前は花子!です", nullptr},
+      {u8"名前は\\snm です", u8"名前は花子です", nullptr},
+      {u8"名前は\\S nm_2。", u8"名前は二。", nullptr},
+      {u8"名前は\\snm_2x!?。", u8"名前は!?。", u8"変数 $nm_2x は宣言されていません。"},
+      {u8"あ\\snone。", u8"あ。", u8"変数 $none は宣言されていません。"},
+      {u8"あ\\snone!", u8"あ!", u8"変数 $none は宣言されていません。"},
+      {u8"あ\\s。", u8"あ。", u8"変数 $ は宣言されていません。"},
+      {u8"[\\snone]あ", u8"[\\snone]あ", u8"変数 $none は宣言されていません。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(U8(c.line));
@@ -189,7 +186,6 @@ TEST_F(InterpreterTest, AStringEscapeNamesAVariableOrSaysWhy) {
     DefText("nm_2", "二");
     WriteScript("main", std::u8string(u8"::START\n") + c.line + u8"\n::END\n");
     std::vector<std::string> want;
-    if (c.atLoad) want.push_back(U8(c.atLoad));
     if (c.atRun) want.push_back(U8(c.atRun));
     ExpectBoxes(want.size());
     Load("main");
@@ -197,11 +193,8 @@ TEST_F(InterpreterTest, AStringEscapeNamesAVariableOrSaysWhy) {
     std::vector<std::string> got;
     for (const ScriptTrace::Box& box : t.boxes) got.push_back(box.text);
     EXPECT_EQ(got, want);
-    if (c.atLoad && !t.boxes.empty()) {
-      EXPECT_EQ(t.boxes[0].caption, U8(kBadText));
-    }
     EXPECT_EQ(TextBuf(), U8(c.text));
-    EXPECT_EQ(plat::SjisToUtf8(VarText(FileLine(3))), U8(c.next));
+    EXPECT_EQ(plat::SjisToUtf8(VarText(FileLine(3))), "::END");  // the message is one line
   }
 }
 

@@ -356,16 +356,23 @@ TEST_F(ScriptFileTest, MacroNames) {
   EXPECT_EQ(TakeBoxes(), (Boxes{{U8(caption), U8(u8"マクロ名にキーワード bg は使用できません。")},
                                 {U8(caption), U8(u8"マクロ名 $num は使用できません。")},
                                 {U8(caption), U8(u8"マクロ名 $none は使用できません。")},
-                                // a name that is not quoted is never taken in part
+                                // a name that is not quoted is told, and read as if it were
                                 {U8(caption), U8(u8"マクロ名  が \" で囲まれていません。")},
                                 {U8(caption), U8(u8"マクロ名 foo が \" で囲まれていません。")},
                                 {U8(caption), U8(u8"マクロ名 $nm が \" で囲まれていません。")},
                                 {U8(caption), U8(u8"マクロ名 'h' が \" で囲まれていません。")}}));
   // Refused definitions leave their bodies as lines of the file.
-  EXPECT_EQ(LineTexts(), (Lines{"::START", "k", "^endm", "n", "^endm", "q", "^endm", "e", "^endm", "f", "^endm",
-                                "g", "^endm", "h", "^endm", "::END"}));
+  EXPECT_EQ(LineTexts(), (Lines{"::START", "k", "^endm", "n", "^endm", "q", "^endm", "::END"}));
   ASSERT_NE(VarListFind(&g_pMacroList, "FromVar"), nullptr);
-  for (const char* none : {"", "oo", "nm", "h'"}) EXPECT_EQ(VarListFind(&g_pMacroList, none), nullptr) << none;
+  const struct {
+    const char* name;
+    const char* body;
+  } unquoted[] = {{"", "e"}, {"oo", "f"}, {"nm", "g"}, {"h'", "h"}};
+  for (const auto& m : unquoted) {
+    CVarNode* macro = VarListFind(&g_pMacroList, m.name);
+    ASSERT_NE(macro, nullptr) << m.name;
+    EXPECT_EQ(LineTexts(macro->m_pList), (Lines{m.body, "^endm"})) << m.name;
+  }
 }
 
 TEST_F(ScriptFileTest, EndOfDataEndsTheScript) {
