@@ -150,7 +150,13 @@ void CmdBtn() {
         button->m_nY = static_cast<int16_t>(b);
       });
       break;
-    default: MakeWaitButtonTable(index); break;
+    default:
+      // A table larger than a saved game brings back is refused, so that
+      // every save loads.
+      if (index > kMaxWaitButtons)
+        return ShowScriptErrorF(kCaptionDebug, u8"btn 数指定が大きすぎます。ボタンは %d 個までです。", kMaxWaitButtons);
+      MakeWaitButtonTable(index);
+      break;
   }
 }
 
