@@ -90,6 +90,7 @@ struct SdlPlatform::Window {
   bool paintPending = false;
   bool redraw = true;
   bool destroying = false;
+  bool topmost = false;
   // A detach asked for while the bar was open, done when it closes.
   bool detachOnClose = false;
   MenuBar bar;
@@ -369,6 +370,7 @@ void SdlPlatform::SetWindowStyle(HWND hwnd, uint32_t style) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_nStyle = style;
   }
+  if (w->destroying) return;
   SDL_SetWindowBordered(w->sdl, Captioned(style) ? SDL_TRUE : SDL_FALSE);
 }
 
@@ -401,12 +403,22 @@ bool SdlPlatform::SetWindowPos(HWND hwnd, bool topmost, int x, int y, int cx, in
   }
   if (resized) SDL_SetWindowSize(w->sdl, m_nW, m_nH);
   SDL_SetWindowPosition(w->sdl, m_nX, m_nY);
-  SDL_SetWindowAlwaysOnTop(w->sdl, topmost ? SDL_TRUE : SDL_FALSE);
+  SetWindowTopmost(hwnd, topmost);
   if (resized) {
     Relayout();
     w->redraw = true;
     w->paintPending = true;
   }
+  return true;
+}
+
+bool SdlPlatform::SetWindowTopmost(HWND hwnd, bool topmost) {
+  if (m_Boxes.Find(hwnd) != nullptr) return true;  // a box lies on its window
+  Window* w = Live(hwnd);
+  if (w == nullptr) return false;
+  // A window on its way out is only hidden: its frame may be gone already.
+  if (w->topmost != topmost && !w->destroying) SDL_SetWindowAlwaysOnTop(w->sdl, topmost ? SDL_TRUE : SDL_FALSE);
+  w->topmost = topmost;
   return true;
 }
 
