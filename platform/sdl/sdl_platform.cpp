@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_renderer.h"
+#include "platform/sdl/x_error_handlers.h"
 #include "platform/sjis.h"
 
 namespace plat {
@@ -132,6 +133,7 @@ SdlPlatform::SdlPlatform() : m_MainThread(std::this_thread::get_id()) {
   if (m_bVideo) {
     const Uint32 wake = SDL_RegisterEvents(1);
     m_nWakeEvent = wake != static_cast<Uint32>(-1) ? wake : 0;
+    InstallXErrorHandlers([this] { EndWithoutDisplay(); });
   }
   m_pEndSignals->Watch([this] {
     EndBoxes();
@@ -1083,6 +1085,19 @@ void SdlPlatform::EndOnRequest() {
   m_bEndRequested = false;
   // As after a confirmed close: the window goes, and the shutdown runs.
   DestroyWindow(m_pWindow->handle);
+}
+
+// The display connection is gone, met inside some SDL call, and SDL can do
+// nothing more: nothing more is asked of it. The window's procedure hears of
+// the end as at any other (the engine writes its files first); the process
+// ends when this returns.
+void SdlPlatform::EndWithoutDisplay() {
+  m_bVideo = false;
+  Window* w = m_pWindow.get();
+  if (w == nullptr || w->destroying || !OnMainThread()) return;
+  w->destroying = true;
+  w->sdl = nullptr;
+  if (w->proc != nullptr) w->proc(w->handle, WM_DESTROY, 0, 0);
 }
 
 bool SdlPlatform::CaptureWindow(HWND hwnd, std::vector<uint32_t>* pixels, int* width,

@@ -169,6 +169,7 @@ class SdlPlatform final : public IPlatform {
   // Ends a wait of the main thread in WaitForEvents; any thread.
   void WakeMain();
   void EndOnRequest();  // the system asked the program to end
+  void EndWithoutDisplay();  // the display connection is gone
   SDL_Window* LiveSdlWindow();  // the window's SDL window, or nullptr; main thread
   int DisplayIndex();
   bool CanSwitchModes() const;
