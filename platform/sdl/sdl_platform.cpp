@@ -92,6 +92,7 @@ struct SdlPlatform::Window {
   bool redraw = true;
   bool destroying = false;
   bool topmost = false;
+  bool fullScreen = false;  // in the window system's full-screen state at our asking
   // A detach asked for while the bar was open, done when it closes.
   bool detachOnClose = false;
   MenuBar bar;
@@ -373,6 +374,7 @@ void SdlPlatform::SetWindowStyle(HWND hwnd, uint32_t style) {
     m_nStyle = style;
   }
   if (w->destroying) return;
+  if (Captioned(style)) LeaveFullScreen(w);
   SDL_SetWindowBordered(w->sdl, Captioned(style) ? SDL_TRUE : SDL_FALSE);
 }
 
@@ -388,6 +390,18 @@ bool SdlPlatform::SetWindowPos(HWND hwnd, bool topmost, int x, int y, int cx, in
   }
   Window* w = Live(hwnd);
   if (w == nullptr) return false;
+  SDL_Rect display{};
+  if (IsFullScreenPlace(x, y, cx, cy, &display)) {
+    EnterFullScreen(w, display);
+  } else {
+    LeaveFullScreen(w);
+    PlaceInWindow(w, x, y, cx, cy);
+  }
+  SetWindowTopmost(hwnd, topmost);
+  return true;
+}
+
+void SdlPlatform::PlaceInWindow(Window* w, int x, int y, int cx, int cy) {
   bool resized = false;
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -405,13 +419,48 @@ bool SdlPlatform::SetWindowPos(HWND hwnd, bool topmost, int x, int y, int cx, in
   }
   if (resized) SDL_SetWindowSize(w->sdl, m_nW, m_nH);
   SDL_SetWindowPosition(w->sdl, m_nX, m_nY);
-  SetWindowTopmost(hwnd, topmost);
-  if (resized) {
-    Relayout();
-    w->redraw = true;
-    w->paintPending = true;
+  if (resized) Resized(w);
+}
+
+void SdlPlatform::Resized(Window* w) {
+  Relayout();
+  w->redraw = true;
+  w->paintPending = true;
+}
+
+// --- full screen: a captionless main window placed at its display's own
+// rectangle is put in the window system's full-screen state. The window
+// manager then shows it at (0, 0) at the screen's size without a frame (a
+// move of our own would count with the frame it has not dropped yet); any
+// other placement, or a caption, takes it out again. A display switched to a
+// mode of ours holds the window in full screen already.
+
+bool SdlPlatform::IsFullScreenPlace(int x, int y, int cx, int cy, SDL_Rect* display) {
+  if (Captioned(m_nStyle) || SDL_GetDisplayBounds(DisplayIndex(), display) != 0) return false;
+  return x == display->x && y == display->y && cx == display->w && cy == display->h;
+}
+
+void SdlPlatform::EnterFullScreen(Window* w, const SDL_Rect& display) {
+  if (!w->fullScreen && !m_bModeChanged && !w->destroying &&
+      SDL_SetWindowFullscreen(w->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    w->fullScreen = true;
   }
-  return true;
+  bool resized = false;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    resized = m_nW != display.w || m_nH != display.h;
+    m_nX = display.x;
+    m_nY = display.y;
+    m_nW = display.w;
+    m_nH = display.h;
+  }
+  if (resized) Resized(w);
+}
+
+void SdlPlatform::LeaveFullScreen(Window* w) {
+  if (!w->fullScreen) return;
+  w->fullScreen = false;
+  SDL_SetWindowFullscreen(w->sdl, 0);
 }
 
 bool SdlPlatform::SetWindowTopmost(HWND hwnd, bool topmost) {

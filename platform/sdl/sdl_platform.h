@@ -26,6 +26,7 @@
 #include "platform/sdl/text_entry_box.h"
 
 union SDL_Event;
+struct SDL_Rect;
 struct SDL_Window;
 
 namespace plat {
@@ -159,6 +160,12 @@ class SdlPlatform final : public IPlatform {
   void OnMouseWheel(const SDL_Event& e);
   void Activate(bool active);
   void RefreshGeometry();
+  void PlaceInWindow(Window* w, int x, int y, int cx, int cy);  // as a window on the desktop
+  void Resized(Window* w);
+  // Full screen as the window system has it, for the main window.
+  bool IsFullScreenPlace(int x, int y, int cx, int cy, SDL_Rect* display);
+  void EnterFullScreen(Window* w, const SDL_Rect& display);
+  void LeaveFullScreen(Window* w);
   void RefreshCursor();
   void ApplyPendingWarp();
   void WarpNow(int x, int y);
