@@ -919,6 +919,8 @@ void SdlPlatform::OnWindowEvent(const SDL_Event& e) {
       m_bMouseInside = false;
       break;
     case SDL_WINDOWEVENT_CLOSE:
+      // Alt+F4 taken by the window manager leaves us Alt alone: no menu opens on its release.
+      m_bMenuKeyArmed = m_bMenuKeyUnanswered = false;
       Post(WM_CLOSE, 0, 0);
       break;
     default:
@@ -1040,11 +1042,12 @@ void SdlPlatform::OnKey(const SDL_Event& e) {
 
 void SdlPlatform::OnMouseButton(const SDL_Event& e) {
   Window* w = m_pWindow.get();
+  bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  if (down) m_bMenuKeyArmed = false;  // any button: Alt is no longer alone
   uint32_t bit = ButtonBit(e.button.button);
   if (bit == 0) return;
   int x = e.button.x;
   int y = e.button.y;
-  bool down = e.type == SDL_MOUSEBUTTONDOWN;
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Cursor = POINT{m_nX + x, m_nY + y};

@@ -213,7 +213,8 @@ class SdlPlatform final : public IPlatform {
   // Added, removed and moved under m_Mutex: other threads ask for box handles
   // and geometry.
   TextBoxes m_Boxes{&m_hFocus};
-  bool m_bMenuKeyArmed = false;  // Alt or F10 went down and nothing else since
+  // Alt or F10 went down, and no other key, no button and no close request since.
+  bool m_bMenuKeyArmed = false;
   // Alt or F10 went up alone with no bar to open: a bar that the handlers of
   // its key-up attach opens when the key-up reaches the default handling.
   bool m_bMenuKeyUnanswered = false;

@@ -857,6 +857,58 @@ TEST_F(SdlPlatformTest, TheBarAttachedInFullScreenStaysOpenUntilThePlayerClosesI
   EXPECT_FALSE(P().HasMenu(hwnd));
 }
 
+// Alt+F4 that the window manager takes leaves the program Alt pressed and
+// released around a close request; a click made while Alt is held makes it
+// no lone Alt either. Neither opens the menu, in the window nor in full
+// screen (where the bar comes with Alt's release); the close reaches the window.
+TEST_F(SdlPlatformTest, AltIsNoLoneAltAroundACloseRequestOrAButton) {
+  const plat::WindowProc procs[] = {RecordingProc, AttachOnAltProc};
+  for (plat::WindowProc proc : procs) {
+    HWND hwnd = MakeGameWindow(proc);
+    ASSERT_NE(hwnd, nullptr);
+    const bool fullScreen = proc == AttachOnAltProc;
+    const auto reset = [&] {
+      if (fullScreen) P().SetMenu(hwnd, nullptr);
+      DispatchAll();
+      g_Seen.clear();
+    };
+    const auto seen = [](uint32_t msg) {
+      return std::count_if(g_Seen.begin(), g_Seen.end(), [msg](const plat::Message& m) { return m.message == msg; });
+    };
+    const std::function<void()> between[] = {
+        [] { PushWindowEvent(SDL_WINDOWEVENT_CLOSE); },
+        [] { PushClick(512, kBar + 300); },
+        [] { PushButton(SDL_BUTTON_RIGHT, true, 512, kBar + 300); },
+    };
+    for (size_t i = 0; i < std::size(between); ++i) {
+      SCOPED_TRACE(testing::Message() << "full screen " << fullScreen << ", case " << i);
+      reset();
+      PushKey(SDL_SCANCODE_LALT, true);
+      between[i]();
+      PushKey(SDL_SCANCODE_LALT, false);
+      // The close is the window's to answer: here it is only counted.
+      plat::Message m;
+      while (P().PeekMessage(&m)) {
+        if (m.message == WM_CLOSE) g_Seen.push_back(m);
+        else P().DispatchMessage(m);
+      }
+      EXPECT_EQ(seen(WM_ENTERMENULOOP), 0);
+      EXPECT_EQ(seen(WM_CLOSE), i == 0 ? 1 : 0);
+      PushButton(SDL_BUTTON_RIGHT, false, 512, kBar + 300);
+    }
+    // Alone again, Alt opens it.
+    reset();
+    PushKey(SDL_SCANCODE_LALT, true);
+    PushKey(SDL_SCANCODE_LALT, false);
+    DispatchAll();
+    EXPECT_EQ(seen(WM_ENTERMENULOOP), 1) << fullScreen;
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    PushKey(SDL_SCANCODE_ESCAPE, false);
+    DispatchAll();
+    ASSERT_TRUE(P().DestroyWindow(hwnd));
+  }
+}
+
 TEST_F(SdlPlatformTest, GrayingBelongsToTheIdAndSurvivesANewMenu) {
   HWND hwnd = MakeGameWindow();
   ASSERT_NE(hwnd, nullptr);
