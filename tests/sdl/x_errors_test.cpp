@@ -2,8 +2,9 @@
 // the X server reports does not end the program, and a connection the server
 // drops ends the program with code 0 once its window has heard of its end
 // (where the engine writes its files).
-// Each case runs in a process of its own. Without a display they are skipped
-// (the unit tests need none); the desktop suite runs them under Xvfb.
+// Each case runs in a process of its own. Without a display (DISPLAY unset or
+// unreachable) they are skipped: the unit tests need none. Run them with
+// DISPLAY naming an X server, an Xvfb with a window manager for instance.
 #include <gtest/gtest.h>
 
 #include <cstdio>
