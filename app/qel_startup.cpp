@@ -194,8 +194,7 @@ int CQelBase::InitEngine(const char* voiceArcPath, int fullInstall) {
 void CQelBase::ShutdownEngine() {
   AviStop();
   g_Sound.Release();
-  SaveReadFlags();
-  SaveSystemData();
+  WriteExitFiles();
 
   FreeAlphaRows();
   FreeEngineRecords();
@@ -218,4 +217,11 @@ void CQelBase::ShutdownEngine() {
   VsReleaseAll();
   if (g_dmDesktop.dmPelsWidth != 0) ChangeDisplayMode(0, 0);
   plat::Get().PostQuitMessage(0);
+}
+
+void CQelBase::WriteExitFiles() {
+  if (!m_bEngineUp || m_bExitFilesWritten) return;
+  m_bExitFilesWritten = true;
+  SaveReadFlags();
+  SaveSystemData();
 }
