@@ -49,14 +49,18 @@ case_exits() {
   [ "$bad" -eq 0 ] || fail "$bad of $runs exits went wrong"
 }
 
-# switch_away_and_back WINDOW WHEN: another window takes the focus, then the
-# game gets it back, in full screen.
+# switch_away_and_back WINDOW WHEN: another window takes the focus, the game
+# in full screen gives up the screen and minimises, then it gets the focus
+# back, in full screen. The game is activated once it is minimised, as a
+# player brings it back: an activation that reaches the window manager before
+# the game's own request to minimise is followed by that request.
 switch_away_and_back() {
   local other
   find_window 30 '^xmessage$' || return 1
   other="$win"
   xdotool windowactivate "$other"
   wait_for 10 "the other window focused ($2)" active_is "$other" || return 1
+  wait_for 20 "the game minimised ($2)" iconic "$1" || return 1
   xdotool windowactivate "$1"
   wait_full_screen "$1" "after switching to another window and back ($2)"
 }

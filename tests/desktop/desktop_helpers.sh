@@ -152,12 +152,14 @@ at_geometry() { [ "$(geometry "$1")" = "$2" ]; }
 
 full_screen() { at_geometry "$1" "0 0 $(screen_size)"; }
 
+iconic() { xprop -id "$1" WM_STATE | grep -q 'window state: Iconic'; }
+
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
 # wait_full_screen WINDOW WHEN: at (0, 0) at the screen's size, and focused.
 wait_full_screen() {
   if ! wait_for 20 "full screen $2" full_screen "$1"; then
-    note "the window stands at $(geometry "$1") on a screen of $(screen_size)"
+    note "the window stands at $(geometry "$1") on a screen of $(screen_size)$(iconic "$1" && echo ', minimised')"
     return 1
   fi
   wait_for 10 "the focus on the game $2" active_is "$1"
