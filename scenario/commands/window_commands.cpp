@@ -155,8 +155,9 @@ void CmdWnd() {
   // Once, however many windows take the picture.
   if (function == kWndFrame || function == kWndPagePrompt || function == kWndLinePrompt)
     WarnPictureNameCut(ArgAsText(2).c_str());
-  // Window buttons are added to one window at a time.
-  if (index == kAllWindows && function != kWndButton) {
+  if (index == kAllWindows) {
+    // Window buttons are added to one window at a time: -1 adds none.
+    if (function == kWndButton) return;
     for (int i = 0; i < g_nMsgWndCount; ++i)
       if (CMsgWindow* window = WindowAt(i)) ApplyWnd(window, function, true);
     return;

@@ -151,8 +151,6 @@ TEST_F(WindowCommandsTest, BadWindowIndexesShowTheirMessageAndChangeNothing) {
       {"wnd(5,9,\"btn\")", "wnd コマンドのウィンドウ番号指定が間違っています。"},
       {"cls(2)", "cls コマンドのウィンドウ番号指定が間違っています。"},
       {"cls(-1)", "cls コマンドのウィンドウ番号指定が間違っています。"},
-      // Buttons are added to one window at a time: -1 names none.
-      {"wnd(-1,9,\"btn\",\"x\")", "wnd コマンドのウィンドウ番号指定が間違っています。"},
   };
   WritePicture("btn", 40, 60);
   RunLines("wnd(2,0)");
@@ -233,6 +231,8 @@ TEST_F(WindowCommandsTest, WindowButtonsWithCommandsAndTooltips) {
   WritePicture("btn", 40, 60);
   WritePicture("tip", 50, 10);
   RunLines("wnd(2,0)\nwnd(0,9,\"btn\",\"automode\",10,20,\"tip\",30,40)\nwnd(0,9,\"btn\",\"skip\",60,20)");
+  // -1 names no window for buttons: nothing is added, and nothing is said.
+  EXPECT_TRUE(RunLines("wnd(-1,9,\"btn\",\"x\")\nwnd(-1,9,\"\")").boxes.empty());
   CMsgWindow& w = Window(0);
   ASSERT_EQ(ButtonCount(w), 2);
   EXPECT_EQ(ButtonCount(Window(1)), 0);
