@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/audio_mixer.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/event_hub.h"
 
 namespace {

@@ -222,7 +222,7 @@ class IPlatform {
   // QEL_GAME_DIR (the program finds its own game). False when it could not start.
   virtual bool StartProgram(const std::string& path, const std::string& folder) = 0;
 
-  // --- sound (platform/audio.h): the device, opened at the first call; null
+  // --- sound (platform/audio/audio.h): the device, opened at the first call; null
   // when there is none.
   virtual IAudio* Audio() { return nullptr; }
 };

@@ -6,7 +6,7 @@
 
 #include "frame/arc.h"
 #include "frame/critical_section.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "platform/file.h"
 #include "sound/pcm_convert.h"
 

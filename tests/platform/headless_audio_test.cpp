@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "platform/thread.h"
 #include "tests/support/eventually.h"
 #include "tests/support/headless_fixture.h"

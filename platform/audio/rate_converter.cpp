@@ -1,4 +1,4 @@
-#include "platform/rate_converter.h"
+#include "platform/audio/rate_converter.h"
 
 #include <soxr.h>
 

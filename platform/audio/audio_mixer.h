@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/audio_stream_voice.h"
+#include "platform/audio/audio_stream_voice.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/audio_resample.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_resample.h"
 
 namespace plat {
 

@@ -1,9 +1,9 @@
-#include "platform/audio_gain.h"
+#include "platform/audio/audio_gain.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 namespace plat {
 

@@ -1,12 +1,12 @@
-#include "platform/audio_mixer.h"
+#include "platform/audio/audio_mixer.h"
 
 #include <algorithm>
 #include <mutex>
 #include <vector>
 
-#include "platform/audio_buffer_voice.h"
-#include "platform/audio_gain.h"
-#include "platform/audio_stream_voice.h"
+#include "platform/audio/audio_buffer_voice.h"
+#include "platform/audio/audio_gain.h"
+#include "platform/audio/audio_stream_voice.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/audio_buffer_voice.h"
+#include "platform/audio/audio_buffer_voice.h"
 
 #include <algorithm>
 #include <limits>

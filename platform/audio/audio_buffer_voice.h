@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/audio_resample.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_resample.h"
 #include "platform/zeroed_array.h"
 
 namespace plat {

@@ -1,4 +1,4 @@
-#include "platform/audio_resample.h"
+#include "platform/audio/audio_resample.h"
 
 #include <algorithm>
 #include <cstring>
