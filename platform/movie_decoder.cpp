@@ -2,7 +2,7 @@
 // module's, loaded at the first Open (platform/movie_module.h).
 #include "platform/movie_decoder.h"
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/movie_codec.h"
 #include "platform/movie_module.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frame/arc.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/system.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../tests/support/album_list_writer.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/sjis.h"
 #include "screens/album_list.h"
 

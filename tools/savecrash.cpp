@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "platform/system.h"

@@ -6,7 +6,7 @@
 #include "frame/file_path.h"
 #include "graphics/image/huffman.h"
 #include "graphics/image/image_buffer.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/system.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "platform/system.h"

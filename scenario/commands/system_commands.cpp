@@ -6,7 +6,7 @@
 #include "frame/file_path.h"
 #include "frame/sjis_text.h"
 #include "graphics/screen/virtual_screen.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/system.h"
 #include "scenario/script/arg_values.h"
 #include "scenario/script/args.h"

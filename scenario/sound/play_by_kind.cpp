@@ -11,7 +11,7 @@
 #include "frame/error_box.h"
 #include "frame/sjis_text.h"
 #include "graphics/scene/sprite.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/system.h"
 #include "scenario/message/pending.h"
 #include "scenario/script/script_error.h"

@@ -15,7 +15,7 @@
 #include "graphics/image/image_buffer.h"
 #include "graphics/screen/screen_mode.h"
 #include "graphics/screen/virtual_screen.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/sjis.h"
 #include "scenario/core_calls.h"
 #include "scenario/saved/global_vars.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/qel_base.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/sjis.h"
 #include "scenario/core_calls.h"
 #include "tests/app/app_test_fixture.h"

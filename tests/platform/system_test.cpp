@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/system.h"
 #include "tests/support/headless_fixture.h"
 

@@ -25,7 +25,7 @@
 #include "scenario/sound/play_by_kind.h"
 #include "screens/config_mode.h"
 #include "screens/live_settings.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/sjis.h"
 #include "sound/sound.h"
 #include "sound/sound_levels.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/sjis.h"
 #include "scenario/core_calls.h"

@@ -15,7 +15,7 @@
 
 #include "frame/key_manager.h"
 #include "graphics/screen/screen_mode.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/font.h"
 #include "platform/sjis.h"
 #include "scenario/message/msg_system.h"

@@ -1,7 +1,7 @@
 // How the platform's own writers reach a folder: beneath the game folder part
 // by part, never through a link or "..", so that nothing written there leaves
-// it (see the note on writing in platform/file.h). Descriptors of the platform
-// layer alone: the engine calls platform/file.h.
+// it (see the note on writing in platform/files/file.h). Descriptors of the platform
+// layer alone: the engine calls platform/files/file.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>

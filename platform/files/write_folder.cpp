@@ -1,11 +1,11 @@
-#include "platform/write_folder.h"
+#include "platform/files/write_folder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/system.h"
 
 namespace plat {

@@ -1,4 +1,4 @@
-#include "platform/removable_media.h"
+#include "platform/files/removable_media.h"
 
 #include <cstdlib>
 #include <fstream>

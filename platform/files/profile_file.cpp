@@ -1,10 +1,10 @@
-#include "platform/profile_file.h"
+#include "platform/files/profile_file.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/ascii_case.h"
-#include "platform/file.h"
+#include "platform/files/ascii_case.h"
+#include "platform/files/file.h"
 
 namespace plat {
 namespace {

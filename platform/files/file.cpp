@@ -1,4 +1,4 @@
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,9 +12,9 @@
 #include <ctime>
 #include <string_view>
 
-#include "platform/ascii_case.h"
+#include "platform/files/ascii_case.h"
+#include "platform/files/write_folder.h"
 #include "platform/sjis.h"
-#include "platform/write_folder.h"
 
 namespace plat {
 

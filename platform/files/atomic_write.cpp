@@ -1,4 +1,4 @@
-// The atomic writers of platform/file.h: one file through a flushed
+// The atomic writers of platform/files/file.h: one file through a flushed
 // temporary renamed over it, several as one unit through an intent record,
 // and the settling of what a crash left.
 #include <dirent.h>
@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file.h"
-#include "platform/write_folder.h"
+#include "platform/files/file.h"
+#include "platform/files/write_folder.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/registry_store.h"
+#include "platform/files/registry_store.h"
 
 #include <sys/stat.h>
 
@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ascii_case.h"
-#include "platform/file.h"
+#include "platform/files/ascii_case.h"
+#include "platform/files/file.h"
 
 namespace plat {
 namespace {
