@@ -16,8 +16,8 @@
 #include "platform/files/registry_store.h"
 #include "platform/files/removable_media.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "platform/system.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

@@ -52,7 +52,7 @@ struct WindowDesc {
   int height = 0;
   const Menu* menu = nullptr;  // attached at creation; the layer keeps a copy
   WindowProc proc = nullptr;
-  // A child of class "edit" (platform/text_entry.h): a one-line text box at
+  // A child of class "edit" (platform/text/text_entry.h): a one-line text box at
   // x, y in the parent's client area, with its control id.
   HWND parent = nullptr;
   uint32_t id = 0;

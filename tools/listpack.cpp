@@ -8,7 +8,7 @@
 
 #include "../tests/support/album_list_writer.h"
 #include "platform/files/file.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "screens/album_list.h"
 
 int main(int argc, char** argv) {

@@ -9,8 +9,8 @@
 #include "graphics/image/image_buffer.h"
 #include "platform/files/file.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "platform/system.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

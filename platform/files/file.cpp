@@ -14,7 +14,7 @@
 
 #include "platform/files/ascii_case.h"
 #include "platform/files/write_folder.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace plat {
 

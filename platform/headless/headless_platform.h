@@ -18,7 +18,7 @@
 #include "platform/headless/wake_tracker.h"
 #include "platform/platform.h"
 #include "platform/press_latch.h"
-#include "platform/text_entry.h"
+#include "platform/text/text_entry.h"
 
 namespace plat {
 

@@ -15,7 +15,7 @@
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_renderer.h"
 #include "platform/sdl/x_error_handlers.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace plat {
 

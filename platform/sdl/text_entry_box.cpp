@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/font.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/text/font.h"
 
 namespace plat {
 

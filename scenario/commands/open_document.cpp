@@ -5,8 +5,8 @@
 
 #include "platform/files/file.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "platform/system.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

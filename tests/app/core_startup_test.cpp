@@ -16,7 +16,7 @@
 #include "graphics/screen/screen_mode.h"
 #include "graphics/screen/virtual_screen.h"
 #include "platform/files/file.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/core_calls.h"
 #include "scenario/saved/global_vars.h"
 #include "scenario/saved/system_data.h"

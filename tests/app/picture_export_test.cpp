@@ -9,7 +9,7 @@
 
 #include "app/qel_base.h"
 #include "platform/files/file.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/core_calls.h"
 #include "tests/app/app_test_fixture.h"
 

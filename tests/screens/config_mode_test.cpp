@@ -26,7 +26,7 @@
 #include "screens/config_mode.h"
 #include "screens/live_settings.h"
 #include "platform/files/file.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "sound/sound.h"
 #include "sound/sound_levels.h"
 #include "tests/screens/screen_fixture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/window.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "platform/random.h"
 #include "platform/system.h"
 #include "scenario/backlog/backlog_list.h"

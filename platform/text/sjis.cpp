@@ -1,4 +1,4 @@
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 #include <iconv.h>
 

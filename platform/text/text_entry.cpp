@@ -1,7 +1,7 @@
-#include "platform/text_entry.h"
+#include "platform/text/text_entry.h"
 
-#include "platform/font.h"
-#include "platform/sjis.h"
+#include "platform/text/font.h"
+#include "platform/text/sjis.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/font.h"
+#include "platform/text/font.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -19,7 +19,7 @@
 #include <mutex>
 #include <set>
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace plat {
 
