@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "platform/movie_decoder.h"
+#include "platform/movie/movie_decoder.h"
 
 class MoviePlayback {
  public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/movie_module.h"
+#include "platform/movie/movie_module.h"
 #include "platform/system.h"
 #include "tests/support/headless_fixture.h"
 

@@ -1,4 +1,4 @@
-// Finds and loads the module that decodes movies (platform/movie_codec.h):
+// Finds and loads the module that decodes movies (platform/movie/movie_codec.h):
 // beside the executable, else in the build tree's folder named at build
 // time, so that the program, the tests and the benchmarks all find it;
 // never from a folder the environment or a game names.
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/movie_codec.h"
+#include "platform/movie/movie_codec.h"
 
 namespace plat {
 

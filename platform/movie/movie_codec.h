@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/movie_decoder.h"
+#include "platform/movie/movie_decoder.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/movie_module.h"
+#include "platform/movie/movie_module.h"
 
 #include <dlfcn.h>
 

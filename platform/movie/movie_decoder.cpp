@@ -1,10 +1,10 @@
 // The front of the movie decoder: the file is ours, the decoding is the
-// module's, loaded at the first Open (platform/movie_module.h).
-#include "platform/movie_decoder.h"
+// module's, loaded at the first Open (platform/movie/movie_module.h).
+#include "platform/movie/movie_decoder.h"
 
 #include "platform/files/file.h"
-#include "platform/movie_codec.h"
-#include "platform/movie_module.h"
+#include "platform/movie/movie_codec.h"
+#include "platform/movie/movie_module.h"
 
 namespace plat {
 

@@ -3,7 +3,7 @@
 // found without regard to case and never leave the file named), decode the
 // best video stream to 32-bit B, G, R, x pixels and the best sound stream to
 // 16-bit stereo at 44,100 Hz, the stream voice's format. They live in a
-// module of ours loaded at the first Open (platform/movie_module.h), so that
+// module of ours loaded at the first Open (platform/movie/movie_module.h), so that
 // start-up never loads them. One thread uses an open decoder at a time; in
 // steady state decoding allocates nothing of its own (FFmpeg's libraries
 // take small blocks for each packet read and each frame reference, which the
