@@ -16,7 +16,7 @@
 #include "platform/files/registry_store.h"
 #include "platform/files/removable_media.h"
 #include "platform/platform.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "platform/text/sjis.h"
 
 namespace {

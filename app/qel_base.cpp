@@ -13,7 +13,7 @@
 #include "graphics/picture/buffer.h"
 #include "platform/files/file.h"
 #include "platform/platform.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "scenario/saved/settings.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/audio/audio_mixer.h"
-#include "platform/event_hub.h"
+#include "platform/system/event_hub.h"
 
 namespace {
 

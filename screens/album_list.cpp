@@ -5,7 +5,7 @@
 
 #include "frame/arc.h"
 #include "platform/files/file.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 namespace {
 

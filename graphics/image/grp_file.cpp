@@ -7,7 +7,7 @@
 #include "graphics/image/huffman.h"
 #include "graphics/image/image_buffer.h"
 #include "platform/files/file.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "graphics/image/image_buffer.h"
 #include "platform/files/file.h"
 #include "platform/platform.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "platform/text/sjis.h"
 
 namespace {

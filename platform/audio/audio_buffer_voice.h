@@ -7,7 +7,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_resample.h"
-#include "platform/zeroed_array.h"
+#include "platform/system/zeroed_array.h"
 
 namespace plat {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "platform/files/file.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 namespace plat {
 

@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/event_hub.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/wake_tracker.h"
 #include "platform/platform.h"
 #include "platform/press_latch.h"
+#include "platform/system/event_hub.h"
 #include "platform/text/text_entry.h"
 
 namespace plat {

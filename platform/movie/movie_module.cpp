@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 namespace plat {
 

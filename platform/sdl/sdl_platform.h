@@ -17,13 +17,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/event_hub.h"
 #include "platform/platform.h"
 #include "platform/press_latch.h"
 #include "platform/sdl/end_signals.h"
 #include "platform/sdl/menu_bar.h"
 #include "platform/sdl/picture_frame.h"
 #include "platform/sdl/text_entry_box.h"
+#include "platform/system/event_hub.h"
 
 union SDL_Event;
 struct SDL_Rect;

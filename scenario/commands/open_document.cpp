@@ -5,7 +5,7 @@
 
 #include "platform/files/file.h"
 #include "platform/platform.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "platform/text/sjis.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "frame/sjis_text.h"
 #include "graphics/screen/virtual_screen.h"
 #include "platform/files/file.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "scenario/script/arg_values.h"
 #include "scenario/script/args.h"
 #include "scenario/backlog/backlog_list.h"

@@ -12,7 +12,7 @@
 #include "frame/sjis_text.h"
 #include "graphics/scene/sprite.h"
 #include "platform/files/file.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "scenario/message/pending.h"
 #include "scenario/script/script_error.h"
 #include "scenario/saved/settings.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "platform/thread.h"
+#include "platform/system/thread.h"
 #include "tests/support/eventually.h"
 #include "tests/support/headless_fixture.h"
 

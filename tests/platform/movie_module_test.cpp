@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/movie/movie_module.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {

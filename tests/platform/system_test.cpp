@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/files/file.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {

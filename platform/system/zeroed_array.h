@@ -10,7 +10,7 @@
 #include <new>
 #include <type_traits>
 
-#include "platform/zero_pages.h"
+#include "platform/system/zero_pages.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/event_hub.h"
+#include "platform/system/event_hub.h"
 
 #include <algorithm>
 #include <chrono>

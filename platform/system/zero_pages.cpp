@@ -1,4 +1,4 @@
-#include "platform/zero_pages.h"
+#include "platform/system/zero_pages.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
