@@ -12,6 +12,7 @@
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_window.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_renderer.h"
 #include "platform/sdl/x_error_handlers.h"
@@ -29,8 +30,6 @@ enum : uint8_t { kDikLShift = 0x2A, kDikRShift = 0x36, kDikLCtrl = 0x1D, kDikRCt
                  kDikLAlt = 0x38, kDikRAlt = 0xB8 };
 
 constexpr uint32_t kGlobalPollMs = 10;  // how often the cursor outside the window is asked for
-
-bool Captioned(uint32_t style) { return (style & WS_CAPTION) == WS_CAPTION; }
 
 LPARAM PackPoint(int x, int y) {
   return static_cast<LPARAM>(static_cast<uint32_t>(static_cast<uint16_t>(x)) |
@@ -76,33 +75,6 @@ bool MenuKeyFor(SDL_Scancode sc, MenuBar::Key* key) {
 }
 
 }  // namespace
-
-struct SdlPlatform::Window {
-  HWND handle = nullptr;
-  SDL_Window* sdl = nullptr;
-  WindowProc proc = nullptr;
-  void* userData = nullptr;
-  bool visible = false;
-  // Minimised as the engine sees it. A restore by the system stays unseen
-  // until its SC_RESTORE has been dispatched (`restoring`), so that the
-  // handler meets a minimised window, as on Windows.
-  bool iconic = false;
-  bool restoring = false;
-  bool paintPending = false;
-  bool redraw = true;
-  bool destroying = false;
-  bool topmost = false;
-  bool fullScreen = false;  // in the window system's full-screen state at our asking
-  // A detach asked for while the bar was open, done when it closes.
-  bool detachOnClose = false;
-  MenuBar bar;
-  WindowRenderer renderer;
-
-  ~Window() {
-    renderer.Release();
-    if (sdl != nullptr) SDL_DestroyWindow(sdl);
-  }
-};
 
 SdlPlatform::SdlPlatform() : m_MainThread(std::this_thread::get_id()) {
   // The engine minimises and restores full screen itself; closing is its
