@@ -162,7 +162,7 @@ class SdlPlatform final : public IPlatform {
   void RefreshGeometry();
   void PlaceInWindow(Window* w, int x, int y, int cx, int cy);  // as a window on the desktop
   void Resized(Window* w);
-  // Full screen as the window system has it, for the main window.
+  // Full screen as the window system has it, for the main window (sdl_full_screen.cpp).
   bool IsFullScreenPlace(int x, int y, int cx, int cy, SDL_Rect* display);
   void EnterFullScreen(Window* w, const SDL_Rect& display);
   void LeaveFullScreen(Window* w);
