@@ -142,8 +142,6 @@ class SdlPlatform final : public IPlatform {
   void ShowDeferredBoxes();  // main thread
   // A box of ours on the main thread; see m_bFocusWithOwnBox.
   int ShowOwnBox(HWND owner, std::string_view text, std::string_view caption, uint32_t type);
-  Borders BordersFor(uint32_t style) const;  // m_Mutex held
-  int MenuStrip() const;                     // m_Mutex held
   void Post(uint32_t msg, WPARAM w, LPARAM l);  // to the live window
   void Enqueue(const Message& m);                // m_Mutex held
   uint32_t MouseKeyFlags() const;                // MK_ bits; m_Mutex held
@@ -159,7 +157,11 @@ class SdlPlatform final : public IPlatform {
   void OnMouseMotion(const SDL_Event& e);
   void OnMouseWheel(const SDL_Event& e);
   void Activate(bool active);
-  void RefreshGeometry();
+
+  // The main window's geometry (sdl_window_geometry.cpp).
+  Borders BordersFor(uint32_t style) const;  // m_Mutex held
+  int MenuStrip() const;                     // m_Mutex held
+  void RefreshGeometry();  // from what SDL reports
   void PlaceInWindow(Window* w, int x, int y, int cx, int cy);  // as a window on the desktop
   void Resized(Window* w);
   // Full screen as the window system has it, for the main window (sdl_full_screen.cpp).
