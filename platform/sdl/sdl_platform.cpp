@@ -344,21 +344,6 @@ void SdlPlatform::SetWindowStyle(HWND hwnd, uint32_t style) {
   SDL_SetWindowBordered(w->sdl, Captioned(style) ? SDL_TRUE : SDL_FALSE);
 }
 
-bool SdlPlatform::SetForegroundWindow(HWND hwnd) {
-  Window* w = Live(hwnd);
-  if (w == nullptr) return false;
-  SDL_RaiseWindow(w->sdl);
-  if (m_bUnattended && w->visible) Activate(true);
-  return true;
-}
-
-HWND SdlPlatform::GetFocus() { return m_hFocus; }
-
-HWND SdlPlatform::GetActiveWindow() {
-  std::lock_guard<std::mutex> lock(m_Mutex);
-  return m_bActive ? m_hWindow : nullptr;
-}
-
 void SdlPlatform::Redraw() {
   if (m_pWindow != nullptr) m_pWindow->redraw = true;
 }
@@ -712,36 +697,6 @@ void SdlPlatform::OnWindowEvent(const SDL_Event& e) {
     default:
       break;
   }
-}
-
-void SdlPlatform::Activate(bool active) {
-  Window* w = m_pWindow.get();
-  if (w == nullptr || m_bActive == active) return;
-  m_bActive = active;
-  WPARAM minimized = w->iconic ? 1u << 16 : 0;
-  if (active) {
-    // The screen saver stays off while the program is in front.
-    SDL_DisableScreenSaver();
-    if (m_hFocus == nullptr) m_hFocus = w->handle;
-    Post(WM_ACTIVATEAPP, 1, 0);
-    Post(WM_ACTIVATE, WA_ACTIVE | minimized, 0);
-    return;
-  }
-  SDL_EnableScreenSaver();
-  PostMenuResult(w->bar.Close());
-  m_bMenuKeyArmed = m_bMenuKeyUnanswered = false;
-  m_nMenuButtons = 0;
-  {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_nGameButtons = 0;
-    std::memset(m_Keys, 0, sizeof m_Keys);
-    m_MenuKeys.reset();
-    m_Mouse = MouseState{};
-    m_KeyTaps.Clear();
-    m_ButtonTaps.Clear();
-  }
-  Post(WM_ACTIVATE, WA_INACTIVE | minimized, 0);
-  Post(WM_ACTIVATEAPP, 0, 0);
 }
 
 uint32_t SdlPlatform::MouseKeyFlags() const {

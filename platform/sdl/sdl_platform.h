@@ -156,7 +156,9 @@ class SdlPlatform final : public IPlatform {
   void OnMouseButton(const SDL_Event& e);
   void OnMouseMotion(const SDL_Event& e);
   void OnMouseWheel(const SDL_Event& e);
-  void Activate(bool active);
+
+  // The focus (sdl_focus.cpp).
+  void Activate(bool active);  // the program comes to the front or goes to the back
 
   // The main window's geometry (sdl_window_geometry.cpp).
   Borders BordersFor(uint32_t style) const;  // m_Mutex held
