@@ -145,7 +145,6 @@ class SdlPlatform final : public IPlatform {
   void Post(uint32_t msg, WPARAM w, LPARAM l);  // to the live window
   void Enqueue(const Message& m);                // m_Mutex held
   uint32_t MouseKeyFlags() const;                // MK_ bits; m_Mutex held
-  void PostMenuResult(const MenuBar::Result& r);
 
   // Event translation, main thread.
   void PumpSdlEvents();
@@ -156,6 +155,10 @@ class SdlPlatform final : public IPlatform {
   void OnMouseButton(const SDL_Event& e);
   void OnMouseMotion(const SDL_Event& e);
   void OnMouseWheel(const SDL_Event& e);
+
+  // The window's menu bar (sdl_window_menu.cpp).
+  void PostMenuResult(const MenuBar::Result& r);
+  void Relayout();  // the bar laid out again for the window's width
 
   // The focus (sdl_focus.cpp).
   void Activate(bool active);  // the program comes to the front or goes to the back
@@ -173,7 +176,6 @@ class SdlPlatform final : public IPlatform {
   void RefreshCursor();
   void ApplyPendingWarp();
   void WarpNow(int x, int y);
-  void Relayout();
   void RedrawIfNeeded();
   void Redraw();  // the window is drawn again at the next pump
   bool HasWork();  // something for the next pump to do at once; main thread
