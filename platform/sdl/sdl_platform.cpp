@@ -61,19 +61,6 @@ uint32_t ButtonBit(uint8_t sdlButton) {
   }
 }
 
-bool MenuKeyFor(SDL_Scancode sc, MenuBar::Key* key) {
-  switch (sc) {
-    case SDL_SCANCODE_UP: case SDL_SCANCODE_KP_8: *key = MenuBar::Key::Up; return true;
-    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_KP_2: *key = MenuBar::Key::Down; return true;
-    case SDL_SCANCODE_LEFT: case SDL_SCANCODE_KP_4: *key = MenuBar::Key::Left; return true;
-    case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_KP_6: *key = MenuBar::Key::Right; return true;
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: *key = MenuBar::Key::Enter; return true;
-    case SDL_SCANCODE_ESCAPE: case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT:
-    case SDL_SCANCODE_F10: *key = MenuBar::Key::Escape; return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 SdlPlatform::SdlPlatform() : m_MainThread(std::this_thread::get_id()) {
@@ -457,12 +444,7 @@ LRESULT SdlPlatform::DefWindowProc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) 
       if (Window* win = Live(hwnd)) win->paintPending = false;
       return 0;
     case WM_SYSKEYUP:
-      // The menu key's default: a bar its handlers attached (the full-screen
-      // modes do) opens, as one that was there opened at the release.
-      if (Window* win = Live(hwnd); win != nullptr && m_bMenuKeyUnanswered && (w == VK_MENU || w == VK_F10)) {
-        m_bMenuKeyUnanswered = false;
-        if (win->bar.Attached() && !win->bar.IsOpen()) PostMenuResult(win->bar.OnKey(MenuBar::Key::Open));
-      }
+      MenuKeyDefault(hwnd, w);
       return 0;
     case WM_SYSCOMMAND:
       if ((w & 0xFFF0) == SC_CLOSE) return SendMessage(hwnd, WM_CLOSE, 0, 0);
@@ -651,7 +633,6 @@ uint32_t SdlPlatform::MouseKeyFlags() const {
 void SdlPlatform::OnKey(const SDL_Event& e) {
   // A press the input method takes for its composition is neither game input nor a key message.
   if (e.type == SDL_KEYDOWN && ImeComposing()) return;
-  Window* w = m_pWindow.get();
   SDL_Scancode sc = e.key.keysym.scancode;
   uint8_t dik = DikFromScancode(sc);
   uint8_t vk = VkFromScancode(sc);
@@ -677,17 +658,8 @@ void SdlPlatform::OnKey(const SDL_Event& e) {
     altHeld = (m_Keys[kDikLAlt] | m_Keys[kDikRAlt]) != 0;
   }
   bool menuKey = vk == VK_MENU || sc == SDL_SCANCODE_F10;
-  if (w->bar.IsOpen()) {
-    // The open menu has the keyboard; Alt or F10 close it.
-    MenuBar::Key key;
-    if (down && MenuKeyFor(sc, &key)) PostMenuResult(w->bar.OnKey(key));
-    m_bMenuKeyArmed = false;
-    return;
-  }
-  if (down) {
-    m_bMenuKeyArmed = menuKey && (e.key.repeat == 0 ? true : m_bMenuKeyArmed);
-    m_bMenuKeyUnanswered = false;
-  }
+  if (MenuTookKey(e)) return;
+  if (down) MenuKeyPressed(e, menuKey);
   if (vk != 0) {
     bool sys = menuKey || altHeld;
     uint32_t msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
@@ -695,12 +667,7 @@ void SdlPlatform::OnKey(const SDL_Event& e) {
     const LPARAM data = KeyData(dik, down ? wasDown : true, !down);
     if (m_hWindow != nullptr) Enqueue(Message{KeyTarget(), msg, vk, data});
   }
-  // Alt or F10 pressed and released alone opens the first popup.
-  if (!down && menuKey) {
-    if (m_bMenuKeyArmed && w->bar.Attached()) PostMenuResult(w->bar.OnKey(MenuBar::Key::Open));
-    m_bMenuKeyUnanswered = m_bMenuKeyArmed && !w->bar.Attached();
-    m_bMenuKeyArmed = false;
-  }
+  if (!down && menuKey) MenuKeyReleased();
 }
 
 void SdlPlatform::OnMouseButton(const SDL_Event& e) {

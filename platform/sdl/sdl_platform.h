@@ -160,6 +160,12 @@ class SdlPlatform final : public IPlatform {
   void PostMenuResult(const MenuBar::Result& r);
   void Relayout();  // the bar laid out again for the window's width
 
+  // The menu's keys (sdl_menu_keys.cpp), for OnKey and DefWindowProc.
+  bool MenuTookKey(const SDL_Event& e);  // true while a popup is open: the key was the menu's
+  void MenuKeyPressed(const SDL_Event& e, bool menuKey);
+  void MenuKeyReleased();  // Alt or F10
+  void MenuKeyDefault(HWND hwnd, WPARAM w);  // WM_SYSKEYUP's default handling
+
   // The focus (sdl_focus.cpp).
   void Activate(bool active);  // the program comes to the front or goes to the back
 
