@@ -139,9 +139,6 @@ class SdlPlatform final : public IPlatform {
   };
 
   Window* Live(HWND hwnd);  // the window of a live handle; main thread
-  void ShowDeferredBoxes();  // main thread
-  // A box of ours on the main thread; see m_bFocusWithOwnBox.
-  int ShowOwnBox(HWND owner, std::string_view text, std::string_view caption, uint32_t type);
   void Post(uint32_t msg, WPARAM w, LPARAM l);  // to the live window
   void Enqueue(const Message& m);                // m_Mutex held
   uint32_t MouseKeyFlags() const;                // MK_ bits; m_Mutex held
@@ -155,6 +152,11 @@ class SdlPlatform final : public IPlatform {
   void OnMouseButton(const SDL_Event& e);
   void OnMouseMotion(const SDL_Event& e);
   void OnMouseWheel(const SDL_Event& e);
+
+  // Boxes (sdl_boxes.cpp).
+  void ShowDeferredBoxes();  // main thread
+  // A box of ours on the main thread; see m_bFocusWithOwnBox.
+  int ShowOwnBox(HWND owner, std::string_view text, std::string_view caption, uint32_t type);
 
   // The window's menu bar (sdl_window_menu.cpp).
   void PostMenuResult(const MenuBar::Result& r);
