@@ -139,8 +139,6 @@ class SdlPlatform final : public IPlatform {
   };
 
   Window* Live(HWND hwnd);  // the window of a live handle; main thread
-  void Post(uint32_t msg, WPARAM w, LPARAM l);  // to the live window
-  void Enqueue(const Message& m);                // m_Mutex held
   uint32_t MouseKeyFlags() const;                // MK_ bits; m_Mutex held
 
   // Event translation, main thread.
@@ -152,6 +150,10 @@ class SdlPlatform final : public IPlatform {
   void OnMouseButton(const SDL_Event& e);
   void OnMouseMotion(const SDL_Event& e);
   void OnMouseWheel(const SDL_Event& e);
+
+  // The message queue (sdl_messages.cpp).
+  void Post(uint32_t msg, WPARAM w, LPARAM l);  // to the live window
+  void Enqueue(const Message& m);                // m_Mutex held
 
   // Boxes (sdl_boxes.cpp).
   void ShowDeferredBoxes();  // main thread
