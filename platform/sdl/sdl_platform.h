@@ -141,10 +141,15 @@ class SdlPlatform final : public IPlatform {
   Window* Live(HWND hwnd);  // the window of a live handle; main thread
   uint32_t MouseKeyFlags() const;                // MK_ bits; m_Mutex held
 
-  // Event translation, main thread.
+  // The pump (sdl_pump.cpp).
   void PumpSdlEvents();
   void TranslateQueued();  // what SDL holds now
   void Translate(const SDL_Event& e);
+  bool HasWork();  // something for the next pump to do at once; main thread
+  // Ends a wait of the main thread in WaitForEvents; any thread.
+  void WakeMain();
+
+  // Event translation, main thread.
   void OnWindowEvent(const SDL_Event& e);
   void OnKey(const SDL_Event& e);
   void OnMouseButton(const SDL_Event& e);
@@ -188,9 +193,6 @@ class SdlPlatform final : public IPlatform {
   void WarpNow(int x, int y);
   void RedrawIfNeeded();
   void Redraw();  // the window is drawn again at the next pump
-  bool HasWork();  // something for the next pump to do at once; main thread
-  // Ends a wait of the main thread in WaitForEvents; any thread.
-  void WakeMain();
   void EndOnRequest();  // the system asked the program to end
   void EndWithoutDisplay();  // the display connection is gone
   SDL_Window* LiveSdlWindow();  // the window's SDL window, or nullptr; main thread
