@@ -102,7 +102,7 @@ class SdlPlatform final : public IPlatform {
   int MessageBox(HWND owner, std::string_view text, std::string_view caption,
                  uint32_t type) override;
 
-  // --- input
+  // --- input (sdl_input.cpp)
   void GetKeyboardState(uint8_t keys[256]) override;
   MouseState GetMouseState() override;
   bool GetCursorPos(POINT* screen) override;
@@ -139,7 +139,6 @@ class SdlPlatform final : public IPlatform {
   };
 
   Window* Live(HWND hwnd);  // the window of a live handle; main thread
-  uint32_t MouseKeyFlags() const;                // MK_ bits; m_Mutex held
 
   // The pump (sdl_pump.cpp).
   void PumpSdlEvents();
@@ -151,10 +150,16 @@ class SdlPlatform final : public IPlatform {
 
   // Event translation, main thread.
   void OnWindowEvent(const SDL_Event& e);
+
+  // Keys and the mouse (sdl_input.cpp), main thread.
   void OnKey(const SDL_Event& e);
   void OnMouseButton(const SDL_Event& e);
   void OnMouseMotion(const SDL_Event& e);
   void OnMouseWheel(const SDL_Event& e);
+  uint32_t MouseKeyFlags() const;  // MK_ bits; m_Mutex held
+  void RefreshCursor();
+  void ApplyPendingWarp();
+  void WarpNow(int x, int y);
 
   // The message queue (sdl_messages.cpp).
   void Post(uint32_t msg, WPARAM w, LPARAM l);  // to the live window
@@ -188,9 +193,6 @@ class SdlPlatform final : public IPlatform {
   bool IsFullScreenPlace(int x, int y, int cx, int cy, SDL_Rect* display);
   void EnterFullScreen(Window* w, const SDL_Rect& display);
   void LeaveFullScreen(Window* w);
-  void RefreshCursor();
-  void ApplyPendingWarp();
-  void WarpNow(int x, int y);
   void RedrawIfNeeded();
   void Redraw();  // the window is drawn again at the next pump
   void EndOnRequest();  // the system asked the program to end
