@@ -138,7 +138,12 @@ class SdlPlatform final : public IPlatform {
     uint32_t type = 0;
   };
 
-  Window* Live(HWND hwnd);  // the window of a live handle; main thread
+  // The main window (sdl_window.cpp), main thread.
+  Window* Live(HWND hwnd);  // the window of a live handle
+  SDL_Window* LiveSdlWindow();  // the window's SDL window, or nullptr
+  void OnWindowEvent(const SDL_Event& e);
+  void RedrawIfNeeded();
+  void Redraw();  // the window is drawn again at the next pump
 
   // The pump (sdl_pump.cpp).
   void PumpSdlEvents();
@@ -147,9 +152,6 @@ class SdlPlatform final : public IPlatform {
   bool HasWork();  // something for the next pump to do at once; main thread
   // Ends a wait of the main thread in WaitForEvents; any thread.
   void WakeMain();
-
-  // Event translation, main thread.
-  void OnWindowEvent(const SDL_Event& e);
 
   // Keys and the mouse (sdl_input.cpp), main thread.
   void OnKey(const SDL_Event& e);
@@ -193,11 +195,12 @@ class SdlPlatform final : public IPlatform {
   bool IsFullScreenPlace(int x, int y, int cx, int cy, SDL_Rect* display);
   void EnterFullScreen(Window* w, const SDL_Rect& display);
   void LeaveFullScreen(Window* w);
-  void RedrawIfNeeded();
-  void Redraw();  // the window is drawn again at the next pump
+
+  // The end (sdl_platform.cpp).
   void EndOnRequest();  // the system asked the program to end
   void EndWithoutDisplay();  // the display connection is gone
-  SDL_Window* LiveSdlWindow();  // the window's SDL window, or nullptr; main thread
+
+  // The display (sdl_display.cpp).
   int DisplayIndex();
   bool CanSwitchModes() const;
 
