@@ -10,7 +10,7 @@
 #include "frame/error_box.h"
 #include "frame/single_instance.h"
 #include "graphics/app_graphics.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "platform/wintypes.h"
 
 class CQelBase;

@@ -5,7 +5,7 @@
 #include "frame/arc.h"
 #include "frame/error_box.h"
 #include "frame/file_path.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 void OpenGameArchive(CArc* arc, CArc** global, const char* name) {
   const std::string path = plat::ProgramFolder() + name;

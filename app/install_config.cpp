@@ -10,14 +10,14 @@
 #include "app/qel_base.h"
 #include "frame/error_box.h"
 #include "frame/sjis_text.h"
-#include "platform/ascii_case.h"
-#include "platform/file.h"
+#include "platform/files/ascii_case.h"
+#include "platform/files/file.h"
+#include "platform/files/profile_file.h"
+#include "platform/files/registry_store.h"
+#include "platform/files/removable_media.h"
 #include "platform/platform.h"
-#include "platform/profile_file.h"
-#include "platform/registry_store.h"
-#include "platform/removable_media.h"
-#include "platform/sjis.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "frame/sjis_text.h"
 #include "frame/window.h"
 #include "graphics/picture/buffer.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/platform.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "scenario/saved/settings.h"
 
 namespace {

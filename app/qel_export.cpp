@@ -5,8 +5,8 @@
 #include "app/qel_base.h"
 #include "frame/error_box.h"
 #include "frame/sjis_text.h"
-#include "platform/file.h"
-#include "platform/system.h"
+#include "platform/files/file.h"
+#include "platform/system/system.h"
 
 int CQelBase::WriteExportFile(const char* fileName, const void* data, size_t size) {
   if (!EnsureSaveFolder("bmp")) return 0;

@@ -17,7 +17,7 @@
 #include "graphics/screen/screen_mode.h"
 #include "graphics/screen/virtual_screen.h"
 #include "platform/platform.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "scenario/backlog/backlog_list.h"
 #include "scenario/commands/command_table.h"
 #include "scenario/scene/engine_records.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/backlog/backlog.h"
 #include "scenario/backlog/backlog_list.h"
 #include "scenario/window/message_window.h"

@@ -11,8 +11,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/audio_mixer.h"
-#include "platform/event_hub.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/system/event_hub.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
-#include "platform/movie_decoder.h"
+#include "platform/movie/movie_decoder.h"
 #include "tools/moviewrite/movie_writer.h"
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)

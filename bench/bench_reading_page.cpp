@@ -17,7 +17,7 @@
 #include "graphics/scene/redraw_region.h"
 #include "graphics/screen/screen_mode.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/message/msg_system.h"
 #include "scenario/message/pending.h"
 #include "tools/imgwrite/image_writer.h"

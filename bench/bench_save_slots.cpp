@@ -19,7 +19,7 @@
 #include "graphics/screen/virtual_screen.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/core_state.h"
 #include "scenario/saved/global_vars.h"
 #include "scenario/script/named_constants.h"

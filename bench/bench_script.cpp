@@ -11,7 +11,7 @@
 #include "graphics/image/huffman.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/script/script_file.h"
 #include "tests/support/huff_encoder.h"
 

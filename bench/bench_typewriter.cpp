@@ -10,7 +10,7 @@
 #include "graphics/effects/effect_queue.h"
 #include "graphics/screen/virtual_screen.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/window/message_window.h"
 #include "scenario/message/pending.h"
 #include "scenario/saved/read_marks.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "frame/win_hook.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 class CWindow;
 class CKeyManager;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 #pragma pack(push, 1)
 struct ArcHeader {

@@ -9,7 +9,7 @@
 
 #include "frame/child_window.h"
 #include "frame/ime_object.h"
-#include "platform/font.h"
+#include "platform/text/font.h"
 
 class CChildEditWnd : public CChildWnd {
  public:

@@ -1,6 +1,6 @@
 #include "frame/cpu_check.h"
 
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "platform/platform.h"
 
 int CheckCpu() {

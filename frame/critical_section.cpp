@@ -1,6 +1,6 @@
 #include "frame/critical_section.h"
 
-#include "platform/thread.h"
+#include "platform/system/thread.h"
 
 CCriticalSection::~CCriticalSection() {
   while (IsLockedByCurrentThread() && Depth() > 0) Unlock();

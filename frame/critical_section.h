@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/thread.h"
+#include "platform/system/thread.h"
 
 class ICriticalSection {
  public:

@@ -6,7 +6,7 @@
 #include "frame/sjis_text.h"
 #include "frame/window.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 void ShowError(const char* text) {
   plat::IPlatform& p = plat::Get();

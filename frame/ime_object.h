@@ -6,7 +6,7 @@
 
 #include "frame/critical_section.h"
 #include "frame/win_hook.h"
-#include "platform/font.h"
+#include "platform/text/font.h"
 #include "platform/wintypes.h"
 
 class CIMEObj : public IWinHook {

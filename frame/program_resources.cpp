@@ -1,6 +1,6 @@
 #include "frame/program_resources.h"
 
-#include "platform/ascii_case.h"
+#include "platform/files/ascii_case.h"
 
 // Written at build time (frame/CMakeLists.txt).
 extern const uint8_t kResourceSNOW01[], kResourceSNOW02[], kResourceRAIN01[], kResourceRAIN02[],

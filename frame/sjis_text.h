@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 inline std::string SjisText(std::u8string_view utf8) {
   return plat::Utf8ToSjis(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));

@@ -8,7 +8,7 @@
 
 #include "frame/critical_section.h"
 #include "platform/platform.h"
-#include "platform/thread.h"
+#include "platform/system/thread.h"
 
 class IThread {
  public:

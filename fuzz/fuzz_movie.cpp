@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input_file.h"
-#include "platform/movie_decoder.h"
+#include "platform/movie/movie_decoder.h"
 
 namespace {
 

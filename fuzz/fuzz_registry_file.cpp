@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/fuzz_game_dir.h"
-#include "platform/registry_store.h"
+#include "platform/files/registry_store.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   MakeFuzzGameDir({"qel"}, "/dev/shm");

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_game_dir.h"
-#include "platform/profile_file.h"
+#include "platform/files/profile_file.h"
 
 namespace {
 

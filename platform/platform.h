@@ -52,7 +52,7 @@ struct WindowDesc {
   int height = 0;
   const Menu* menu = nullptr;  // attached at creation; the layer keeps a copy
   WindowProc proc = nullptr;
-  // A child of class "edit" (platform/text_entry.h): a one-line text box at
+  // A child of class "edit" (platform/text/text_entry.h): a one-line text box at
   // x, y in the parent's client area, with its control id.
   HWND parent = nullptr;
   uint32_t id = 0;
@@ -222,7 +222,7 @@ class IPlatform {
   // QEL_GAME_DIR (the program finds its own game). False when it could not start.
   virtual bool StartProgram(const std::string& path, const std::string& folder) = 0;
 
-  // --- sound (platform/audio.h): the device, opened at the first call; null
+  // --- sound (platform/audio/audio.h): the device, opened at the first call; null
   // when there is none.
   virtual IAudio* Audio() { return nullptr; }
 };

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "frame/arc.h"
-#include "platform/file.h"
-#include "platform/system.h"
+#include "platform/files/file.h"
+#include "platform/system/system.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "graphics/picture/blit.h"
 #include "graphics/text/face_name.h"
 #include "graphics/screen/virtual_screen.h"
-#include "platform/random.h"
+#include "platform/system/random.h"
 #include "screens/mode_fades.h"
 #include "screens/mode_pictures.h"
 #include "screens/mode_voice.h"

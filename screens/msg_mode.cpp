@@ -8,7 +8,7 @@
 #include "graphics/picture/blit.h"
 #include "graphics/screen/screen_coords.h"
 #include "graphics/screen/virtual_screen.h"
-#include "platform/random.h"
+#include "platform/system/random.h"
 #include "scenario/core_calls.h"
 #include "screens/mode_fades.h"
 #include "screens/mode_pictures.h"

@@ -9,7 +9,7 @@
 #include "graphics/picture/blit.h"
 #include "graphics/screen/screen_coords.h"
 #include "graphics/screen/virtual_screen.h"
-#include "platform/random.h"
+#include "platform/system/random.h"
 #include "scenario/core_state.h"
 #include "scenario/saved/save_slots.h"
 #include "scenario/saved/saved_file.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "graphics/picture/buffer.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "scenario/saved/save_slot_codec.h"
 #include "scenario/saved/save_slot_record.h"
 #include "scenario/saved/save_slots.h"

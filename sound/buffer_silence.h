@@ -2,7 +2,7 @@
 #pragma once
 #include <cstring>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 inline void SilenceBuffer(plat::IAudioBuffer& buffer) {
   void* part = nullptr;

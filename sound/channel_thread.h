@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "platform/thread.h"
+#include "platform/system/thread.h"
 #include "sound/sound.h"
 
 enum : int { kEventStart, kEventHalf, kEventStopped, kEventQuit, kChannelEvents };

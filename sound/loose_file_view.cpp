@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 bool OpenLooseFileView(const char* path, ArcStream* view) {
   auto file = std::make_shared<plat::File>();

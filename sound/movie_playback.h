@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/movie_decoder.h"
+#include "platform/audio/audio.h"
+#include "platform/movie/movie_decoder.h"
 
 class MoviePlayback {
  public:

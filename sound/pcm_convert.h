@@ -1,7 +1,7 @@
 // 16-bit PCM of one rate and channel count into another, for sources whose
 // format differs from their channel's. Channels: mono is the mean of every
 // channel, stereo duplicates mono and mixes more than two by side (Vorbis
-// channel order). Rate: a band-limited converter (platform/rate_converter.h),
+// channel order). Rate: a band-limited converter (platform/audio/rate_converter.h),
 // so sound above the lower rate's Nyquist frequency is filtered out rather
 // than heard folded back; the output has the input's length and timing
 // (ceil(input frames x to / from) frames once flushed). The state lives on
@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/rate_converter.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/rate_converter.h"
 
 struct PcmConvert {
   plat::PcmFormat from;  // channels 1 to 255

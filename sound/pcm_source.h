@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 class CArc;
 struct CSoundChannel;

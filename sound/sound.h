@@ -10,7 +10,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "platform/wintypes.h"
 #include "sound/stream_records.h"
 

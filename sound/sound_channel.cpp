@@ -2,7 +2,7 @@
 // level of its kind, the notifications at the start, the middle and the stop,
 // and its refill thread.
 #include "frame/sjis_text.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "sound/channel_thread.h"
 #include "sound/sound.h"
 #include "sound/sound_box.h"

@@ -6,8 +6,8 @@
 
 #include "frame/arc.h"
 #include "frame/critical_section.h"
-#include "platform/audio.h"
-#include "platform/file.h"
+#include "platform/audio/audio.h"
+#include "platform/files/file.h"
 #include "sound/pcm_convert.h"
 
 struct OggVorbis_File;

@@ -7,7 +7,7 @@
 
 #include "../tests/support/aos_writer.h"
 #include "frame/arc.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace {
 

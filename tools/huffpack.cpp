@@ -5,7 +5,7 @@
 
 #include "../tests/support/huff_encoder.h"
 #include "graphics/image/huffman.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../tests/support/album_list_writer.h"
-#include "platform/file.h"
-#include "platform/sjis.h"
+#include "platform/files/file.h"
+#include "platform/text/sjis.h"
 #include "screens/album_list.h"
 
 int main(int argc, char** argv) {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "scenario/saved/save_slots.h"
 #include "scenario/saved/saved_file.h"
 

@@ -7,7 +7,7 @@
 #include "graphics/effects/halves_kernels.h"
 #include "graphics/picture/pixel_colour.h"
 #include "graphics/picture/pixel_vectors.h"
-#include "platform/random.h"
+#include "platform/system/random.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "frame/file_path.h"
 #include "graphics/image/huffman.h"
 #include "graphics/image/image_buffer.h"
-#include "platform/file.h"
-#include "platform/system.h"
+#include "platform/files/file.h"
+#include "platform/system/system.h"
 
 namespace {
 

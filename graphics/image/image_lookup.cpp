@@ -7,10 +7,10 @@
 #include "frame/window.h"
 #include "graphics/image/huffman.h"
 #include "graphics/image/image_buffer.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

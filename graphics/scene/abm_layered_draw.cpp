@@ -12,7 +12,7 @@
 #include "graphics/scene/sprite_views.h"
 #include "graphics/screen/virtual_screen.h"
 #include "graphics/scene/voice_sync.h"
-#include "platform/random.h"
+#include "platform/system/random.h"
 
 namespace {
 

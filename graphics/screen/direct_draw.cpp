@@ -10,7 +10,7 @@
 #include "graphics/screen/screen_mode.h"
 #include "frame/sjis_text.h"
 #include "graphics/screen/window_present.h"
-#include "platform/movie_decoder.h"
+#include "platform/movie/movie_decoder.h"
 
 DEVMODEA g_dmDesktop;
 

@@ -12,7 +12,7 @@
 #include "graphics/picture/screen_scissor.h"
 #include "graphics/picture/vs_clip.h"
 #include "platform/platform.h"
-#include "platform/zero_pages.h"
+#include "platform/system/zero_pages.h"
 
 VirtualScreen* g_pVsFront = nullptr;
 VirtualScreen* g_pVsClean = nullptr;

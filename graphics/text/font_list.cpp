@@ -6,7 +6,7 @@
 
 #include "graphics/text/face_name.h"
 #include "graphics/gdi_types.h"
-#include "platform/font.h"
+#include "platform/text/font.h"
 
 char* g_apszFontName[kFontListSize];
 int g_nFontCount;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "graphics/picture/screen_scissor.h"
-#include "platform/font.h"
+#include "platform/text/font.h"
 
 HFONT CreateFontIndirectA(const LOGFONTA* pLogFont) {
   if (!pLogFont) return nullptr;

@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/event_hub.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/wake_tracker.h"
 #include "platform/platform.h"
 #include "platform/press_latch.h"
-#include "platform/text_entry.h"
+#include "platform/system/event_hub.h"
+#include "platform/text/text_entry.h"
 
 namespace plat {
 

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/event_hub.h"
+#include "platform/system/event_hub.h"
 
 namespace plat {
 

@@ -1,5 +1,5 @@
 // The movie codec on FFmpeg's libraries: a module of its own, loaded by the
-// movie decoder at the first movie (platform/movie_codec.h).
+// movie decoder at the first movie (platform/movie/movie_codec.h).
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -16,7 +16,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "platform/movie_codec.h"
+#include "platform/movie/movie_codec.h"
 
 namespace plat {
 

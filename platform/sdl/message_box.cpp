@@ -18,7 +18,7 @@
 
 #include "platform/message_box_answer.h"
 #include "platform/sdl/box_text.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "platform/wintypes.h"
 
 namespace plat {

@@ -8,7 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/changed_area.h"
-#include "platform/zeroed_array.h"
+#include "platform/system/zeroed_array.h"
 
 namespace plat {
 

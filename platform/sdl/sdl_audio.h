@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/audio.h"
-#include "platform/audio_mixer.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_mixer.h"
 
 namespace plat {
 

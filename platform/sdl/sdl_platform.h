@@ -17,13 +17,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/event_hub.h"
 #include "platform/platform.h"
 #include "platform/press_latch.h"
 #include "platform/sdl/end_signals.h"
 #include "platform/sdl/menu_bar.h"
 #include "platform/sdl/picture_frame.h"
 #include "platform/sdl/text_entry_box.h"
+#include "platform/system/event_hub.h"
 
 union SDL_Event;
 struct SDL_Rect;
@@ -102,7 +102,7 @@ class SdlPlatform final : public IPlatform {
   int MessageBox(HWND owner, std::string_view text, std::string_view caption,
                  uint32_t type) override;
 
-  // --- input
+  // --- input (sdl_input.cpp)
   void GetKeyboardState(uint8_t keys[256]) override;
   MouseState GetMouseState() override;
   bool GetCursorPos(POINT* screen) override;
@@ -138,46 +138,69 @@ class SdlPlatform final : public IPlatform {
     uint32_t type = 0;
   };
 
-  Window* Live(HWND hwnd);  // the window of a live handle; main thread
-  void ShowDeferredBoxes();  // main thread
-  // A box of ours on the main thread; see m_bFocusWithOwnBox.
-  int ShowOwnBox(HWND owner, std::string_view text, std::string_view caption, uint32_t type);
-  Borders BordersFor(uint32_t style) const;  // m_Mutex held
-  int MenuStrip() const;                     // m_Mutex held
-  void Post(uint32_t msg, WPARAM w, LPARAM l);  // to the live window
-  void Enqueue(const Message& m);                // m_Mutex held
-  uint32_t MouseKeyFlags() const;                // MK_ bits; m_Mutex held
-  void PostMenuResult(const MenuBar::Result& r);
+  // The main window (sdl_window.cpp), main thread.
+  Window* Live(HWND hwnd);  // the window of a live handle
+  SDL_Window* LiveSdlWindow();  // the window's SDL window, or nullptr
+  void OnWindowEvent(const SDL_Event& e);
+  void RedrawIfNeeded();
+  void Redraw();  // the window is drawn again at the next pump
 
-  // Event translation, main thread.
+  // The pump (sdl_pump.cpp).
   void PumpSdlEvents();
   void TranslateQueued();  // what SDL holds now
   void Translate(const SDL_Event& e);
-  void OnWindowEvent(const SDL_Event& e);
+  bool HasWork();  // something for the next pump to do at once; main thread
+  // Ends a wait of the main thread in WaitForEvents; any thread.
+  void WakeMain();
+
+  // Keys and the mouse (sdl_input.cpp), main thread.
   void OnKey(const SDL_Event& e);
   void OnMouseButton(const SDL_Event& e);
   void OnMouseMotion(const SDL_Event& e);
   void OnMouseWheel(const SDL_Event& e);
-  void Activate(bool active);
-  void RefreshGeometry();
-  void PlaceInWindow(Window* w, int x, int y, int cx, int cy);  // as a window on the desktop
-  void Resized(Window* w);
-  // Full screen as the window system has it, for the main window.
-  bool IsFullScreenPlace(int x, int y, int cx, int cy, SDL_Rect* display);
-  void EnterFullScreen(Window* w, const SDL_Rect& display);
-  void LeaveFullScreen(Window* w);
+  uint32_t MouseKeyFlags() const;  // MK_ bits; m_Mutex held
   void RefreshCursor();
   void ApplyPendingWarp();
   void WarpNow(int x, int y);
-  void Relayout();
-  void RedrawIfNeeded();
-  void Redraw();  // the window is drawn again at the next pump
-  bool HasWork();  // something for the next pump to do at once; main thread
-  // Ends a wait of the main thread in WaitForEvents; any thread.
-  void WakeMain();
+
+  // The message queue (sdl_messages.cpp).
+  void Post(uint32_t msg, WPARAM w, LPARAM l);  // to the live window
+  void Enqueue(const Message& m);                // m_Mutex held
+
+  // Boxes (sdl_boxes.cpp).
+  void ShowDeferredBoxes();  // main thread
+  // A box of ours on the main thread; see m_bFocusWithOwnBox.
+  int ShowOwnBox(HWND owner, std::string_view text, std::string_view caption, uint32_t type);
+
+  // The window's menu bar (sdl_window_menu.cpp).
+  void PostMenuResult(const MenuBar::Result& r);
+  void Relayout();  // the bar laid out again for the window's width
+
+  // The menu's keys (sdl_menu_keys.cpp), for OnKey and DefWindowProc.
+  bool MenuTookKey(const SDL_Event& e);  // true while a popup is open: the key was the menu's
+  void MenuKeyPressed(const SDL_Event& e, bool menuKey);
+  void MenuKeyReleased();  // Alt or F10
+  void MenuKeyDefault(HWND hwnd, WPARAM w);  // WM_SYSKEYUP's default handling
+
+  // The focus (sdl_focus.cpp).
+  void Activate(bool active);  // the program comes to the front or goes to the back
+
+  // The main window's geometry (sdl_window_geometry.cpp).
+  Borders BordersFor(uint32_t style) const;  // m_Mutex held
+  int MenuStrip() const;                     // m_Mutex held
+  void RefreshGeometry();  // from what SDL reports
+  void PlaceInWindow(Window* w, int x, int y, int cx, int cy);  // as a window on the desktop
+  void Resized(Window* w);
+  // Full screen as the window system has it, for the main window (sdl_full_screen.cpp).
+  bool IsFullScreenPlace(int x, int y, int cx, int cy, SDL_Rect* display);
+  void EnterFullScreen(Window* w, const SDL_Rect& display);
+  void LeaveFullScreen(Window* w);
+
+  // The end (sdl_platform.cpp).
   void EndOnRequest();  // the system asked the program to end
   void EndWithoutDisplay();  // the display connection is gone
-  SDL_Window* LiveSdlWindow();  // the window's SDL window, or nullptr; main thread
+
+  // The display (sdl_display.cpp).
   int DisplayIndex();
   bool CanSwitchModes() const;
 

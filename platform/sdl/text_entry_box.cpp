@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/font.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/text/font.h"
 
 namespace plat {
 
@@ -221,21 +221,6 @@ bool SdlPlatform::ShowTextBox(TextBox* box, int command) {
   Redraw();
   if (!box->visible && m_hFocus == box->handle) SetFocus(box->parent);
   return was;
-}
-
-HWND SdlPlatform::SetFocus(HWND hwnd) {
-  const HWND previous = m_hFocus;
-  TextBox* box = m_Boxes.Find(hwnd);
-  if (box != nullptr && !box->TakesFocus()) return nullptr;
-  const HWND next = box != nullptr || Live(hwnd) != nullptr ? hwnd : nullptr;
-  if (next == previous) return previous;
-  const bool boxes = box != nullptr || m_Boxes.Find(previous) != nullptr;
-  m_hFocus = next;
-  // The focus moving to or from a box is heard by both sides.
-  if (boxes && previous != nullptr) SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(next), 0);
-  if (boxes && next != nullptr) SendMessage(next, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
-  if (boxes) Redraw();
-  return previous;
 }
 
 TextBox* SdlPlatform::FocusedBox() {

@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/window_renderer.h"
-#include "platform/text_entry.h"
+#include "platform/text/text_entry.h"
 
 namespace plat {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/font.h"
+#include "platform/text/font.h"
 
 namespace plat {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "frame/sjis_text.h"
 #include "frame/window.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/platform.h"
 #include "scenario/core_calls.h"
 #include "scenario/saved/global_vars.h"

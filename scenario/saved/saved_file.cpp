@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "frame/sjis_text.h"
-#include "platform/file.h"
-#include "platform/system.h"
+#include "platform/files/file.h"
+#include "platform/system/system.h"
 #include "scenario/script/script_error.h"
 #include "scenario/script/var_list.h"
 

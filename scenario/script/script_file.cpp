@@ -11,8 +11,8 @@
 
 #include "frame/arc.h"
 #include "graphics/image/huffman.h"
-#include "platform/file.h"
-#include "platform/system.h"
+#include "platform/files/file.h"
+#include "platform/system/system.h"
 #include "scenario/commands/command_table.h"
 #include "scenario/message/text_mode.h"
 #include "scenario/script/script_context.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/random.h"
+#include "platform/system/random.h"
 #include "scenario/script/arg_values.h"
 #include "scenario/script/args.h"
 #include "scenario/commands/general_commands.h"

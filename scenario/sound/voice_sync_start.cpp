@@ -7,7 +7,7 @@
 #include "graphics/image/abm_sequence.h"
 #include "graphics/scene/sprite.h"
 #include "graphics/scene/voice_sync.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "scenario/script/sjis_chars.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "graphics/screen/screen_coords.h"
 #include "scenario/backlog/backlog.h"
 #include "scenario/message/choice.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/window/message_window.h"
 #include "scenario/message/msg_system.h"
 #include "scenario/message/pending.h"

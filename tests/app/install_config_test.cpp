@@ -14,8 +14,8 @@
 #include "app/game_archive.h"
 #include "app/qel_base.h"
 #include "frame/arc.h"
-#include "platform/sjis.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
+#include "platform/text/sjis.h"
 #include "tests/app/app_test_fixture.h"
 #include "tests/support/aos_writer.h"
 

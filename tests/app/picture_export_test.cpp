@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/qel_base.h"
-#include "platform/file.h"
-#include "platform/sjis.h"
+#include "platform/files/file.h"
+#include "platform/text/sjis.h"
 #include "scenario/core_calls.h"
 #include "tests/app/app_test_fixture.h"
 

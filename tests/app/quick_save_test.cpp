@@ -13,7 +13,7 @@
 #include "app/qel_base.h"
 #include "graphics/effects/effect_queue.h"
 #include "graphics/screen/virtual_screen.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/message/message_input.h"
 #include "scenario/message/pending.h"
 #include "scenario/script/script_context.h"

@@ -11,7 +11,7 @@
 #include "frame/menu.h"
 #include "frame/win_hook_list.h"
 #include "frame/window.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/backlog/backlog.h"
 #include "scenario/backlog/backlog_list.h"
 #include "scenario/backlog/backlog_page.h"

@@ -7,7 +7,7 @@
 
 #include "frame/child_edit_window.h"
 #include "frame/key_manager.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "tests/support/client_window.h"
 
 namespace {

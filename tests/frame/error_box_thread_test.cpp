@@ -9,7 +9,7 @@
 #include "frame/message_pump.h"
 #include "frame/win_hook.h"
 #include "frame/worker_thread.h"
-#include "platform/thread.h"
+#include "platform/system/thread.h"
 #include "tests/support/eventually.h"
 #include "tests/support/client_window.h"
 

@@ -8,7 +8,7 @@
 #include "frame/critical_section.h"
 #include "frame/event.h"
 #include "frame/worker_thread.h"
-#include "platform/thread.h"
+#include "platform/system/thread.h"
 #include "tests/support/eventually.h"
 #include "tests/support/headless_fixture.h"
 

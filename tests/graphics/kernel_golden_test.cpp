@@ -19,7 +19,7 @@
 #include "graphics/picture/scale_kernels.h"
 #include "graphics/effects/wipe_kernels.h"
 #include "graphics/effects/zoom_kernels.h"
-#include "platform/random.h"
+#include "platform/system/random.h"
 #include "tests/graphics/test_picture.h"
 #include "tests/graphics/vector_widths.h"
 

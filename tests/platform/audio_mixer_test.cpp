@@ -11,10 +11,10 @@
 #include <random>
 #include <vector>
 
-#include "platform/audio_gain.h"
-#include "platform/audio_mixer.h"
-#include "platform/event_hub.h"
-#include "platform/thread.h"
+#include "platform/audio/audio_gain.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/system/event_hub.h"
+#include "platform/system/thread.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/event_hub.h"
-#include "platform/thread.h"
+#include "platform/system/event_hub.h"
+#include "platform/system/thread.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {

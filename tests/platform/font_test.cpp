@@ -8,8 +8,8 @@
 #include <numeric>
 #include <string>
 
-#include "platform/font.h"
-#include "platform/sjis.h"
+#include "platform/text/font.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

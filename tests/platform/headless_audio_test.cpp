@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/thread.h"
+#include "platform/audio/audio.h"
+#include "platform/system/thread.h"
 #include "tests/support/eventually.h"
 #include "tests/support/headless_fixture.h"
 

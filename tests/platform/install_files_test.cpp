@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
-#include "platform/profile_file.h"
-#include "platform/registry_store.h"
-#include "platform/removable_media.h"
+#include "platform/files/file.h"
+#include "platform/files/profile_file.h"
+#include "platform/files/registry_store.h"
+#include "platform/files/removable_media.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/movie_decoder.h"
+#include "platform/movie/movie_decoder.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/movie_fixtures.h"
 #include "tests/support/tone_measure.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/movie_module.h"
-#include "platform/system.h"
+#include "platform/movie/movie_module.h"
+#include "platform/system/system.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {

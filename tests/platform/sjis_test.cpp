@@ -1,6 +1,6 @@
 #include <string>
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file.h"
-#include "platform/system.h"
+#include "platform/files/file.h"
+#include "platform/system/system.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <set>
 
-#include "platform/thread.h"
+#include "platform/system/thread.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Blocks that read as zero without being written: what they leave resident.
-#include "platform/zero_pages.h"
+#include "platform/system/zero_pages.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/zeroed_array.h"
+#include "platform/system/zeroed_array.h"
 
 namespace {
 

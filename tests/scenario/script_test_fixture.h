@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/script/named_constants.h"
 #include "scenario/script/script_context.h"
 #include "tests/support/headless_fixture.h"

@@ -17,7 +17,7 @@
 #include "graphics/app_graphics.h"
 #include "graphics/scene/sprite.h"
 #include "graphics/screen/virtual_screen.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/window/message_draw.h"
 #include "scenario/window/message_window.h"
 #include "scenario/message/pending.h"

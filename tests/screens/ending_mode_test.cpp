@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "graphics/text/anti_font.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "scenario/saved/global_vars.h"
 #include "screens/ending_mode.h"
 #include "tests/screens/screen_fixture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frame/menu.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "scenario/sound/play_by_kind.h"
 #include "sound/sound.h"
 #include "tests/screens/screen_fixture.h"

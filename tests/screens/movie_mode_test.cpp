@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graphics/screen/window_present.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/sound/play_by_kind.h"
 #include "screens/movie_mode.h"
 #include "sound/sound.h"

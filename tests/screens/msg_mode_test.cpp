@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/headless/headless_audio.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/core_calls.h"
 #include "scenario/message/pending.h"
 #include "scenario/sound/play_by_kind.h"

@@ -15,9 +15,9 @@
 
 #include "frame/key_manager.h"
 #include "graphics/screen/screen_mode.h"
-#include "platform/file.h"
-#include "platform/font.h"
-#include "platform/sjis.h"
+#include "platform/files/file.h"
+#include "platform/text/font.h"
+#include "platform/text/sjis.h"
 #include "scenario/message/msg_system.h"
 #include "scenario/message/pending.h"
 #include "scenario/script/script_file.h"

@@ -17,7 +17,7 @@
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/menu_bar.h"
 #include "platform/sdl/sdl_platform.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

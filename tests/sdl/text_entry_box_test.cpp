@@ -12,9 +12,9 @@
 
 #include "frame/child_edit_window.h"
 #include "frame/window.h"
-#include "platform/font.h"
 #include "platform/sdl/sdl_platform.h"
-#include "platform/sjis.h"
+#include "platform/text/font.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

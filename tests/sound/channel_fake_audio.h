@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "platform/headless/headless_platform.h"
 
 class FakeAudioBuffer : public plat::IAudioBuffer {

@@ -15,7 +15,7 @@
 
 #include "frame/arc.h"
 #include "frame/sjis_text.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "sound/sound.h"
 #include "sound/sound_calls.h"
 #include "sound/sound_levels.h"

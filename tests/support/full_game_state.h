@@ -16,7 +16,7 @@
 #include "graphics/image/image_load.h"
 #include "graphics/scene/scene_compose.h"
 #include "graphics/scene/scene_state.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/message/choice.h"
 #include "scenario/core_state.h"
 #include "scenario/scene/gauge.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "graphics/effects/effect_queue.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/message/choice.h"
 #include "scenario/script/interpreter.h"
 #include "scenario/script/macro_call.h"

@@ -12,7 +12,7 @@
 #include "graphics/picture/blit.h"
 #include "graphics/effects/halves_kernels.h"
 #include "graphics/picture/scale_kernels.h"
-#include "platform/random.h"
+#include "platform/system/random.h"
 #include "tests/graphics/test_picture.h"
 
 namespace {

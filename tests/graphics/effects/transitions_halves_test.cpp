@@ -10,7 +10,7 @@
 #include "graphics/effects/frame_effects.h"
 #include "graphics/effects/halves_kernels.h"
 #include "graphics/effects/transition_families.h"
-#include "platform/random.h"
+#include "platform/system/random.h"
 #include "tests/graphics/scene_fixture.h"
 
 namespace {

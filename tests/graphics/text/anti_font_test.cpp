@@ -27,7 +27,7 @@
 #include "graphics/text/anti_font_reduce.h"
 #include "graphics/text/gdi_text.h"
 #include "graphics/text/glyph_blend.h"
-#include "platform/font.h"
+#include "platform/text/font.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/backlog/backlog.h"
 #include "scenario/backlog/backlog_list.h"
 #include "scenario/backlog/backlog_page.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "frame/window.h"
-#include "platform/sjis.h"
-#include "platform/random.h"
-#include "platform/system.h"
+#include "platform/text/sjis.h"
+#include "platform/system/random.h"
+#include "platform/system/system.h"
 #include "scenario/backlog/backlog_list.h"
 #include "scenario/commands/command_table.h"
 #include "scenario/core_calls.h"

@@ -10,7 +10,7 @@
 #include "frame/app_frame.h"
 #include "frame/key_manager.h"
 #include "frame/window.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/script/args.h"
 #include "scenario/script/interpreter.h"
 #include "scenario/window/msg_window_table.h"

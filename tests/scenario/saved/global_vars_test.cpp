@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "scenario/saved/global_vars.h"
 #include "tests/scenario/saved_words.h"
 #include "tests/scenario/script_test_fixture.h"

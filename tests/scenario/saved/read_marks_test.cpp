@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "scenario/saved/read_marks.h"
 #include "scenario/script/script_position.h"
 #include "tests/scenario/saved_words.h"

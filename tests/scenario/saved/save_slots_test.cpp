@@ -19,7 +19,7 @@
 #include "graphics/effects/effect_queue.h"
 #include "graphics/effects/frame_effects.h"
 #include "graphics/scene/scene_state.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "scenario/backlog/backlog_list.h"
 #include "scenario/script/interpreter.h"
 #include "scenario/message/msg_system.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "scenario/saved/settings.h"
 #include "scenario/saved/system_data.h"
 #include "screens/config_mode.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "graphics/effects/effect_queue.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/message/choice.h"
 #include "scenario/commands/command_table.h"
 #include "scenario/script/directives.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/script/number_text.h"
 #include "tests/support/headless_fixture.h"
 

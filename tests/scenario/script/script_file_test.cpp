@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frame/arc.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/script/script_context.h"
 #include "scenario/script/script_line.h"
 #include "scenario/message/text_mode.h"

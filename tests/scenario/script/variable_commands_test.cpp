@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "scenario/commands/command_table.h"
 #include "scenario/saved/global_vars.h"
 #include "scenario/text/text_buffer.h"

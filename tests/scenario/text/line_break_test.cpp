@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/window/message_window.h"
 #include "scenario/saved/settings.h"
 

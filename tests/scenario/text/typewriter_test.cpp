@@ -13,7 +13,7 @@
 #include "frame/arc.h"
 #include "graphics/effects/effect_queue.h"
 #include "graphics/screen/virtual_screen.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "scenario/window/message_draw.h"
 #include "scenario/window/message_window.h"
 #include "scenario/message/msg_system.h"

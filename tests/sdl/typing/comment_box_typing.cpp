@@ -9,7 +9,7 @@
 #include "frame/child_edit_window.h"
 #include "frame/window.h"
 #include "platform/sdl/sdl_platform.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

@@ -1,7 +1,0 @@
-#include "platform/audio.h"
-
-namespace plat {
-
-IAudio* Audio() { return Get().Audio(); }
-
-}  // namespace plat

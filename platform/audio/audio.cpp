@@ -1,0 +1,7 @@
+#include "platform/audio/audio.h"
+
+namespace plat {
+
+IAudio* Audio() { return Get().Audio(); }
+
+}  // namespace plat
