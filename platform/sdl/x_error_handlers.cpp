@@ -36,12 +36,13 @@ int OnXError(Display* display, XErrorEvent* e) {
 
 // Xlib would end the process once this returns, and the SDL call that met
 // the loss cannot go on sanely: the last words are said here, and a loss met
-// while saying them ends the process at once.
+// while saying them ends the process at once. The end is not the player's:
+// its code says it failed, as Xlib's own does.
 int OnXIoError(Display*) {
-  if (s_bLost.exchange(true) || getpid() != s_nOwner) std::_Exit(0);
+  if (s_bLost.exchange(true) || getpid() != s_nOwner) std::_Exit(1);
   std::fprintf(stderr, "qel: the connection to the display was lost\n");
   if (s_LastWords) s_LastWords();
-  std::_Exit(0);
+  std::_Exit(1);
 }
 
 }  // namespace

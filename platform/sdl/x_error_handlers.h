@@ -4,7 +4,7 @@
 // down while we still speak of it) and on a lost display connection. Ours
 // log the first error and go on; a lost connection, after which SDL can do
 // nothing safely, has the platform's last words run (the window's end, at
-// which the engine writes its files) and ends the process with code 0.
+// which the engine writes its files) and ends the process with code 1.
 #pragma once
 #include <functional>
 

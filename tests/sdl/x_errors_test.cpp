@@ -1,6 +1,6 @@
 // The real platform on SDL's X11 driver, where a display is at hand: an error
 // the X server reports does not end the program, and a connection the server
-// drops ends the program with code 0 once its window has heard of its end
+// drops ends the program with code 1 once its window has heard of its end
 // (where the engine writes its files).
 // Each case runs in a process of its own. Without a display (DISPLAY unset or
 // unreachable) they are skipped: the unit tests need none. Run them with
@@ -124,7 +124,7 @@ TEST_F(XErrorsTest, ALostConnectionEndsTheProgramOnceTheWindowHeardOfIt) {
         Xlib<SyncFn>("XSync")(other, False);
         std::_Exit(game.PumpUntilDestroyed() ? 0 : 8);
       },
-      ::testing::ExitedWithCode(0), "connection to the display was lost.*hears of its end");
+      ::testing::ExitedWithCode(1), "connection to the display was lost.*hears of its end");
 }
 
 }  // namespace
