@@ -20,6 +20,7 @@
 #include "graphics/screen/window_present.h"
 #include "sound/avi_play.h"
 #include "sound/sound.h"
+#include "tests/support/eventually.h"
 #include "tests/support/movie_fixtures.h"
 #include "tests/screens/screen_fixture.h"
 
@@ -351,6 +352,14 @@ class MsgModeAviTest : public MsgModeTest {
     Platform().RefuseModeChanges(false);
     MsgModeTest::TearDown();
   }
+  // The AVI played, once its thread waits on the clock: from then on the
+  // clock moves only as the thread keeps up, however late the machine first
+  // runs it.
+  void PlayGrey() {
+    const int waiting = Platform().WaitingThreads();
+    ASSERT_EQ(AviPlay(PathOf("grey.avi").c_str()), 0);
+    ASSERT_TRUE(Eventually([&] { return Platform().WaitingThreads() > waiting; }));
+  }
   // The frame the AVI shows now, by its grey.
   static int AviFrame() {
     std::vector<uint8_t> frame(size_t{kVsWidth} * kVsHeight * 4);
@@ -363,7 +372,7 @@ class MsgModeAviTest : public MsgModeTest {
 // after no the AVI covers the window again and goes on, with the game
 // picture under it for when it ends.
 TEST_F(MsgModeAviTest, TheQuitQuestionOverAnAviShowsOverItsFrameAndTheAviGoesOnAfterNo) {
-  ASSERT_EQ(AviPlay(PathOf("grey.avi").c_str()), 0);
+  ASSERT_NO_FATAL_FAILURE(PlayGrey());
   auto onWindow = [this](POINT p) { return OnWindow(p.x, p.y); };
   auto presented = [&](POINT p) {
     PresentPictureWhereItLies();
@@ -399,7 +408,7 @@ TEST_F(MsgModeAviTest, TheQuitQuestionOverAnAviShowsOverItsFrameAndTheAviGoesOnA
 TEST_F(MsgModeAviTest, YesToQuittingKeepsItHeldAndSilentToTheEnd) {
   plat::HeadlessAudio* device = Platform().AudioDevice();
   ASSERT_NE(device, nullptr);
-  ASSERT_EQ(AviPlay(PathOf("grey.avi").c_str()), 0);
+  ASSERT_NO_FATAL_FAILURE(PlayGrey());
   Platform().Sleep(300);
   const int held = AviFrame();
   ASSERT_GT(held, 0);
@@ -442,7 +451,7 @@ TEST_F(MsgModeAviTest, InFullScreenTheQuestionStandsWhereTheAviStood) {
     constexpr POINT kCorner{4, 4};
     PresentPictureWhereItLies();
     ASSERT_EQ(OnWindow(kCorner.x, kCorner.y), Bgr{});
-    ASSERT_EQ(AviPlay(PathOf("grey.avi").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(PlayGrey());
     Platform().Sleep(300);
     PresentPictureWhereItLies();
     const int held = GreyIndex(OnWindow(kCorner.x, kCorner.y).g);
