@@ -189,12 +189,12 @@ LRESULT CAppBase::OnMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lPara
 }
 
 void CAppBase::OnDestroy(HWND hwnd) {
+  // The saved data before anything is asked of the window system.
+  if (m_pQelBase) m_pQelBase->WriteExitFiles();
   plat::IPlatform& p = plat::Get();
   p.ShowWindow(hwnd, SW_HIDE);
   p.SetWindowStyle(hwnd, WS_POPUP);
-  RECT r;
-  if (p.GetWindowRect(hwnd, &r))
-    p.SetWindowPos(hwnd, false, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  PositionWindow(hwnd, nullptr, false, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   p.PostQuitMessage(0);
   m_nState = 4;
 }

@@ -35,11 +35,6 @@ bool IsPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
 }
 
-// Said instead of using a path cut short, which would name another file.
-void ShowPathTooLong(const std::string& path) {
-  ShowError((SjisText(u8"パスが長すぎます\n「 ") + plat::Utf8ToSjis(path) + SjisText(u8" 」")).c_str());
-}
-
 // `path` into a core path buffer whole, or false.
 bool CopyWhole(const std::string& path, char (&out)[kCorePathSize]) {
   if (path.size() >= kCorePathSize) return false;

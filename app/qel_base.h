@@ -42,6 +42,11 @@ class CQelBase : public IWinHook, public CCoreState {
   // The engine's shutdown, then the layers and the back buffer. Safe after
   // any failed start-up and a second time.
   void Release();
+  // The read marks and the settings (readal.dat, system.dat) written for the
+  // end of the run, as the window is destroyed: whatever the window system
+  // then does with the window, and even without a display, they are on disk.
+  // Once a run; the shutdown writes them when the window never went.
+  void WriteExitFiles();
   void CheckOsVersion();
   // "save" in the game folder, or "save/<sub>"; 1 when it exists afterwards.
   int EnsureSaveFolder(const char* sub);
@@ -183,6 +188,7 @@ class CQelBase : public IWinHook, public CCoreState {
   uint32_t IdleMs() const;
 
   bool m_bEngineUp = false;   // InitEngine began and Release has not run
+  bool m_bExitFilesWritten = false;  // by WriteExitFiles
   bool m_bClosing = false;    // a close is being confirmed
   bool m_bInCommand = false;  // a menu command is being handled
 };

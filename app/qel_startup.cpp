@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/app_base.h"
+#include "app/game_archive.h"
 #include "app/qel_base.h"
 #include "frame/error_box.h"
 #include "frame/menu.h"
@@ -44,11 +45,6 @@
 #include "sound/sound.h"
 
 namespace {
-
-void OpenArchive(CArc* arc, CArc** global, const char* name, int cdMode = 0) {
-  arc->Open(plat::ProgramFolder() + name, cdMode);
-  *global = arc;
-}
 
 // The 256 rows of the sprite drawing's table, as one block.
 bool MakeAlphaRows() {
@@ -141,8 +137,8 @@ int CQelBase::InitEngine(const char* voiceArcPath, int fullInstall) {
   FillSoundCalls(&m_arcCv);
   FreeScriptLists();
 
-  OpenArchive(&m_arcGrp, &g_pGrpArc, "GRP.AOS");
-  OpenArchive(&m_arcScr, &g_pScrArc, "SCR.AOS");
+  OpenGameArchive(&m_arcGrp, &g_pGrpArc, "GRP.AOS");
+  OpenGameArchive(&m_arcScr, &g_pScrArc, "SCR.AOS");
   // Read in sectors from a disc: its index kept, the file reopened for each voice.
   m_arcCv.Open(voiceArcPath, fullInstall ? 0 : 1);
   if (fullInstall) {
@@ -151,8 +147,8 @@ int CQelBase::InitEngine(const char* voiceArcPath, int fullInstall) {
     m_arcCv.Close();
     g_pCvArc = nullptr;
   }
-  OpenArchive(&m_arcBgm, &g_pBgmArc, "BGM.AOS");
-  OpenArchive(&m_arcSe, &g_pSeArc, "SE.AOS");
+  OpenGameArchive(&m_arcBgm, &g_pBgmArc, "BGM.AOS");
+  OpenGameArchive(&m_arcSe, &g_pSeArc, "SE.AOS");
 
   g_bSoundEnabled = g_Sound.Init(m_hWnd);
   g_nTextMode = 0;
@@ -198,8 +194,7 @@ int CQelBase::InitEngine(const char* voiceArcPath, int fullInstall) {
 void CQelBase::ShutdownEngine() {
   AviStop();
   g_Sound.Release();
-  SaveReadFlags();
-  SaveSystemData();
+  WriteExitFiles();
 
   FreeAlphaRows();
   FreeEngineRecords();
@@ -222,4 +217,11 @@ void CQelBase::ShutdownEngine() {
   VsReleaseAll();
   if (g_dmDesktop.dmPelsWidth != 0) ChangeDisplayMode(0, 0);
   plat::Get().PostQuitMessage(0);
+}
+
+void CQelBase::WriteExitFiles() {
+  if (!m_bEngineUp || m_bExitFilesWritten) return;
+  m_bExitFilesWritten = true;
+  SaveReadFlags();
+  SaveSystemData();
 }

@@ -6,9 +6,11 @@
 # ".abm", the lamp as an animation, the logo and the ending list's background
 # as BMP), and moviepack, beside it, makes the movie movie/beam.mpg of the
 # night, the lamp and the movie's sound; listpack writes the galleries' lists
-# of lists/ and aospack packs them into SCR.AOS. Each file is made only when
-# it is missing or older than one of its sources (this script and the tool
-# that makes it among them), so a second run takes no time.
+# of lists/ and aospack packs them into SCR.AOS. None of these is kept in
+# git. A script is written when its contents change (a script left by an
+# earlier checkout may be newer than its source); every other file is made
+# only when it is missing or older than one of its sources (this script and
+# the tool that makes it among them), so a second run takes no time.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 self="$here/make.sh"
@@ -26,10 +28,16 @@ stale() {
 }
 
 mkdir -p "$here/txt"
+scripts=()
 for src in "$here"/src/*.txt; do
   out="$here/txt/$(basename "$src" .txt).TXT"
-  stale "$out" "$src" "$self" || continue
-  sed 's/$/\r/' "$src" | iconv -f UTF-8 -t SHIFT_JIS > "$out"
+  scripts+=("$(basename "$out")")
+  sed 's/$/\r/' "$src" | iconv -f UTF-8 -t SHIFT_JIS > "$out.new"
+  if cmp -s "$out.new" "$out"; then rm "$out.new"; else mv "$out.new" "$out"; fi
+done
+# A script whose source is gone goes too.
+for file in "$here"/txt/*; do
+  [[ " ${scripts[*]} " == *" $(basename "$file") "* ]] || rm -f "$file"
 done
 "$here/make_sounds.sh"
 imgpack="${1:-}"

@@ -6,6 +6,7 @@
 #include "frame/sjis_text.h"
 #include "frame/window.h"
 #include "platform/platform.h"
+#include "platform/sjis.h"
 
 void ShowError(const char* text) {
   plat::IPlatform& p = plat::Get();
@@ -22,4 +23,8 @@ void ShowLastError() {
   if (code == 0) return;
   std::string text = SjisText(u8"LastErrorコード No.") + std::to_string(code);
   ShowError(text.c_str());
+}
+
+void ShowPathTooLong(const std::string& path) {
+  ShowError((SjisText(u8"パスが長すぎます\n「 ") + plat::Utf8ToSjis(path) + SjisText(u8" 」")).c_str());
 }

@@ -65,6 +65,8 @@ void CWindow::SetLong(int index, intptr_t v) { SetWindowLongValue(m_hWnd, index,
 int PositionWindow(HWND hwnd, HWND parent, bool topmost, int x, int y, int cx, int cy,
                    uint32_t flags) {
   plat::IPlatform& p = plat::Get();
+  if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE))
+    return p.SetWindowTopmost(hwnd, topmost) ? 1 : 0;
   RECT r;
   if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) && !p.GetWindowRect(hwnd, &r)) return 0;
   if (flags & SWP_NOMOVE) {

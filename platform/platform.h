@@ -137,6 +137,8 @@ class IPlatform {
   virtual uint32_t GetWindowStyle(HWND hwnd) = 0;
   virtual void SetWindowStyle(HWND hwnd, uint32_t style) = 0;
   virtual bool SetWindowPos(HWND hwnd, bool topmost, int x, int y, int cx, int cy) = 0;
+  // SetWindowPos without a move or a size: the window stays where it stands.
+  virtual bool SetWindowTopmost(HWND hwnd, bool topmost) = 0;
   virtual bool GetClientRect(HWND hwnd, RECT* out) = 0;
   virtual bool GetWindowRect(HWND hwnd, RECT* out) = 0;
   virtual bool ClientToScreen(HWND hwnd, POINT* p) = 0;

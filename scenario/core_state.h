@@ -13,7 +13,7 @@ struct CellRecord;
 
 struct CCoreState : CSceneState {
   int m_bModeRunning = 0;   // a modal screen runs
-  int m_bMsgBoxRunning = 0; // one of the game's yes/no boxes is open
+  int m_bMsgBoxRunning = 0; // the engine's own yes/no box is open
   int m_bTitleLocked = 0;
   int m_bSaveEnabled = 0;
   int m_bLoadEnabled = 0;

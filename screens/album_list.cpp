@@ -11,13 +11,10 @@ namespace {
 
 std::string LoosePath(const char* name) { return plat::ResolvePath(plat::ProgramFolder() + name); }
 
-bool NamesTerminated(const std::vector<uint8_t>& file, int32_t records, bool asPicture) {
-  for (int32_t i = 0; i < records; ++i) {
-    const char* name = reinterpret_cast<const char*>(file.data() + size_t(i) * kListRecordSize);
-    const size_t length = strnlen(name, kListNameSize);
-    if (length == kListNameSize) return false;
-    if (asPicture && !plat::IsContainedName(std::string(name, length) + ".bmp")) return false;
-  }
+bool NamesTerminated(const std::vector<uint8_t>& file, int32_t records) {
+  for (int32_t i = 0; i < records; ++i)
+    if (strnlen(reinterpret_cast<const char*>(file.data() + size_t(i) * kListRecordSize), kListNameSize) == kListNameSize)
+      return false;
   return true;
 }
 
@@ -69,7 +66,7 @@ bool CheckPictureList(const std::vector<uint8_t>& file, int32_t* records, int32_
     const int32_t group = ListWord(file.data() + size_t(i) * kListRecordSize + kListGroupAt);
     if (i == 0 || group != ListWord(file.data() + size_t(i - 1) * kListRecordSize + kListGroupAt)) ++runs;
   }
-  if (runs != g || !NamesTerminated(file, n, true)) return false;
+  if (runs != g || !NamesTerminated(file, n)) return false;
   *records = n;
   *groups = g;
   return true;
@@ -80,7 +77,7 @@ bool CheckSceneList(const std::vector<uint8_t>& file, int32_t* records) {
   const size_t size = file.size();
   if (size < 4) return false;
   const int32_t n = file[size - 4];
-  if (size_t(n) * kListRecordSize > size - 4 || !NamesTerminated(file, n, false)) return false;
+  if (size_t(n) * kListRecordSize > size - 4 || !NamesTerminated(file, n)) return false;
   *records = n;
   return true;
 }

@@ -3,7 +3,8 @@
 // name NUL-terminated within its first 32; read whole from the game folder's
 // root, else from the SCR archive, and checked before anything is read from
 // them: a list whose counts do not match its size, or whose names are not
-// terminated (or, for pictures, would leave the folder), holds nothing.
+// terminated, holds nothing. A picture whose name would leave the folder is
+// one of its group that is missing, as its file would be.
 #pragma once
 #include <cstddef>
 #include <cstdint>

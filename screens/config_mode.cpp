@@ -14,7 +14,6 @@
 #include "graphics/screen/virtual_screen.h"
 #include "platform/platform.h"
 #include "scenario/core_calls.h"
-#include "scenario/core_state.h"
 #include "scenario/saved/font_cell_width.h"
 #include "scenario/saved/system_data.h"
 #include "scenario/window/message_draw.h"
@@ -430,6 +429,8 @@ void CConfigMode::OnDecide() {
   if (item == kReset) {
     press(item);
     int answer = AskResetDialog();
+    // A quit confirmed over the question ended it, and ends this screen.
+    if (m_bCloseRequested) return;
     if (answer == kModeNotRun)
       answer = plat::Get().MessageBox(m_hMainWnd, SjisText(u8"初期化してもよろしいですか？"), SjisText(u8"確認"),
                                       MB_OKCANCEL);
@@ -465,20 +466,17 @@ void CConfigMode::OnDown() { WaitDecideRelease(KEY_DOWN); }
 void CConfigMode::OnLeft() { WaitDecideRelease(KEY_LEFT); }
 void CConfigMode::OnRight() { WaitDecideRelease(KEY_RIGHT); }
 
-// The engine's box flag is raised too: a close asked meanwhile is answered no
-// rather than stacking the quit question on this one.
+// The engine's own box stays free: a close asked meanwhile puts the quit
+// question over this one, as over any screen. A confirmed quit ends this
+// question and then the screen, each posting the close on.
 int CConfigMode::AskResetDialog() {
   if (m_bAsking) return 2;
   m_bAsking = true;
-  CCoreState* core = CoreState();
-  const int boxBefore = core ? core->m_bMsgBoxRunning : 0;
-  if (core) core->m_bMsgBoxRunning = 1;
   const ModeContext ctx{m_pHookList, m_hMainWnd, m_pKeyMgr, &m_ScreenDesc, 1};
   m_MsgMode.m_pBlendTable = m_pBlendTable;
   const int answer = m_MsgMode.Execute(ctx, MSGBOX_RESET, nullptr);
   if (m_pHookList) m_pHookList->Remove(&m_MsgMode);
   if (m_MsgMode.m_bCloseRequested) plat::Get().PostMessage(m_hMainWnd, WM_CLOSE, 0, 0);
-  if (core) core->m_bMsgBoxRunning = boxBefore;
   m_bAsking = false;
   return answer;
 }

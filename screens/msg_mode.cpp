@@ -81,11 +81,15 @@ int CMsgMode::Execute(const ModeContext& ctx, int kind, IMoviePause* movie) {
     m_pOwner->PaintAroundMovie();
   } else if (m_bOverAvi) {
     // The AVI covers the window again, on the frame the picture shows now;
-    // the game picture goes back under it.
+    // the game picture goes back under it, where the mode puts it. When the
+    // game ends (yes to quitting, or a quit confirmed over this question)
+    // it stays held and silent to the end.
     AviHideOverlay(false);
+    StandPictureWhereTheAviStood(false);
     CopyWhole(m_SecondaryTmp, &m_Shown);
     PaintWhole();
-    AviHold(false);
+    const bool gameEnds = m_bCloseRequested || (m_nKind == MSGBOX_QUIT && m_nResult == 1);
+    if (!gameEnds) AviHold(false);
   }
   m_bOverAvi = false;
   return m_nResult;
@@ -100,15 +104,17 @@ void CMsgMode::Init() {
     m_pOwner->CopyMovieFrame(&m_BackDib);
     CopyWhole(m_Shown, &m_SecondaryTmp);
     CopyWhole(m_BackDib, &m_Secondary);
-  } else if (g_nAviDevice != 0 && !m_bOverAvi) {
-    // Asked over an AVI: its frame, which covers the whole picture, is the
-    // backdrop, and the question is drawn where the AVI hid the picture.
+  } else if (AviCovers()) {
+    // Asked over an AVI: its frame is the backdrop, and the picture with the
+    // question stands where the AVI stood, over the whole client area. A
+    // question over this one finds the AVI hidden and asks over this.
     m_bOverAvi = true;
     AviHold(true);
     AviCopyFrame(m_BackDib.Pixel(0, 0), static_cast<int>(m_BackDib.m_nStride));
     CopyWhole(m_Shown, &m_SecondaryTmp);
     CopyWhole(m_BackDib, &m_Secondary);
     CopyWhole(m_BackDib, &m_Shown);
+    StandPictureWhereTheAviStood(true);
     PaintWhole();
     AviHideOverlay(true);
   } else {

@@ -86,6 +86,7 @@ class AviPlayer : public CThread {
 };
 
 std::unique_ptr<AviPlayer> s_pPlayer;
+bool s_bHidden = false;  // the shown AVI's overlay is hidden
 
 }  // namespace
 
@@ -94,6 +95,7 @@ int AviPlay(const char* path) {
   auto player = std::make_unique<AviPlayer>();
   if (path == nullptr || !player->Open(path) || player->Start() != 0) return kAviCannotOpen;
   plat::Get().ShowOverlay(true);
+  s_bHidden = false;
   s_pPlayer = std::move(player);
   static uint32_t s_nDevices = 0;
   if (++s_nDevices == 0) s_nDevices = 1;
@@ -106,8 +108,12 @@ void AviHold(bool held) {
 }
 
 void AviHideOverlay(bool hidden) {
-  if (g_nAviDevice != 0) plat::Get().ShowOverlay(!hidden);
+  if (g_nAviDevice == 0) return;
+  plat::Get().ShowOverlay(!hidden);
+  s_bHidden = hidden;
 }
+
+bool AviCovers() { return g_nAviDevice != 0 && !s_bHidden; }
 
 bool AviCopyFrame(void* pixels, int pitch) {
   if (g_nAviDevice == 0 || pixels == nullptr) return false;

@@ -21,6 +21,8 @@ int AviStop();
 // shown again. Nothing without an AVI.
 void AviHold(bool held);
 void AviHideOverlay(bool hidden);
+// An AVI is shown and its overlay not hidden.
+bool AviCovers();
 // The frame shown now into 1024 x 600 pixels of `pitch` bytes a row (black
 // before the first); false without an AVI.
 bool AviCopyFrame(void* pixels, int pitch);

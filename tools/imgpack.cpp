@@ -15,7 +15,7 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: imgpack FORM [--top-down] [--dib] [--dat] [--cpp SYMBOL] INPUT... OUT\n"
+    "usage: imgpack FORM [--top-down[=READER]] [--dib] [--dat] [--cpp SYMBOL] INPUT... OUT\n"
     "Pictures are PNG, binary PPM (P6) or PAM (P7, depth 1 to 4); alpha comes\n"
     "from PNG and PAM.\n"
     "forms:\n"
@@ -30,16 +30,27 @@ constexpr char kUsage[] =
     "FRAMES lists one picture a line (--kind2: \"x y layer PICTURE\"), paths taken\n"
     "from the list's folder; SEQUENCES one sequence a line, \"mode f0 f1 ...\".\n"
     "options:\n"
-    "  --top-down    BMP rows first row first (else bottom-up)\n"
+    "  --top-down    BMP rows first row first (else bottom-up); the engine's\n"
+    "                readers take such rows in two ways, so name the one the\n"
+    "                picture is for, unless its rows are a multiple of 4 bytes\n"
+    "                or it is a --dib:\n"
+    "  --top-down=sprites  rows one after another, as the sprite loader and the\n"
+    "                gallery's pictures read them (a transition mask is read\n"
+    "                bottom-up only)\n"
+    "  --top-down=screens  rows padded to 4 bytes, as the screens' backgrounds\n"
+    "                and parts, the text cells and a packed DIB read them\n"
     "  --dib         BMP without its 14-byte file header, as a bitmap resource\n"
     "  --dat         pack the result with Huffman (a .dat)\n"
     "  --cpp SYMBOL  write C++ defining const uint8_t SYMBOL[], size_t SYMBOLSize\n";
 
 enum class Form { kNone, kBmp24, kBmp8, kAbm8, kAbm32, kKind1, kKind2, kKind3 };
+// --top-down, and the reader it names.
+enum class TopDown { kNo, kUnnamed, kSprites, kScreens };
 
 struct Options {
   Form form = Form::kNone;
-  bool topDown = false, dib = false, dat = false;
+  TopDown topDown = TopDown::kNo;
+  bool dib = false, dat = false;
   std::string symbol;
   std::vector<std::string> paths;  // inputs, then the output
 };
@@ -65,7 +76,11 @@ bool ParseArguments(int argc, char** argv, Options* o) {
     }
     if (known) continue;
     if (a == "--top-down") {
-      o->topDown = true;
+      o->topDown = TopDown::kUnnamed;
+    } else if (a == "--top-down=sprites") {
+      o->topDown = TopDown::kSprites;
+    } else if (a == "--top-down=screens") {
+      o->topDown = TopDown::kScreens;
     } else if (a == "--dib") {
       o->dib = true;
     } else if (a == "--dat") {
@@ -79,7 +94,7 @@ bool ParseArguments(int argc, char** argv, Options* o) {
       o->paths.push_back(a);
     }
   }
-  if (o->form == Form::kNone || ((o->topDown || o->dib) && !IsBmp(o->form))) return false;
+  if (o->form == Form::kNone || ((o->topDown != TopDown::kNo || o->dib) && !IsBmp(o->form))) return false;
   return o->paths.size() == (IsAnimation(o->form) ? 3u : 2u);
 }
 
@@ -137,19 +152,36 @@ bool MakeAnimation(const Options& o, imgw::Bytes* out) {
   return !out->empty() || Fail(o.paths[0] + ": too many frames or sequences");
 }
 
+// How the rows of a top-down bitmap `width` pixels wide follow each other, for
+// the reader named; false when none is named and the readers differ for it.
+bool TopDownRowsFor(const Options& o, int width, int bytesPerPixel, imgw::TopDownRows* rows) {
+  const size_t rowBytes = size_t(width) * size_t(bytesPerPixel);
+  *rows = imgw::TopDownRows::kForScreens;
+  if (o.topDown == TopDown::kSprites) {
+    if (o.dib) return Fail("--top-down=sprites: a packed DIB's rows are read padded to 4 bytes");
+    *rows = imgw::TopDownRows::kForSprites;
+  }
+  if (o.topDown != TopDown::kUnnamed || o.dib || rowBytes % 4 == 0) return true;
+  return Fail("top-down rows of " + std::to_string(rowBytes) +
+              " bytes are read one after another by the sprite loader and the gallery, padded to 4 bytes by "
+              "the screens' loader: say which with --top-down=sprites or --top-down=screens");
+}
+
 bool Make(const Options& o, imgw::Bytes* out) {
   if (IsAnimation(o.form)) return MakeAnimation(o, out);
   const std::string& input = o.paths[0];
+  const bool bottomUp = o.topDown == TopDown::kNo;
   imgw::Picture picture;
   imgw::Indexed indexed;
+  imgw::TopDownRows rows;
   switch (o.form) {
     case Form::kBmp24:
-      if (!Read(input, &picture)) return false;
-      *out = imgw::WriteBmp24(picture, !o.topDown);
+      if (!Read(input, &picture) || !TopDownRowsFor(o, picture.w, 3, &rows)) return false;
+      *out = imgw::WriteBmp24(picture, bottomUp, rows);
       break;
     case Form::kBmp8:
-      if (!ReadIndexed(input, false, &indexed)) return false;
-      *out = imgw::WriteBmp8(indexed, !o.topDown);
+      if (!ReadIndexed(input, false, &indexed) || !TopDownRowsFor(o, indexed.w, 1, &rows)) return false;
+      *out = imgw::WriteBmp8(indexed, bottomUp, rows);
       break;
     case Form::kAbm8:
       if (!ReadIndexed(input, true, &indexed)) return false;

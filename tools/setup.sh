@@ -2,6 +2,10 @@
 # Installs every Debian package qel needs to build, run and test. Safe to run again.
 set -euo pipefail
 # xfonts-base: the X11 message boxes draw their text with core X fonts.
+# xvfb to imagemagick: the desktop suite (tests/desktop) runs the program on
+# virtual displays under a window manager and drives it (x11-utils: xwininfo,
+# xprop, xmessage); imagemagick's import takes screenshots by hand;
+# x11-xserver-utils' xmodmap binds keys for the typing check (tests/sdl/typing).
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libvorbis-dev libogg-dev libsoxr-dev libfreetype-dev libfontconfig-dev
@@ -9,6 +13,7 @@ packages=(
   zlib1g-dev libpng-dev fonts-ipafont-gothic xfonts-base sox vorbis-tools
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
+  xvfb openbox xdotool x11-utils wmctrl libx11-dev imagemagick x11-xserver-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,12 +2,13 @@
 # Sets up the machine, builds the tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs them; then builds the test programs that
 # start threads with ThreadSanitizer and runs those. Needs no display and no
-# sound card.
+# sound card: the desktop suite among the tests (label "desktop",
+# tests/desktop) starts the real program on virtual displays of its own.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/tools/setup.sh"
 build="${QEL_TEST_BUILD:-$here/build-test}"
-jobs="$(nproc)"
+jobs="${QEL_JOBS:-$(nproc)}"
 # Line tables are all the sanitizers' reports need, and -O1 builds far sooner
 # than -O2; the test programs' own files, half of what is compiled, go
 # without optimisation; only the test programs are built, on precompiled

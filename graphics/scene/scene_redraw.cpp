@@ -31,22 +31,20 @@ void ButtonsUnderTheOverlays() {
 
 // Everything in index order, the wait buttons right after the carry step;
 // system sprites only while the window is shown, as they belong to it.
+// Without the background and a normal sprite, as in the composition, the
+// fill colour, the buttons and the overlays lie under the system sprites.
 void DrawAnimatedScene() {
   const bool windowShown = SceneWindowShown();
   const int carry = CarryIndex();
-  bool drawn = false;
+  if (carry < 0 && !InUse(SceneSprite(0))) {
+    VsClear(g_pVsScene, g_dwFillColor);
+    ButtonsUnderTheOverlays();
+  }
   for (int i = 0; i < g_nSpriteCount; ++i) {
     CSprite* s = SceneSprite(i);
     if (!InUse(s)) continue;
-    if (i == 0 || s->m_nClass == 0 || (IsSystemClass(s->m_nClass) && windowShown)) {
-      DrawSceneRecord(s);
-      drawn = true;
-    }
+    if (i == 0 || s->m_nClass == 0 || (IsSystemClass(s->m_nClass) && windowShown)) DrawSceneRecord(s);
     if (i == carry) DrawWaitButtons(true);
-  }
-  if (!drawn) {
-    VsClear(g_pVsScene, g_dwFillColor);
-    ButtonsUnderTheOverlays();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/screen/screen_coords.h"
 #include "platform/platform.h"
 
 namespace {
@@ -81,7 +82,8 @@ void CD3DPresenter::UploadFrame(const uint8_t* frame, int dx, int dy, int w, int
 }
 
 int CD3DPresenter::Present() {
-  plat::Get().PresentPicture(m_hWnd, RECT{m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight});
+  const PictureArea a = SeenPictureArea(Area());
+  plat::Get().PresentPicture(m_hWnd, RECT{a.x, a.y, a.x + a.width, a.y + a.height});
   return 1;
 }
 

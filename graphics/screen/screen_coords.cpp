@@ -15,9 +15,23 @@ namespace {
 constexpr int kCursorMin = INT16_MIN;
 constexpr int kCursorMax = INT16_MAX;
 
+bool s_bWhereTheAviStood = false;
+
 }  // namespace
 
-PictureArea CurrentPictureArea() {
+void StandPictureWhereTheAviStood(bool standing) { s_bWhereTheAviStood = standing; }
+
+PictureArea SeenPictureArea(const PictureArea& placed) {
+  RECT client;
+  if (!s_bWhereTheAviStood || !plat::Get().GetClientRect(g_hMainWnd, &client) || client.right <= 0 ||
+      client.bottom <= 0)
+    return placed;
+  return PictureArea{0, 0, client.right, client.bottom};
+}
+
+PictureArea CurrentPictureArea() { return SeenPictureArea(ModePictureArea()); }
+
+PictureArea ModePictureArea() {
   if (g_nScreenMode == 1) {
     const CD3DPresenter* presenter = AppGraphics().m_pPresenter;
     if (presenter != nullptr && presenter->Initialised()) return presenter->Area();

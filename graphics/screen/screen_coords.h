@@ -4,10 +4,19 @@
 #include "graphics/screen/d3d_presenter.h"
 #include "platform/wintypes.h"
 
-// Where the 1024 x 600 picture lies in the client area now: 1:1 at the origin
-// in mode 0, at the window's centring offsets in mode 2, the presenter's
-// destination in mode 1.
+// Where the screen mode puts the 1024 x 600 picture in the client area: 1:1
+// at the origin in mode 0, at the window's centring offsets in mode 2, the
+// presenter's destination in mode 1.
+PictureArea ModePictureArea();
+// Where the picture is seen now: `placed`, or over the whole client area
+// while it stands where an AVI stood.
+PictureArea SeenPictureArea(const PictureArea& placed);
+// SeenPictureArea of the mode's: where the picture is presented and the
+// cursor read.
 PictureArea CurrentPictureArea();
+// A question over an AVI shows the AVI's held frame, and itself, where the
+// AVI stood: over the whole client area, whatever the screen mode.
+void StandPictureWhereTheAviStood(bool standing);
 
 // The conversions of one area; divisions truncate toward zero and a result
 // past the int range is held at its end. An empty area leaves the point as it

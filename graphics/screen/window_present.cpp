@@ -40,7 +40,7 @@ bool UploadToPicture(const PixelBlock& source, int sx, int sy, int w, int h, int
 }
 
 void PutOnWindow(const PixelBlock& source, int sx, int sy, int w, int h, int dx, int dy) {
-  const POINT at = ClientToPicture(CurrentPictureArea(), POINT{dx, dy});
+  const POINT at = ClientToPicture(ModePictureArea(), POINT{dx, dy});
   if (UploadToPicture(source, sx, sy, w, h, at.x, at.y)) PresentPictureWhereItLies();
 }
 
@@ -74,7 +74,7 @@ void BlitRectsToWindow(const std::vector<ScreenRect>& rects) {
     offsetY = AppGraphics().m_pWindow->GetOffsetY();
   }
   const PixelBlock block{screen->m_pBits, kVsWidth * 4, kVsWidth, kVsHeight};
-  const PictureArea area = CurrentPictureArea();
+  const PictureArea area = ModePictureArea();
   bool uploaded = false;
   CLockHolder hold(&g_csScreen);
   for (const ScreenRect& r : rects) {

@@ -249,6 +249,10 @@ bool HeadlessPlatform::SetWindowPos(HWND hwnd, bool topmost, int x, int y, int c
   });
 }
 
+bool HeadlessPlatform::SetWindowTopmost(HWND hwnd, bool topmost) {
+  return Change(hwnd, [&](Window& w) { w.topmost = topmost; });
+}
+
 RECT HeadlessPlatform::ClientRectOnScreen(const Window& w) const {
   RECT r = w.rect;
   if (const Window* parent = w.desc.parent != nullptr ? Find(w.desc.parent) : nullptr) {

@@ -151,6 +151,7 @@ class HeadlessPlatform : public IPlatform, private WaitClock, private TextEntryH
   uint32_t GetWindowStyle(HWND hwnd) override;
   void SetWindowStyle(HWND hwnd, uint32_t style) override;
   bool SetWindowPos(HWND hwnd, bool topmost, int x, int y, int cx, int cy) override;
+  bool SetWindowTopmost(HWND hwnd, bool topmost) override;
   bool GetClientRect(HWND hwnd, RECT* out) override;
   bool GetWindowRect(HWND hwnd, RECT* out) override;
   bool ClientToScreen(HWND hwnd, POINT* p) override;

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/message_box_answer.h"
+#include "platform/sdl/box_text.h"
 #include "platform/sjis.h"
 #include "platform/wintypes.h"
 
@@ -152,7 +153,8 @@ int ShowMessageBox(SDL_Window* owner, bool canShow, std::string_view textSjis,
   data.flags = IconFlag(type);
   data.window = owner;
   data.title = caption.c_str();
-  data.message = text.c_str();
+  const std::string shown = FitBoxText(text);
+  data.message = shown.c_str();
   data.numbuttons = count;
   data.buttons = buttons;
   int pressed = -1;

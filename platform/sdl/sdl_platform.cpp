@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_renderer.h"
+#include "platform/sdl/x_error_handlers.h"
 #include "platform/sjis.h"
 
 namespace plat {
@@ -90,6 +91,8 @@ struct SdlPlatform::Window {
   bool paintPending = false;
   bool redraw = true;
   bool destroying = false;
+  bool topmost = false;
+  bool fullScreen = false;  // in the window system's full-screen state at our asking
   // A detach asked for while the bar was open, done when it closes.
   bool detachOnClose = false;
   MenuBar bar;
@@ -131,6 +134,7 @@ SdlPlatform::SdlPlatform() : m_MainThread(std::this_thread::get_id()) {
   if (m_bVideo) {
     const Uint32 wake = SDL_RegisterEvents(1);
     m_nWakeEvent = wake != static_cast<Uint32>(-1) ? wake : 0;
+    InstallXErrorHandlers([this] { EndWithoutDisplay(); });
   }
   m_pEndSignals->Watch([this] {
     EndBoxes();
@@ -369,6 +373,8 @@ void SdlPlatform::SetWindowStyle(HWND hwnd, uint32_t style) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_nStyle = style;
   }
+  if (w->destroying) return;
+  if (Captioned(style)) LeaveFullScreen(w);
   SDL_SetWindowBordered(w->sdl, Captioned(style) ? SDL_TRUE : SDL_FALSE);
 }
 
@@ -384,6 +390,18 @@ bool SdlPlatform::SetWindowPos(HWND hwnd, bool topmost, int x, int y, int cx, in
   }
   Window* w = Live(hwnd);
   if (w == nullptr) return false;
+  SDL_Rect display{};
+  if (IsFullScreenPlace(x, y, cx, cy, &display)) {
+    EnterFullScreen(w, display);
+  } else {
+    LeaveFullScreen(w);
+    PlaceInWindow(w, x, y, cx, cy);
+  }
+  SetWindowTopmost(hwnd, topmost);
+  return true;
+}
+
+void SdlPlatform::PlaceInWindow(Window* w, int x, int y, int cx, int cy) {
   bool resized = false;
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -401,12 +419,57 @@ bool SdlPlatform::SetWindowPos(HWND hwnd, bool topmost, int x, int y, int cx, in
   }
   if (resized) SDL_SetWindowSize(w->sdl, m_nW, m_nH);
   SDL_SetWindowPosition(w->sdl, m_nX, m_nY);
-  SDL_SetWindowAlwaysOnTop(w->sdl, topmost ? SDL_TRUE : SDL_FALSE);
-  if (resized) {
-    Relayout();
-    w->redraw = true;
-    w->paintPending = true;
+  if (resized) Resized(w);
+}
+
+void SdlPlatform::Resized(Window* w) {
+  Relayout();
+  w->redraw = true;
+  w->paintPending = true;
+}
+
+// --- full screen: a captionless main window placed at its display's own
+// rectangle is put in the window system's full-screen state. The window
+// manager then shows it at (0, 0) at the screen's size without a frame (a
+// move of our own would count with the frame it has not dropped yet); any
+// other placement, or a caption, takes it out again. A display switched to a
+// mode of ours holds the window in full screen already.
+
+bool SdlPlatform::IsFullScreenPlace(int x, int y, int cx, int cy, SDL_Rect* display) {
+  if (Captioned(m_nStyle) || SDL_GetDisplayBounds(DisplayIndex(), display) != 0) return false;
+  return x == display->x && y == display->y && cx == display->w && cy == display->h;
+}
+
+void SdlPlatform::EnterFullScreen(Window* w, const SDL_Rect& display) {
+  if (!w->fullScreen && !m_bModeChanged && !w->destroying &&
+      SDL_SetWindowFullscreen(w->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    w->fullScreen = true;
   }
+  bool resized = false;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    resized = m_nW != display.w || m_nH != display.h;
+    m_nX = display.x;
+    m_nY = display.y;
+    m_nW = display.w;
+    m_nH = display.h;
+  }
+  if (resized) Resized(w);
+}
+
+void SdlPlatform::LeaveFullScreen(Window* w) {
+  if (!w->fullScreen) return;
+  w->fullScreen = false;
+  SDL_SetWindowFullscreen(w->sdl, 0);
+}
+
+bool SdlPlatform::SetWindowTopmost(HWND hwnd, bool topmost) {
+  if (m_Boxes.Find(hwnd) != nullptr) return true;  // a box lies on its window
+  Window* w = Live(hwnd);
+  if (w == nullptr) return false;
+  // A window on its way out is only hidden: its frame may be gone already.
+  if (w->topmost != topmost && !w->destroying) SDL_SetWindowAlwaysOnTop(w->sdl, topmost ? SDL_TRUE : SDL_FALSE);
+  w->topmost = topmost;
   return true;
 }
 
@@ -856,6 +919,8 @@ void SdlPlatform::OnWindowEvent(const SDL_Event& e) {
       m_bMouseInside = false;
       break;
     case SDL_WINDOWEVENT_CLOSE:
+      // Alt+F4 taken by the window manager leaves us Alt alone: no menu opens on its release.
+      m_bMenuKeyArmed = m_bMenuKeyUnanswered = false;
       Post(WM_CLOSE, 0, 0);
       break;
     default:
@@ -977,11 +1042,12 @@ void SdlPlatform::OnKey(const SDL_Event& e) {
 
 void SdlPlatform::OnMouseButton(const SDL_Event& e) {
   Window* w = m_pWindow.get();
+  bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  if (down) m_bMenuKeyArmed = false;  // any button: Alt is no longer alone
   uint32_t bit = ButtonBit(e.button.button);
   if (bit == 0) return;
   int x = e.button.x;
   int y = e.button.y;
-  bool down = e.type == SDL_MOUSEBUTTONDOWN;
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Cursor = POINT{m_nX + x, m_nY + y};
@@ -1071,6 +1137,19 @@ void SdlPlatform::EndOnRequest() {
   m_bEndRequested = false;
   // As after a confirmed close: the window goes, and the shutdown runs.
   DestroyWindow(m_pWindow->handle);
+}
+
+// The display connection is gone, met inside some SDL call, and SDL can do
+// nothing more: nothing more is asked of it. The window's procedure hears of
+// the end as at any other (the engine writes its files first); the process
+// ends when this returns.
+void SdlPlatform::EndWithoutDisplay() {
+  m_bVideo = false;
+  Window* w = m_pWindow.get();
+  if (w == nullptr || w->destroying || !OnMainThread()) return;
+  w->destroying = true;
+  w->sdl = nullptr;
+  if (w->proc != nullptr) w->proc(w->handle, WM_DESTROY, 0, 0);
 }
 
 bool SdlPlatform::CaptureWindow(HWND hwnd, std::vector<uint32_t>* pixels, int* width,

@@ -26,6 +26,7 @@
 #include "platform/sdl/text_entry_box.h"
 
 union SDL_Event;
+struct SDL_Rect;
 struct SDL_Window;
 
 namespace plat {
@@ -68,6 +69,7 @@ class SdlPlatform final : public IPlatform {
   uint32_t GetWindowStyle(HWND hwnd) override;
   void SetWindowStyle(HWND hwnd, uint32_t style) override;
   bool SetWindowPos(HWND hwnd, bool topmost, int x, int y, int cx, int cy) override;
+  bool SetWindowTopmost(HWND hwnd, bool topmost) override;
   bool GetClientRect(HWND hwnd, RECT* out) override;
   bool GetWindowRect(HWND hwnd, RECT* out) override;
   bool ClientToScreen(HWND hwnd, POINT* p) override;
@@ -158,6 +160,12 @@ class SdlPlatform final : public IPlatform {
   void OnMouseWheel(const SDL_Event& e);
   void Activate(bool active);
   void RefreshGeometry();
+  void PlaceInWindow(Window* w, int x, int y, int cx, int cy);  // as a window on the desktop
+  void Resized(Window* w);
+  // Full screen as the window system has it, for the main window.
+  bool IsFullScreenPlace(int x, int y, int cx, int cy, SDL_Rect* display);
+  void EnterFullScreen(Window* w, const SDL_Rect& display);
+  void LeaveFullScreen(Window* w);
   void RefreshCursor();
   void ApplyPendingWarp();
   void WarpNow(int x, int y);
@@ -168,6 +176,7 @@ class SdlPlatform final : public IPlatform {
   // Ends a wait of the main thread in WaitForEvents; any thread.
   void WakeMain();
   void EndOnRequest();  // the system asked the program to end
+  void EndWithoutDisplay();  // the display connection is gone
   SDL_Window* LiveSdlWindow();  // the window's SDL window, or nullptr; main thread
   int DisplayIndex();
   bool CanSwitchModes() const;
@@ -204,7 +213,8 @@ class SdlPlatform final : public IPlatform {
   // Added, removed and moved under m_Mutex: other threads ask for box handles
   // and geometry.
   TextBoxes m_Boxes{&m_hFocus};
-  bool m_bMenuKeyArmed = false;  // Alt or F10 went down and nothing else since
+  // Alt or F10 went down, and no other key, no button and no close request since.
+  bool m_bMenuKeyArmed = false;
   // Alt or F10 went up alone with no bar to open: a bar that the handlers of
   // its key-up attach opens when the key-up reaches the default handling.
   bool m_bMenuKeyUnanswered = false;

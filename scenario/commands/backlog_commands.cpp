@@ -3,6 +3,7 @@
 
 #include "frame/window.h"
 #include "platform/platform.h"
+#include "scenario/commands/bad_index.h"
 #include "scenario/window/message_window.h"
 #include "scenario/saved/settings.h"
 #include "scenario/commands/window_commands.h"
@@ -69,7 +70,10 @@ void CmdWbl() {
       break;
     case kWblButton: {
       const int32_t index = ArgAsInt(2);
-      if (index < 0 || index >= kBacklogButtons || !g_apBacklogBtn[index]) break;
+      if (index < 0 || index >= kBacklogButtons || !g_apBacklogBtn[index]) {
+        ShowBadIndex("wbl", IndexKind::kButton);
+        break;
+      }
       LoadButtonPicture(g_apBacklogBtn[index], ArgAsText(1).c_str(), ArgAsInt(3), ArgAsInt(4));
       break;
     }

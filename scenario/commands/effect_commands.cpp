@@ -10,6 +10,7 @@
 #include "graphics/scene/scene_state.h"
 #include "graphics/scene/sprite.h"
 #include "scenario/script/args.h"
+#include "scenario/commands/bad_index.h"
 #include "scenario/script/arg_values.h"
 #include "scenario/commands/effect_wait.h"
 #include "scenario/window/message_window.h"
@@ -45,8 +46,16 @@ int32_t Wrapped(int32_t a, int32_t b) {
 int32_t Anchored(const CSprite& sprite, int32_t x) { return Wrapped(x, AnchorAdjustedX(sprite, 0)); }
 int32_t AnchoredOpposite(const CSprite& sprite, int32_t x) { return Wrapped(x, -AnchorAdjustedX(sprite, 0)); }
 
-// The kinds that read or change the sprite's record.
+// The kinds with an effect; the others would wait for an end that never comes.
+bool HasEffect(int32_t kind) { return kind >= 1 && kind <= 30 && kind != 10 && (kind < 13 || kind > 15); }
+
+// The kinds that read or change the sprite's record; the others also take
+// -1 for every sprite.
 bool NeedsSprite(int32_t kind) { return (kind >= 1 && kind <= 9) || kind == 30; }
+
+bool NamesItsSprite(int32_t kind, int32_t index) {
+  return SpriteAt(index) || (index == -1 && !NeedsSprite(kind));
+}
 
 // The effect code of a kind that has one.
 int32_t CodeOf(int32_t kind) {
@@ -58,48 +67,44 @@ int32_t CodeOf(int32_t kind) {
 // The shakes and quakes leave the message window on the screen.
 bool KeepsWindow(int32_t kind) { return (kind >= 11 && kind <= 19) || kind == 29; }
 
-// Slot 0 for `ef` of this kind; false when the kind has no effect or the
-// sprite it needs is not in the table.
-bool StartSpriteEffect(int32_t kind) {
+// Slot 0 for `ef` of a kind with an effect, on a sprite it may name.
+void StartSpriteEffect(int32_t kind) {
   const int32_t index = ArgAsInt(0);
   const int32_t x = ArgAsInt(2), y = ArgAsInt(3), d = ArgAsInt(4);
   CSprite* sprite = SpriteAt(index);
-  if (NeedsSprite(kind) && !sprite) return false;
   const int32_t code = CodeOf(kind);
   const int32_t time = DurationOrDefault(5);
   switch (kind) {
     case 1: case 2: case 3: case 4:
       SetEffect(code, index, Anchored(*sprite, x), y, d, time, Now());
-      return true;
+      return;
     case 6:
       ShowSprite(index, ArgAsText(4).c_str(), ArgAsInt(6), ArgAsInt(7), 0, 0);
       [[fallthrough]];
     case 5: case 7:
       SetEffect(code, index, sprite->m_nX, sprite->m_nY, Wrapped(Anchored(*sprite, x), -sprite->m_nX),
                 Wrapped(y, -sprite->m_nY), time, Now());
-      return true;
+      return;
     case 8:
       ShowSprite(index, ArgAsText(4).c_str(), x, y, 0, 0);
       [[fallthrough]];
     case 9:
       SetEffect(code, index, sprite->m_nX, sprite->m_nY, ArgAsInt(6), 0, time, Now());
-      return true;
+      return;
     case 11: case 12: case 16: case 17:
     case 20: case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 28:
       SetEffect(code, index);
-      return true;
+      return;
     case 18: case 19:
       SetEffect(code, index, x, y, d / kTickMs, d, Now());
-      return true;
+      return;
     case 29:
       // No default: a missing time reads 0 and the quake ends at once.
       SetEffect(code, index, x, y, d / kTickMs, ArgAsInt(5), Now());
-      return true;
+      return;
     case 30:
       SetEffect(code, index, AnchoredOpposite(*sprite, x), y, GivenDuration(5), Now(), d);
-      return true;
-    default:
-      return false;
+      return;
   }
 }
 
@@ -114,8 +119,9 @@ void HideWindowsForEffect() {
 
 void CmdEf() {
   const int32_t kind = ArgAsInt(1);
-  // A kind without an effect would wait for an end that never comes.
-  if (!StartSpriteEffect(kind)) return;
+  if (!HasEffect(kind)) return;
+  if (!NamesItsSprite(kind, ArgAsInt(0))) return ShowBadIndex("ef", IndexKind::kSprite);
+  StartSpriteEffect(kind);
   if (!KeepsWindow(kind)) {
     HideWindowsForEffect();
   } else if (CMsgWindow* window = CurrentMsgWindow()) {
@@ -136,7 +142,7 @@ void CmdEfex() {
   if (kind < 11 || kind > 13) return;
   const int32_t index = ArgAsInt(0);
   CSprite* sprite = SpriteAt(index);
-  if (!sprite) return;
+  if (!sprite) return ShowBadIndex("efex", IndexKind::kSprite);
   if (kind == 12) ShowSprite(index, ArgAsText(4).c_str(), ArgAsInt(5), ArgAsInt(6), 0, 0);
   QueueEffect(kind + 57, index, sprite->m_nX, sprite->m_nY, Anchored(*sprite, ArgAsInt(2)), ArgAsInt(3));
 }

@@ -8,6 +8,7 @@
 #include "graphics/screen/virtual_screen.h"
 #include "scenario/script/arg_values.h"
 #include "scenario/script/args.h"
+#include "scenario/commands/bad_index.h"
 #include "scenario/scene/gauge.h"
 #include "scenario/commands/picture_commands.h"
 #include "scenario/script/script_error.h"
@@ -20,10 +21,6 @@ constexpr int16_t kLastDirection = 3;  // 1 to 3 are accepted and not drawn
 
 // The gauge commands take an argument only when it is an int.
 int32_t IntArg(int n) { return g_anArgType[n] == '%' ? ArgInt(n) : 0; }
-
-void ShowBadGauge() {
-  ShowScriptError(SjisText(u8"gg コマンドのゲージ番号指定が間違っています。"), kCaptionDebug);
-}
 
 void ApplyGg(CGauge* g, int32_t function, int32_t a, int32_t b) {
   switch (function) {
@@ -64,6 +61,9 @@ void RestoreGaugeArea(const CGauge& g) {
 void CmdGg() {
   const int32_t index = IntArg(0), function = IntArg(1), a = IntArg(2), b = IntArg(3);
   if (!IsFieldFunction(function)) {
+    // More than a saved game brings back is refused, so that every save loads.
+    if (index > kMaxGauges)
+      return ShowScriptErrorF(kCaptionDebug, u8"gg 数指定が大きすぎます。ゲージは %d 個までです。", kMaxGauges);
     MakeGauges(index);
     return;
   }
@@ -74,7 +74,7 @@ void CmdGg() {
   }
   CGauge* gauge = GaugeAt(index);
   if (!gauge) {
-    ShowBadGauge();
+    ShowBadIndex("gg", IndexKind::kGauge);
     return;
   }
   ApplyGg(gauge, function, a, b);
@@ -84,7 +84,7 @@ void CmdGgOn() {
   const int32_t index = IntArg(0), time = IntArg(1);
   CGauge* gauge = GaugeAt(index);
   if (!gauge) {
-    ShowBadGauge();
+    ShowBadIndex("gg", IndexKind::kGauge);
     return;
   }
   if (gauge->m_nDirection < kDirectionLeftToRight || gauge->m_nDirection > kLastDirection) {
@@ -109,7 +109,7 @@ void CmdGgOff() {
   }
   CGauge* gauge = GaugeAt(index);
   if (!gauge) {
-    ShowScriptError(SjisText(u8"ggoff コマンドのゲージ番号指定が間違っています。"), kCaptionDebug);
+    ShowBadIndex("ggoff", IndexKind::kGauge);
     return;
   }
   gauge->m_bShown = 0;

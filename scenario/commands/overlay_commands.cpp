@@ -5,6 +5,7 @@
 
 #include "graphics/scene/scene_state.h"
 #include "scenario/script/arg_values.h"
+#include "scenario/saved/saved_picture_name.h"
 
 // 0 fades a running layer out; 1 to 3 start snow, rain or petals (queued
 // while a fade-out runs).
@@ -29,5 +30,8 @@ void CmdFilter() {
   }
   filter.m_nSpeedX = ArgAsInt(2);
   filter.m_nSpeedY = ArgAsInt(3);
-  if (kind == 1) filter.Load(ArgAsText(1).c_str());
+  if (kind != 1) return;
+  const std::string name = ArgAsText(1);
+  WarnPictureNameCut(name.c_str());
+  filter.Load(name.c_str());
 }

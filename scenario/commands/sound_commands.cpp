@@ -5,6 +5,7 @@
 
 #include "scenario/script/arg_values.h"
 #include "scenario/script/args.h"
+#include "scenario/commands/bad_index.h"
 #include "scenario/commands/command_table.h"
 #include "scenario/window/message_window.h"
 #include "scenario/message/pending.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr int kAllSlots = -1;
+constexpr int kEffectSlots = kSoundChannels - kChannelSe;
 constexpr size_t kExtLength = 4;  // ".ogg"
 
 // A root variable, made as an empty text when missing.
@@ -38,6 +40,8 @@ void PlayArg(const char* kind, int mode, int slot) {
   NameArg name(0);
   PlayNamedSound(kind, name.text, mode, slot);
 }
+
+bool IsEffectSlot(int slot) { return slot >= 0 && slot < kEffectSlots; }
 
 // A fade when it is asked for and may run, else at once.
 bool FadesOut(int onSetting) { return onSetting == 1 && g_bFadeOn == 1 && ArgAsInt(0) == 0 && !IsSkipping(); }
@@ -108,12 +112,18 @@ void CmdEnvOff() {
   StopSound(kChannelEnv);
 }
 
-void CmdSeOn() { PlayArg("se", ArgAsInt(1), ArgAsInt(2)); }
+// A slot outside the table is said; the effect still plays, on the nearest slot.
+void CmdSeOn() {
+  const int slot = ArgAsInt(2);
+  if (!IsEffectSlot(slot)) ShowBadIndex("seon", IndexKind::kSoundSlot);
+  PlayArg("se", ArgAsInt(1), slot);
+}
 
 void CmdSeOff() {
   const int slot = ArgAsInt(0);
   if (slot == kAllSlots) StopAllEffects();
-  else if (slot >= 0 && slot < kSoundChannels - kChannelSe) StopSound(kChannelSe + slot);
+  else if (IsEffectSlot(slot)) StopSound(kChannelSe + slot);
+  else ShowBadIndex("seoff", IndexKind::kSoundSlot);
 }
 
 // A voice is heard at normal reading, and while skipping only where the

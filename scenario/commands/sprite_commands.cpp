@@ -14,6 +14,7 @@
 #include "graphics/scene/scene_compose.h"
 #include "scenario/script/arg_values.h"
 #include "scenario/script/args.h"
+#include "scenario/commands/bad_index.h"
 #include "scenario/core_calls.h"
 #include "scenario/core_state.h"
 #include "scenario/saved/global_vars.h"
@@ -30,11 +31,6 @@
 namespace {
 
 bool IsText(int n) { return g_anArgType[n] == '$'; }
-
-void ShowBadSprite(const char8_t* command) {
-  ShowScriptErrorF(kCaptionDebug, u8"%s コマンドのスプライト指定が間違っています。",
-                   reinterpret_cast<const char*>(command));
-}
 
 // Fresh zeroed planes of w x h pixels in place of the record's blocks; its
 // description stays, so the picture draws black (or not at all) until one is
@@ -112,8 +108,12 @@ int SequenceFrame(const CSprite& sprite, int seq, int pos) {
 
 }  // namespace
 
+// A table larger than a saved game brings back is refused, so that every
+// save loads.
 void CmdSpr() {
   const int32_t count = ArgAsInt(0);
+  if (count > kMaxSprites)
+    return ShowScriptErrorF(kCaptionDebug, u8"spr 数指定が大きすぎます。スプライトは %d 個までです。", kMaxSprites);
   if (count > 0) MakeSpriteTable(count);
 }
 
@@ -127,7 +127,7 @@ void CmdCh() {
   }
   CSprite* sprite = SpriteAt(index);
   if (!sprite) {
-    ShowBadSprite(u8"ch");
+    ShowBadIndex("ch", IndexKind::kSprite);
     return;
   }
   ApplyCh(sprite, function, a, b);
@@ -152,7 +152,7 @@ void CmdChOn() {
   }
   const int32_t index = ArgAsInt(0);
   if (!SpriteAt(index)) {
-    ShowBadSprite(u8"chon");
+    ShowBadIndex("chon", IndexKind::kSprite);
     return;
   }
   ShowSprite(index, ArgText(1), ArgAsInt(2), ArgAsInt(3), ArgAsInt(4), ArgAsInt(5));
@@ -161,7 +161,7 @@ void CmdChOn() {
 void CmdChOff() {
   const int32_t index = ArgAsInt(0);
   if (index != -1 && !SpriteAt(index)) {
-    ShowBadSprite(u8"choff");
+    ShowBadIndex("choff", IndexKind::kSprite);
     return;
   }
   HideSprite(index);
@@ -193,7 +193,7 @@ void CmdAnmNum() {
   const int32_t index = ArgAsInt(0);
   CSprite* sprite = SpriteAt(index);
   if (!sprite) {
-    ShowBadSprite(u8"anmnum");
+    ShowBadIndex("anmnum", IndexKind::kSprite);
     return;
   }
   if (sprite->m_nSeqCount == 0) return;

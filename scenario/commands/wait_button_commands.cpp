@@ -11,6 +11,7 @@
 #include "graphics/screen/virtual_screen.h"
 #include "scenario/script/arg_values.h"
 #include "scenario/script/args.h"
+#include "scenario/commands/bad_index.h"
 #include "scenario/commands/command_table.h"
 #include "scenario/message/pending.h"
 #include "scenario/script/script_error.h"
@@ -30,10 +31,6 @@ bool IsText(int n) { return g_anArgType[n] == '$'; }
 
 void BadArgument(const char8_t* text) { ShowScriptErrorF(kCaptionDebug, text); }
 
-void BadButton(const char* command) {
-  ShowScriptErrorF(kCaptionDebug, u8"%s コマンドのボタン番号指定が間違っています。", command);
-}
-
 CButton* ButtonAt(int32_t index) {
   return g_ppButton && index >= 0 && index < g_nButtonCount ? g_ppButton[index] : nullptr;
 }
@@ -49,7 +46,7 @@ bool ForButtons(int32_t index, const char* command, Apply apply) {
   }
   CButton* b = ButtonAt(index);
   if (!b) {
-    BadButton(command);
+    ShowBadIndex(command, IndexKind::kButton);
     return false;
   }
   apply(b);
@@ -153,7 +150,13 @@ void CmdBtn() {
         button->m_nY = static_cast<int16_t>(b);
       });
       break;
-    default: MakeWaitButtonTable(index); break;
+    default:
+      // A table larger than a saved game brings back is refused, so that
+      // every save loads.
+      if (index > kMaxWaitButtons)
+        return ShowScriptErrorF(kCaptionDebug, u8"btn 数指定が大きすぎます。ボタンは %d 個までです。", kMaxWaitButtons);
+      MakeWaitButtonTable(index);
+      break;
   }
 }
 
@@ -161,7 +164,7 @@ void CmdBtnSet() {
   if (!IsInt(0)) return BadArgument(u8"btnsetコマンドの第1引数に不正な値が渡されました。");
   const int32_t index = ArgInt(0);
   CButton* button = ButtonAt(index);
-  if (!button) return BadButton("btnset");
+  if (!button) return ShowBadIndex("btnset", IndexKind::kButton);
   const char* image = TextOr(1, u8"btnsetコマンドの第2引数に不正な値が渡されました。");
   const int32_t x = IntOr(2, u8"btnsetコマンドの第3引数に不正な値が渡されました。", index);
   const int32_t y = IntOr(3, u8"btnsetコマンドの第3引数に不正な値が渡されました。", index);
@@ -197,7 +200,7 @@ void CmdBtnOn() {
 
 void CmdBtnOff() {
   const int32_t index = ArgAsInt(0);
-  if (index != kEvery && !ButtonAt(index)) return BadButton("btnoff");
+  if (index != kEvery && !ButtonAt(index)) return ShowBadIndex("btnoff", IndexKind::kButton);
   RedrawSpritesOverButtons();
   ForButtons(index, "btnoff", Hide);
 }

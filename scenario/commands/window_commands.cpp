@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/sjis_text.h"
+#include "scenario/commands/bad_index.h"
 #include "scenario/script/interpreter.h"
 #include "scenario/window/message_show.h"
 #include "scenario/window/message_window.h"
@@ -44,10 +45,6 @@ bool TakesWindowIndex(int32_t function) {
 CMsgWindow* WindowAt(int32_t index) {
   if (!g_ppMsgWnd || index < 0 || index >= g_nMsgWndCount) return nullptr;
   return g_ppMsgWnd[index];
-}
-
-void ShowBadWindow(const char* command) {
-  ShowScriptErrorF(kCaptionDebug, u8"%s コマンドのウィンドウ番号指定が間違っています。", command);
 }
 
 void CreateWindows(int32_t count) {
@@ -158,15 +155,15 @@ void CmdWnd() {
   // Once, however many windows take the picture.
   if (function == kWndFrame || function == kWndPagePrompt || function == kWndLinePrompt)
     WarnPictureNameCut(ArgAsText(2).c_str());
-  if (index == kAllWindows) {
-    if (function == kWndButton) return;
+  // Window buttons are added to one window at a time.
+  if (index == kAllWindows && function != kWndButton) {
     for (int i = 0; i < g_nMsgWndCount; ++i)
       if (CMsgWindow* window = WindowAt(i)) ApplyWnd(window, function, true);
     return;
   }
   CMsgWindow* window = WindowAt(index);
   if (!window) {
-    ShowBadWindow("wnd");
+    ShowBadIndex("wnd", IndexKind::kWindow);
     return;
   }
   if (function == kWndButton)
@@ -178,7 +175,7 @@ void CmdWnd() {
 void CmdCls() {
   CMsgWindow* window = WindowAt(ArgAsInt(0));
   if (!window) {
-    ShowBadWindow("cls");
+    ShowBadIndex("cls", IndexKind::kWindow);
     return;
   }
   g_nCmdCode = -1;

@@ -390,6 +390,8 @@ void ApplySlotLoad(PreparedLoad* load, int slot) {
   ApplyWaitButtons(r.buttons);
   ApplyGauges(r.gauges);
 
+  // The slot's line numbers were taken in these numberings.
+  for (const SlotFileNumbering& n : r.numbering) KeepFileNumbering(n.file.c_str(), n.joinLines);
   UseScriptImage(&load->script, r.section.c_str());
   SceneState()->m_bSceneHeld = 0;
   Copy(g_szSubLabel, r.subLabel);

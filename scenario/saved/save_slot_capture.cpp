@@ -19,7 +19,9 @@
 #include "scenario/message/pending.h"
 #include "scenario/saved/save_slots.h"
 #include "scenario/script/script_context.h"
+#include "scenario/script/script_file.h"
 #include "scenario/script/script_position.h"
+#include "scenario/script/sjis_chars.h"
 #include "scenario/text/text_buffer.h"
 #include "scenario/message/text_mode.h"
 #include "scenario/message/wait_buttons.h"
@@ -222,6 +224,16 @@ SlotOverlays OverlaysOf() {
   return o;
 }
 
+// How the run numbers `file`, once per file; nothing for a file not put in
+// place in this run.
+void AddNumbering(const std::string& file, std::vector<SlotFileNumbering>* numbering) {
+  bool joinLines = true;
+  if (file.empty() || !FileNumbering(file.c_str(), &joinLines)) return;
+  for (const SlotFileNumbering& n : *numbering)
+    if (SameNameNoCase(n.file.c_str(), file.c_str())) return;
+  numbering->push_back({file, joinLines});
+}
+
 std::string NewestVoice() {
   CVarNode* newest = VarListTail(g_pBacklogList);
   return newest && newest->m_nType == VT_BACKLOG ? Text(BacklogHeader(newest)->szVoice) : "";
@@ -258,6 +270,9 @@ void CaptureSlotRecord(SaveSlotRecord* record) {
   r.noPromptEnd = g_bNoPromptEnd;
 
   for (CVarNode* frame = root.m_pStack; frame; frame = frame->m_pNext) r.stack.push_back(FrameOf(frame));
+  AddNumbering(r.file, &r.numbering);
+  for (const SlotFrame& f : r.stack)
+    if (f.name == "gsb") AddNumbering(f.file, &r.numbering);
   r.vars = ListOf(root.m_pVars);
   r.consts = ListOf(g_pConstList);
   for (int i = 0; i < std::min(g_nChoiceCount, kChoiceMax); ++i) {

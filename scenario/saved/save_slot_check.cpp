@@ -6,6 +6,9 @@
 #include "scenario/message/choice.h"
 #include "scenario/message/pending.h"
 #include "scenario/message/text_mode.h"
+#include "scenario/message/wait_buttons.h"
+#include "scenario/scene/gauge.h"
+#include "scenario/scene/sprite_table.h"
 #include "scenario/window/message_window.h"
 #include "scenario/window/msg_window_table.h"
 #include "scenario/script/sjis_chars.h"
@@ -131,16 +134,17 @@ bool SameTextNoCase(const std::string& a, const std::string& b) {
 
 // A wait the loaded game can end: one of the wait states a save is made in,
 // with what ends it (a choice, a wait button in use, a page of text, a
-// click). No effect is restored, so nothing would end an effect wait; in
-// the text modes that ignore the decide input nothing would end a pause, a
-// line prompt or a movie wait.
+// click, the skip key). No effect, fade or movie is restored, so nothing
+// would end an effect or fade wait, nor a movie wait in the text modes that
+// ignore the decide input; the skip key ends a pause and a line prompt in
+// every mode, and the wheel and auto mode a prompt too.
 bool CanEndPending(const SaveSlotRecord& r) {
   switch (r.pending) {
     case 0:
     case PND_TIMEWAIT:
-    case PND_MSG: return true;
+    case PND_MSG:
     case PND_PAUSE:
-    case PND_PROMPT:
+    case PND_PROMPT: return true;
     case PND_MOVIE: return !TextModeIgnoresDecide(r.textMode);
     case PND_FPROMPT: return !r.logLine.empty();
     case PND_SLCT: return !r.choices.empty();
@@ -150,16 +154,34 @@ bool CanEndPending(const SaveSlotRecord& r) {
   }
 }
 
-bool FitsEngine(const SaveSlotRecord& r) {
-  const auto within = [](size_t n, size_t max) { return n <= max; };
-  return within(r.windows.size(), kMaxMsgWindows) && within(r.sprites.size(), kSlotTableMax) &&
-         within(r.buttons.size(), kSlotTableMax) && within(r.gauges.size(), kSlotTableMax) &&
-         within(r.choices.size(), kChoiceMax) && r.curMsgWnd >= -1 &&
-         r.curMsgWnd < static_cast<int>(r.windows.size()) && r.logLine.size() < kLogLineSize &&
-         r.currentText.size() < kTextBufSize && CanEndPending(r);
+// One numbering for the script's file and one for each "gsb" frame's at
+// most, as a save writes them.
+bool NumberingFits(const SaveSlotRecord& r) {
+  const auto gsb = std::count_if(r.stack.begin(), r.stack.end(), [](const SlotFrame& f) { return f.name == "gsb"; });
+  return r.numbering.size() <= static_cast<size_t>(gsb) + 1;
+}
+
+// How the saved script is read: as the slot says it was numbered (by the
+// last record that names it, which a load keeps, should a damaged slot name
+// it twice), else as the run numbers it, else by the mode the game was saved
+// in.
+bool SavedFileJoinsLines(const SaveSlotRecord& r) {
+  bool joinLines = FileJoinsLines(r.file.c_str(), r.textMode);
+  for (const SlotFileNumbering& n : r.numbering)
+    if (SameNameNoCase(n.file.c_str(), r.file.c_str())) joinLines = n.joinLines;
+  return joinLines;
 }
 
 }  // namespace
+
+bool SlotRecordFitsEngine(const SaveSlotRecord& r) {
+  const auto within = [](size_t n, size_t max) { return n <= max; };
+  return within(r.windows.size(), kMaxMsgWindows) && within(r.sprites.size(), kMaxSprites) &&
+         within(r.buttons.size(), kMaxWaitButtons) && within(r.gauges.size(), kMaxGauges) &&
+         within(r.choices.size(), kChoiceMax) && r.curMsgWnd >= -1 &&
+         r.curMsgWnd < static_cast<int>(r.windows.size()) && r.logLine.size() < kLogLineSize &&
+         r.currentText.size() < kTextBufSize && CanEndPending(r) && NumberingFits(r);
+}
 
 PreparedLoad::~PreparedLoad() {
   VarListFree(&pStack);
@@ -173,11 +195,10 @@ const std::string& PageTextAfterLoad(const std::string& expanded, const std::str
 
 LoadCheck PrepareSlotLoad(PreparedLoad* load) {
   const SaveSlotRecord& r = load->record;
-  if (!FitsEngine(r) || !BuildStack(&load->pStack, r.stack) || !BuildVariables(&load->pVars, r.vars) ||
+  if (!SlotRecordFitsEngine(r) || !BuildStack(&load->pStack, r.stack) || !BuildVariables(&load->pVars, r.vars) ||
       !BuildList(&load->pConsts, r.consts))
     return LoadCheck::kDamaged;
-  // A file not read yet in this run is numbered by the mode it was saved in.
-  if (!ReadScriptImage(r.file.c_str(), r.textMode, &load->pVars, &load->script) ||
+  if (!ReadScriptImage(r.file.c_str(), SavedFileJoinsLines(r), &load->pVars, &load->script) ||
       !FindLabel(&load->script.pLabels, r.section.c_str()))
     return LoadCheck::kNoScript;
   CVarNode* line = load->script.Line(r.line);

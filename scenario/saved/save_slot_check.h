@@ -8,9 +8,6 @@
 #include "scenario/script/script_file.h"
 #include "scenario/script/var_list.h"
 
-// The most records of a table a slot may bring back.
-constexpr int kSlotTableMax = 4096;
-
 struct PreparedLoad {
   PreparedLoad() = default;
   PreparedLoad(const PreparedLoad&) = delete;
@@ -29,6 +26,11 @@ enum class LoadCheck {
   kDamaged,   // counts, texts or positions the engine cannot hold
   kNoScript,  // the saved script, its section or its line is gone
 };
+
+// Whether a load takes the record back, its script aside: its tables fit
+// the engine's, and the wait saved with it is one the loaded game can end.
+// A save writes only such a record.
+bool SlotRecordFitsEngine(const SaveSlotRecord& record);
 
 // Checks load->record and makes the rest of *load ready.
 LoadCheck PrepareSlotLoad(PreparedLoad* load);

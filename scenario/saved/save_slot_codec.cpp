@@ -20,7 +20,7 @@ constexpr uint32_t Tag(const char (&letters)[3]) { return uint32_t(uint8_t(lette
 constexpr uint32_t kTagStk = Tag("STK"), kTagVar = Tag("VAR"), kTagDef = Tag("DEF"), kTagSel = Tag("SEL"),
                    kTagWnd = Tag("WND"), kTagFrm = Tag("FRM"), kTagFp = Tag("FP"), kTagPp = Tag("PP"),
                    kTagBtn = Tag("BTN"), kTagSpr = Tag("SPR"), kTagBuf = Tag("BUF"), kTagAnm = Tag("ANM"),
-                   kTagGg = Tag("GG");
+                   kTagGg = Tag("GG"), kTagNum = Tag("NUM");
 
 constexpr size_t kHeaderZeroWords = 3;
 constexpr size_t kTypicalImageSize = 16384;
@@ -145,19 +145,39 @@ void WriteButton(SlotWriter& out, const SlotWindowButton& b) {
   out.Int(b.tipY);
 }
 
+// Whether a word of `written` (its first only, when `firstOnly`) is `tag`.
+bool WordIs(SlotWriter* written, uint32_t tag, bool firstOnly) {
+  const std::vector<uint8_t> words = written->Take();
+  for (size_t at = 0; at < words.size(); at += 4) {
+    const uint32_t word = uint32_t{words[at]} | uint32_t{words[at + 1]} << 8 | uint32_t{words[at + 2]} << 16 |
+                          uint32_t{words[at + 3]} << 24;
+    if (word == tag) return true;
+    if (firstOnly) break;
+  }
+  return false;
+}
+
 // A button any of whose words would read as `tag` where a reader looks for
 // it: the first word before "SPR", every word inside "ANM".
 bool ButtonReadsAsTag(const SlotWindowButton& b, uint32_t tag) {
   SlotWriter one;
   WriteButton(one, b);
-  const std::vector<uint8_t> words = one.Take();
-  for (size_t at = 0; at < words.size(); at += 4) {
-    const uint32_t word = uint32_t{words[at]} | uint32_t{words[at + 1]} << 8 | uint32_t{words[at + 2]} << 16 |
-                          uint32_t{words[at + 3]} << 24;
-    if (word == tag) return true;
-    if (tag == kTagSpr) break;
-  }
-  return false;
+  return WordIs(&one, tag, tag == kTagSpr);
+}
+
+void WriteNumberingEntry(SlotWriter& out, const SlotFileNumbering& n) {
+  out.Padded(n.file);
+  out.Word(n.joinLines ? 1 : 0);
+}
+
+// A file's numbering goes in "ANM" when its name is one a script field
+// holds and none of its words reads as "GG", where a reader that knows
+// nothing of it stops skipping.
+bool NumberingKept(const SlotFileNumbering& n) {
+  if (n.file.empty() || n.file.size() > kFileMax || n.file.find('\0') != std::string::npos) return false;
+  SlotWriter one;
+  WriteNumberingEntry(one, n);
+  return !WordIs(&one, kTagGg, false);
 }
 
 // What names a window button: its picture, else its command.
@@ -223,6 +243,23 @@ void WriteLaterButtons(SlotWriter& out, const std::vector<SlotWindow>& windows) 
     out.Word(static_cast<uint32_t>(i));
     out.Word(static_cast<uint32_t>(kept.size()));
     for (const SlotWindowButton* b : kept) WriteButton(out, *b);
+  }
+}
+
+// After the buttons in "ANM": "NUM", the count (never the word "GG"), and
+// for each file its padded name and 1 when its text lines are joined, 0 when
+// apart.
+void WriteNumbering(SlotWriter& out, const std::vector<SlotFileNumbering>& numbering) {
+  auto kept = static_cast<uint32_t>(std::count_if(numbering.begin(), numbering.end(), NumberingKept));
+  if (kept == kTagGg) --kept;
+  if (kept == 0) return;
+  out.Word(kTagNum);
+  out.Word(kept);
+  uint32_t written = 0;
+  for (size_t i = 0; i < numbering.size() && written < kept; ++i) {
+    if (!NumberingKept(numbering[i])) continue;
+    WriteNumberingEntry(out, numbering[i]);
+    ++written;
   }
 }
 
@@ -495,12 +532,34 @@ bool ReadWindows(SlotReader& in, size_t room, WindowSearch* search, std::vector<
   return true;
 }
 
-// The buttons "ANM" holds for the windows before the last. Anything else
-// there is skipped as a reader that knows nothing of them skips it.
-void ReadLaterButtons(SlotReader& in, std::vector<SlotWindow>* windows) {
+// The files' numbering "ANM" holds last, whole or not at all.
+std::vector<SlotFileNumbering> ReadNumbering(SlotReader& in) {
+  in.Expect(kTagNum);
+  const uint32_t count = in.Word();
+  if (count == kTagGg || count > in.BytesLeft() / 8) in.Fail();
+  std::vector<SlotFileNumbering> numbering;
+  for (uint32_t i = 0; in.ok() && i < count; ++i) {
+    SlotFileNumbering& n = numbering.emplace_back();
+    in.Padded(kFileMax, &n.file);
+    const uint32_t joined = in.Word();
+    n.joinLines = joined == 1;
+    if (joined > 1 || !NumberingKept(n)) in.Fail();
+  }
+  return numbering;
+}
+
+// The buttons "ANM" holds for the windows before the last, then the files'
+// numbering. Anything else there is skipped as a reader that knows nothing
+// of them skips it.
+void ReadAnm(SlotReader& in, std::vector<SlotWindow>* windows, std::vector<SlotFileNumbering>* numbering) {
   const SlotReader start = in;
   std::vector<std::pair<size_t, std::vector<SlotWindowButton>>> found;
+  std::vector<SlotFileNumbering> files;
   while (in.ok() && !in.NextIs(kTagGg)) {
+    if (in.NextIs(kTagNum)) {
+      files = ReadNumbering(in);
+      break;
+    }
     const uint32_t index = in.Word();
     const uint32_t count = in.Word();
     const auto taken = [&] {
@@ -526,6 +585,7 @@ void ReadLaterButtons(SlotReader& in, std::vector<SlotWindow>* windows) {
     (*windows)[index].hasButtons = true;
     (*windows)[index].buttons = std::move(buttons);
   }
+  *numbering = std::move(files);
 }
 
 SlotSprite ReadSprite(SlotReader& in) {
@@ -651,6 +711,7 @@ std::vector<uint8_t> BuildSlotImage(const SaveSlotRecord& r, std::vector<std::st
   }
   out.Word(kTagAnm);
   WriteLaterButtons(out, r.windows);
+  WriteNumbering(out, r.numbering);
   out.Word(kTagGg);
   for (const SlotGauge& g : r.gauges) {
     const uint8_t colour[3] = {g.red, g.green, g.blue};
@@ -744,7 +805,7 @@ SlotParse ParseSlotImage(const std::vector<uint8_t>& image, SaveSlotRecord* reco
     r.buttons.push_back(std::move(b));
   }
   in.Expect(kTagAnm);
-  ReadLaterButtons(in, &r.windows);
+  ReadAnm(in, &r.windows, &r.numbering);
   in.Expect(kTagGg);
   if (in.BytesLeft() % (kGaugeWords * 4) != 0) in.Fail();
   while (in.ok() && !in.AtEnd()) r.gauges.push_back(ReadGauge(in));

@@ -1,7 +1,8 @@
 // The slot file's bytes and the record they stand for: a header, the
 // current text, the sound and text state, then the tagged sections STK, VAR,
 // DEF, SEL, WND (with FRM, FP, PP and, for the last window, BTN), SPR, BUF,
-// BTN, ANM (the buttons of the other windows) and GG.
+// BTN, ANM (the buttons of the other windows and how each file the slot
+// names numbers its lines) and GG.
 #pragma once
 #include <cstddef>
 #include <cstdint>

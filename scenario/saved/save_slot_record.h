@@ -117,6 +117,14 @@ struct SlotGauge {
   bool operator==(const SlotGauge&) const = default;
 };
 
+// How a file the slot names numbers its lines: its text lines joined into
+// one message or apart, as in the run that saved it.
+struct SlotFileNumbering {
+  std::string file;
+  bool joinLines = true;
+  bool operator==(const SlotFileNumbering&) const = default;
+};
+
 struct SaveSlotRecord {
   std::string caption, comment;
   std::string voice;  // of the newest backlog entry
@@ -143,5 +151,8 @@ struct SaveSlotRecord {
   SlotOverlays overlays;
   std::vector<SlotWaitButton> buttons;
   std::vector<SlotGauge> gauges;
+  // The script's file and those of the "gsb" frames; slots of earlier
+  // versions have none.
+  std::vector<SlotFileNumbering> numbering;
   bool operator==(const SaveSlotRecord&) const = default;
 };

@@ -52,6 +52,13 @@ int SaveGame(int slot, const uint8_t* pixels, int width, int height) {
   CaptureSlotRecord(&record);
   std::vector<std::string> leftOut;
   const std::vector<uint8_t> image = BuildSlotImage(record, &leftOut);
+  // What a load would refuse is not written: the old slot stays loadable.
+  SaveSlotRecord written;
+  if (image.size() > kMaxSlotFileSize || ParseSlotImage(image, &written) != SlotParse::kParsed ||
+      !SlotRecordFitsEngine(written)) {
+    SaveFailed();
+    return 0;
+  }
   // One unit: after a crash or a failed rename the slot and its thumbnail
   // are both the new ones or both the old ones.
   std::vector<plat::AtomicFile> files;

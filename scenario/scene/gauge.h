@@ -16,6 +16,9 @@ struct CGauge {
 extern CGauge** g_ppGauge;
 extern int g_nGaugeCount;
 
+// The most gauges a list holds, and what a saved game brings back.
+constexpr int kMaxGauges = 4096;
+
 // Replaces the list with `count` zero-filled gauges (none for 0 or less),
 // freeing the old one. 1 made, 0 out of memory (the list is then empty).
 int MakeGauges(int count);

@@ -31,18 +31,18 @@ struct Element {
 
 enum class ElementFrom { kNone, kValue, kMissingVariable };
 
-// The element an argument gives: 's', 'i' and 'f' carry their value, '$', '%'
-// and '!' name a root variable whose own type and value are taken. (The
-// argument parser gives variables' values under those signs, so only a quoted
-// name reaches a variable.)
+// The element an argument gives: 's', 'i' and 'f' carry their value, as do
+// '%' and '!' (a number, or a number variable's value: the argument parser
+// has read it). '$' names a root variable, usually quoted, whose own type and
+// value are taken.
 ElementFrom ArgElement(int n, Element* out) {
   switch (g_anArgType[n]) {
     case 's': *out = {VT_STRING, ArgText(n)}; return ElementFrom::kValue;
-    case 'i': *out = {VT_INT, g_apArg[n]}; return ElementFrom::kValue;
-    case 'f': *out = {VT_FLOAT, g_apArg[n]}; return ElementFrom::kValue;
-    case VT_STRING:
-    case VT_INT:
-    case VT_FLOAT: {
+    case 'i':
+    case VT_INT: *out = {VT_INT, g_apArg[n]}; return ElementFrom::kValue;
+    case 'f':
+    case VT_FLOAT: *out = {VT_FLOAT, g_apArg[n]}; return ElementFrom::kValue;
+    case VT_STRING: {
       CVarNode* var = FindRootVar(ArgText(n));
       if (!var || !VarValue(var)) return ElementFrom::kMissingVariable;
       *out = {var->m_nType, VarValue(var)};

@@ -34,19 +34,23 @@ CVarNode* ArgumentVariable(const char** p, uint8_t type) {
   return nullptr;
 }
 
-void ReadValue(const char** p, GlobalValue* v) {
+// False, after the message, when a text global is given a number other than
+// -1: a text global is read as a number global is, by -1, and written by a
+// quoted text or a text variable only.
+bool ReadValue(const char** p, const char* name, GlobalValue* v) {
   SkipBlanks(p);
-  if (v->type == VT_STRING) {
-    if (**p == '"') {
-      char text[kTokenBufSize];
-      ++*p;
-      FetchString(p, text);
-      v->text = text;
-    } else if (**p == '$') {
-      if (CVarNode* var = ArgumentVariable(p, VT_STRING)) v->text = VarText(var);
-    }
-    return;
+  if (v->type == VT_STRING && **p == '"') {
+    char text[kTokenBufSize];
+    ++*p;
+    FetchString(p, text);
+    v->text = text;
+    return true;
   }
+  if (v->type == VT_STRING && **p == '$') {
+    if (CVarNode* var = ArgumentVariable(p, VT_STRING)) v->text = VarText(var);
+    return true;
+  }
+  const char* given = *p;
   // A float takes a literal's integer digits, or an int variable's bits.
   int32_t number = 0;
   if (**p == '%') {
@@ -61,6 +65,10 @@ void ReadValue(const char** p, GlobalValue* v) {
       std::memcpy(&v->bits, &number, 4);
   }
   v->decide = number;
+  if (v->type != VT_STRING || number == -1) return true;
+  const std::string shown(given, std::strcspn(given, ")"));
+  ShowScriptErrorF(kCaptionDebug, u8"文字列のグローバル変数 $%s に値 %s は書き込めません。", name, shown.c_str());
+  return false;
 }
 
 // The global's value as the sign reads it: numbers share their four bytes, a
@@ -100,7 +108,7 @@ void SetGlobalVar(const char* p) {
   if (!DeclarableName(name)) return;
   GlobalValue value;
   value.type = static_cast<uint8_t>(sign);
-  if (hasValue) ReadValue(&p, &value);
+  if (hasValue && !ReadValue(&p, name, &value)) return;
   CVarNode* global = VarListFind(&g_pGlobalVarList, name);
   if (value.decide == -1) {
     if (global)

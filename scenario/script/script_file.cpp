@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "frame/arc.h"
@@ -52,19 +54,19 @@ std::vector<CVarNode*> s_LineIndex;
 bool s_bStandIn = false;
 
 // Whether the text lines of each file read in this run were joined at its
-// first reading: every later reading numbers its lines the same way, so a
-// line number (a return, a read mark, a saved game) keeps meaning one line
-// whatever the text mode has become.
-struct FileNumbering {
-  std::string file;
-  bool joinLines;
-};
-std::vector<FileNumbering> s_Numbering;
+// first reading (or in the run a loaded game was saved in): every later
+// reading numbers its lines the same way, so a line number (a return, a read
+// mark, a saved game) keeps meaning one line whatever the text mode has
+// become. Keyed by the name with its ASCII letters lowered.
+std::unordered_map<std::string, bool> s_Numbering;
 
-const FileNumbering* NumberingOf(const char* file) {
-  for (const FileNumbering& n : s_Numbering)
-    if (SameNameNoCase(n.file.c_str(), file)) return &n;
-  return nullptr;
+std::string NumberingKey(const char* file) {
+  char cut[kScriptNameMax + 1];
+  SjisCopy(cut, sizeof cut, file);
+  std::string key = cut;
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return key;
 }
 
 // The logical-line buffer shared by the loader and the macro reader.
@@ -130,9 +132,10 @@ ScriptFault ReadScriptText(const char* name, bool* cut) {
   return Unpack(packed);
 }
 
-// From the ninth character of "^macro("NAME")" up to the first ')' or '"'.
-void MacroNameOf(const char* line, char* out, size_t outSize) {
-  const char* start = line + std::min<size_t>(8, std::strlen(line));
+// A definition line "^macro("NAME")" from its character `at` up to the
+// first ')' or '"'.
+void MacroNameAt(const char* line, size_t at, char* out, size_t outSize) {
+  const char* start = line + std::min(at, std::strlen(line));
   SjisCopyN(out, outSize, start, std::strcspn(start, ")\""));
 }
 
@@ -211,7 +214,13 @@ void ReadLines(const char* text, const char* file, CVarNode* const* vars, bool j
       std::strcpy(s_szLine, "::END");
     if (std::strncmp(s_szLine, "^macro", 6) == 0) {
       char name[kVarNameSize];
-      MacroNameOf(s_szLine, name, sizeof name);
+      // The name starts at the ninth character, the eighth taken for its
+      // quote whatever it is; the author hears of a name not quoted.
+      if (s_szLine[6] != '(' || s_szLine[7] != '"') {
+        MacroNameAt(s_szLine, s_szLine[6] == '(' ? 7 : 6, name, sizeof name);
+        Refuse(image, u8"マクロ名 %s が \" で囲まれていません。", name);
+      }
+      MacroNameAt(s_szLine, 8, name, sizeof name);
       ReadMacro(name, &p, file, vars, image);
       --n;  // definitions take no line number
       continue;
@@ -234,10 +243,27 @@ void ReadFallback(const char* file, ScriptImage* image) {
   image->bStandIn = true;
 }
 
+// The macro names refused so far and the file that gave each: a file is read
+// again at every return and jump into it, and the author hears of each once.
+struct ShownRefusal {
+  std::string file;
+  std::u8string_view format;
+  std::string name;
+};
+std::vector<ShownRefusal> s_ShownRefusals;
+
+bool ShownBefore(const char* file, const ScriptImage::Refusal& refusal) {
+  for (const ShownRefusal& shown : s_ShownRefusals)
+    if (shown.format == refusal.format && shown.name == refusal.name && SameNameNoCase(shown.file.c_str(), file))
+      return true;
+  s_ShownRefusals.push_back({file, refusal.format, refusal.name});
+  return false;
+}
+
 // The refusals are shown and the new macros defined, as the file was read.
 void DefineImageMacros(ScriptImage* image) {
   for (const ScriptImage::Refusal& refusal : image->refusals)
-    ShowScriptErrorF(kCaptionMacro, refusal.format, refusal.name.c_str());
+    if (!ShownBefore(image->szFile, refusal)) ShowScriptErrorF(kCaptionMacro, refusal.format, refusal.name.c_str());
   image->refusals.clear();
   for (CVarNode* staged = image->pMacros; staged; staged = staged->m_pNext) {
     CVarNode* node = VarListAppend(staged->m_szName, &g_pMacroList, VT_LIST, nullptr);
@@ -295,7 +321,22 @@ void BuildSubLabelList(CVarNode* labelNode, int labelLine) {
   }
 }
 
-bool ReadScriptImage(const char* name, int textMode, CVarNode* const* vars, ScriptImage* image,
+bool FileNumbering(const char* file, bool* joinLines) {
+  const auto found = s_Numbering.find(NumberingKey(file));
+  if (found == s_Numbering.end()) return false;
+  *joinLines = found->second;
+  return true;
+}
+
+bool FileJoinsLines(const char* file, int textMode) {
+  bool joinLines = textMode != kTextModeNoJoin;
+  FileNumbering(file, &joinLines);
+  return joinLines;
+}
+
+void KeepFileNumbering(const char* file, bool joinLines) { s_Numbering[NumberingKey(file)] = joinLines; }
+
+bool ReadScriptImage(const char* name, bool joinLines, CVarNode* const* vars, ScriptImage* image,
                      ScriptFault* fault) {
   // Never read past the NUL that ends the text, so it need not start cleared.
   if (!g_pPackedBuf) g_pPackedBuf = static_cast<char*>(std::malloc(kScriptTextSize + 1));
@@ -305,8 +346,7 @@ bool ReadScriptImage(const char* name, int textMode, CVarNode* const* vars, Scri
   const ScriptFault got = g_pPackedBuf ? ReadScriptText(file, &cut) : ScriptFault::kMissing;
   if (fault) *fault = got == ScriptFault::kNone && cut ? ScriptFault::kCut : got;
   if (got != ScriptFault::kNone) return false;
-  const FileNumbering* first = NumberingOf(file);
-  ReadLines(g_pPackedBuf, file, vars, first ? first->joinLines : textMode != kTextModeNoJoin, image);
+  ReadLines(g_pPackedBuf, file, vars, joinLines, image);
   return true;
 }
 
@@ -320,7 +360,7 @@ void UseScriptImage(ScriptImage* image, const char* label) {
   image->pLines = image->pLabels = nullptr;
   image->lineIndex.clear();
   s_bStandIn = image->bStandIn;
-  if (!image->bStandIn && !NumberingOf(image->szFile)) s_Numbering.push_back({image->szFile, image->bJoinLines});
+  if (!image->bStandIn) s_Numbering.try_emplace(NumberingKey(image->szFile), image->bJoinLines);
   image->bStandIn = false;
   CVarNode* target = FindLabel(&g_pLabelList, label);
   const int line = target ? VarInt(target) : 0;
@@ -340,7 +380,7 @@ int LoadScript(const char* name, const char* label) {
   ScriptImage image;
   int result = 1;
   ScriptFault fault = ScriptFault::kNone;
-  if (!ReadScriptImage(file, g_nTextMode, &g_ScriptRoot.m_pVars, &image, &fault)) {
+  if (!ReadScriptImage(file, FileJoinsLines(file, g_nTextMode), &g_ScriptRoot.m_pVars, &image, &fault)) {
     ShowScriptErrorF(kCaptionError, fault == ScriptFault::kTooLarge ? kTooLarge : kMissing, file);
     ReadFallback(file, &image);
     result = 0;
@@ -366,6 +406,7 @@ void FreeScriptData() {
   VarListFree(&g_pSubLabelList);
   VarListFree(&g_pMacroList);
   VarListFree(&s_pMacroOrigin);
+  s_ShownRefusals.clear();
   s_bStandIn = false;
   s_Numbering.clear();
   std::free(g_pPackedBuf);

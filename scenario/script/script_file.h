@@ -69,17 +69,30 @@ enum class ScriptFault {
   kTooLarge,  // a packed text that unpacks to more than 4 MiB
 };
 
-// Reads the script `name` (cut to 15 characters) into *image; a macro named
-// by a string variable ("$name") takes its name from `vars`. A file is
-// numbered as it was when first put in place in this run; one not used yet
-// is numbered by `textMode` (text lines join in every mode but 2). False,
-// with nothing shown, when the script is missing, damaged or too large;
-// `fault` (may be null) says which, or that the text was cut.
-bool ReadScriptImage(const char* name, int textMode, CVarNode* const* vars, ScriptImage* image,
+// How a file's text lines are numbered in this run: joined into one message
+// or apart. A file keeps the numbering it had when first put in place, or
+// the one a loaded game was saved with, so that a line number keeps naming
+// one line whatever the text mode has become. Names are cut to 15
+// characters and compared without regard to ASCII case.
+// False when `file` has no numbering in this run yet.
+bool FileNumbering(const char* file, bool* joinLines);
+// The numbering `file` would be read with now: its own, else by `textMode`
+// (text lines join in every mode but 2).
+bool FileJoinsLines(const char* file, int textMode);
+// `file` is numbered so from now on in this run.
+void KeepFileNumbering(const char* file, bool joinLines);
+
+// Reads the script `name` (cut to 15 characters) into *image, its text lines
+// joined or apart by `joinLines`; a macro named by a string variable
+// ("$name") takes its name from `vars`. False, with nothing shown, when the
+// script is missing, damaged or too large; `fault` (may be null) says which,
+// or that the text was cut.
+bool ReadScriptImage(const char* name, bool joinLines, CVarNode* const* vars, ScriptImage* image,
                      ScriptFault* fault = nullptr);
 // Puts the image in place of the loaded script, the refused macro names
-// shown and the new macros defined first, and places the root context on
-// `label`, which the image holds. The image is left empty.
+// shown (each once a run for its file) and the new macros defined first, and
+// places the root context on `label`, which the image holds. A file without
+// a numbering keeps the image's. The image is left empty.
 void UseScriptImage(ScriptImage* image, const char* label);
 
 // True while the script in place is the stand-in that only returns: the

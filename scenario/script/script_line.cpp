@@ -116,7 +116,8 @@ void RefuseByte(const char** p, LineOut* out) {
 
 void BadName() { ShowScriptError(SjisText(u8"名前表示指定が不正です。"), kCaptionDebug); }
 
-// Copies the bytes of a name that follows an escape (EscapeNameEnd).
+// Copies the bytes that follow an escape (EscapeNameEnd). After a string
+// variable's name they stay too: the message shows them as they stand.
 void CopyEscapeName(const char** p, LineOut* out, bool keepBlanks) {
   for (const char* end = EscapeNameEnd(*p); *p < end; ++*p)
     if (keepBlanks || !IsBlank(**p)) out->Put(*p, 1);
@@ -163,8 +164,13 @@ bool ReadSpeakerName(const char** p, LineOut* out) {
   out->Char(p);
   while (**p && **p != ']' && !IsLineEnd(*p)) out->Char(p);
   if (**p != ']') {
+    // Not closed on its line: the name and the message end with the line,
+    // whose end is taken whole, so the next line is read whole.
     BadName();
-    if (**p) RefuseByte(p, out);  // the line end is a byte a message may not hold
+    if (**p) {
+      ConsumeLineEnd(p);
+      BadText(*out, u8"表示文字列が不正です。");
+    }
     return false;
   }
   out->Char(p);

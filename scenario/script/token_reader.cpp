@@ -74,9 +74,9 @@ const char* EscapeNameEnd(const char* p) {
 
 void FetchEscapeName(const char** p, char* out) {
   BoundedWriter writer(out, kTokenBufSize - 1, u8"トークン取得エラー");
-  const char* end = EscapeNameEnd(*p);
-  for (const char* s = *p; s < end; ++s) writer.Put(s, 1);  // single bytes only
-  *p = end;
+  const char* s = *p;
+  for (; IsTokenChar(*s); ++s) writer.Put(s, 1);
+  *p = s;
   writer.Finish();
 }
 

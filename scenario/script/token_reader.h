@@ -19,13 +19,14 @@ void SkipBlanks(const char** p);
 // at 255 bytes on a character boundary, shown, and its rest passed over.
 void FetchToken(const char** p, char* out);
 
-// In a message, the name after a voice or string-variable escape: the bytes
-// up to the next double-byte character, escape prefix ('\\' or '@'), '[',
-// CR LF or NUL. Returns where it ends.
+// In a message line, what follows a voice or string-variable escape: the
+// bytes up to the next double-byte character, escape prefix ('\\' or '@'),
+// '[', CR LF or NUL. Returns where it ends.
 const char* EscapeNameEnd(const char* p);
 
-// The name after a string-variable escape of a message line, by that rule.
-// An overlong name is cut as a token is.
+// The name after a string-variable escape of a message line: letters, digits
+// and '_'; any other byte (a double-byte character, a sign, an escape) ends
+// it. An overlong name is cut as a token is.
 void FetchEscapeName(const char** p, char* out);
 
 // The letter of a page end or an end without prompt ('f', 'i', either case):

@@ -10,6 +10,7 @@
 #include "scenario/message/pending.h"
 #include "scenario/saved/read_marks.h"
 #include "scenario/saved/settings.h"
+#include "scenario/script/script_error.h"
 #include "scenario/script/sjis_chars.h"
 #include "scenario/script/statements.h"
 #include "scenario/text/text_buffer.h"
@@ -38,8 +39,11 @@ struct TextOut {
   void Put(char c) { Put(&c, 1); }
 };
 
+// The text of the string variable an escape names; one that does not exist
+// is told as it is in an expression.
 const char* StringVarText(CScriptContext* ctx, const char* name) {
   const CVarNode* var = FindScriptVar(ctx, name);
+  if (!var) ShowScriptErrorF(kCaptionDebug, u8"変数 %c%s は宣言されていません。", '$', name);
   return var && var->m_nType == VT_STRING ? static_cast<const char*>(var->m_pValue) : "";
 }
 

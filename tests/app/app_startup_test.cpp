@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "tests/app/app_test_fixture.h"
 #include "graphics/image/image_buffer.h"
 #include "graphics/screen/virtual_screen.h"
+#include "scenario/saved/settings.h"
+#include "scenario/saved/system_data.h"
 #include "scenario/script/named_constants.h"
 
 namespace {
@@ -27,6 +30,32 @@ struct Witness : IWinHook {
     return 0;
   }
   std::vector<uint32_t> messages;
+};
+
+// What the window system is asked while the window goes (the close is
+// confirmed): the saved files as they stood when the window was hidden, and
+// every placement from then on.
+class TeardownLog : public plat::HeadlessPlatform {
+ public:
+  bool ShowWindow(HWND hwnd, int command) override {
+    if (command == SW_HIDE && g_App.m_nState == 3 && !hidden) {
+      hidden = true;
+      if (onHide) onHide();
+    }
+    return HeadlessPlatform::ShowWindow(hwnd, command);
+  }
+  bool SetWindowPos(HWND hwnd, bool topmost, int x, int y, int cx, int cy) override {
+    if (hidden) ++placementsAfterHide;
+    return HeadlessPlatform::SetWindowPos(hwnd, topmost, x, y, cx, cy);
+  }
+  bool SetWindowTopmost(HWND hwnd, bool topmost) override {
+    if (hidden) topmostAfterHide = topmost ? 1 : 0;
+    return HeadlessPlatform::SetWindowTopmost(hwnd, topmost);
+  }
+  std::function<void()> onHide;
+  bool hidden = false;
+  int placementsAfterHide = 0;
+  int topmostAfterHide = -1;  // -1: not asked
 };
 
 }  // namespace
@@ -112,6 +141,36 @@ TEST_F(AppTest, ProgramRunsUntilTheWindowIsClosed) {
   EXPECT_EQ(g_App.m_pQelBase, nullptr);
   EXPECT_EQ(g_App.m_hMutex, nullptr);
   EXPECT_GE(Platform().Now() - start, 500u);
+}
+
+// The read marks and the settings are on disk before the window is touched,
+// so that nothing the window system says then, nor a display that is gone,
+// loses them; the window is hidden and leaves the top without a move or a
+// size. Full screen, so that it stood on top.
+TEST_F(AppTest, TheExitWritesItsFilesBeforeTheWindowGoesAndNeitherMovesNorSizesIt) {
+  SetEnv("QEL_SCREEN_MODE", "1");
+  TeardownLog log;
+  plat::IPlatform* previous = &plat::Get();
+  plat::Set(&log);
+  std::vector<uint8_t> settingsAtHide, settingsThen, marksAtHide;
+  log.onHide = [&] {
+    settingsAtHide = ReadFile("save/system.dat");
+    settingsThen = SystemDataImage();
+    marksAtHide = ReadFile("save/readal.dat");
+  };
+  log.At(log.Now() + 300, [&log] {
+    g_nTextSpeed = g_nTextSpeed == 3 ? 2 : 3;  // a setting the run changed
+    log.Close();
+  });
+  log.ExpectBox(IDOK);  // the quit question
+  const int code = QelMain();
+  plat::Set(previous);
+  EXPECT_EQ(code, 0);
+  ASSERT_TRUE(log.hidden);
+  EXPECT_EQ(settingsAtHide, settingsThen);
+  EXPECT_FALSE(marksAtHide.empty());
+  EXPECT_EQ(log.placementsAfterHide, 0);
+  EXPECT_EQ(log.topmostAfterHide, 0);
 }
 
 // A start-up step that fails shows its message and leaves only what came

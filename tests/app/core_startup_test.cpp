@@ -2,6 +2,7 @@
 // the start-ups that stop.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,8 @@ TEST_F(AppTest, ADesktopExactly1024WideStartsInFullScreenAt1024By600) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.desktopW);
     Platform().SetDesktopSize(c.desktopW, 768);
+    // The settings say window mode: the mode the case before kept is not read.
+    std::remove(PathOf("save/system.dat").c_str());
     g_nScreenMode = 0;
     ASSERT_EQ(g_App.Init(), 1);
     EXPECT_EQ(g_nScreenMode, c.mode);

@@ -86,6 +86,17 @@ const std::string kButtonWait = ReadingPage(std::string(kShownLine) +
                                                 "btn(2)\nbtnset(0, \"wb\", 380, 160, \"もう一度聞く\", 12, 8)\n"
                                                 "btnset(1, \"wb\", 380, 240, \"先へ進む\", 12, 8)\nbtnon(-1)\nbtnenable(0)\n",
                                             true);
+// The lamp as the one sprite, of the system class, over the fill colour:
+// the snow, the buttons and the lamp are drawn over it on every tick.
+std::string LampAlonePage(const std::string& after) {
+  return std::string("mode(1)\nspr(4)\nfnt(22, 16777215, 2, 0)\nch(3, 4, 1)\nchon(3, \"lamp\", 82, 120, 0, 0)\n"
+                     "ud(0)\nfall(1)\n") +
+         kWindow + "wndon(0)\n" + after;
+}
+const std::string kLampAloneButtons =
+    LampAlonePage(std::string(kShownLine) + "btn(2)\nbtnset(0, \"wb\", 380, 160, \"もう一度聞く\", 12, 8)\n"
+                                            "btnset(1, \"wb\", 380, 240, \"先へ進む\", 12, 8)\nbtnon(-1)\nbtnenable(0)\n");
+const std::string kLampAlonePage = LampAlonePage("灯台守は今夜も、灯をともす。\n\npause\n");
 const std::string kSoundWait = ReadingPage(std::string(kShownLine) + "seon(\"chime\", 1, 0)\n", true);
 const std::string kFadeWait = ReadingPage(std::string(kShownLine) + "bgmon(\"night\", 0)\nbgmoff(0, 5000)\n", true);
 const std::string kLayered =
@@ -201,6 +212,14 @@ const Page kPages[] = {
      700,
      {{0, Input::kCursor, 100, 100}, {300, Input::kCursor, kOverSave[0], kOverSave[1]}, {450, Input::kCursor, 100, 100}},
      true},
+    // No background: no tick's redraw can be held.
+    {"SystemSpriteAloneInAButtonWait",
+     "window",
+     kLampAloneButtons.c_str(),
+     500,
+     {{0, Input::kCursor, 100, 100}, {350, Input::kCursor, 480, 180}},
+     false},
+    {"SystemSpriteAloneOnATextPage", "window", kLampAlonePage.c_str(), 450, {{0, Input::kCursor, 100, 100}}, false},
     {"LayeredFaceAndPetals", "layered", kLayered.c_str(), 700, {{0, Input::kCursor, 100, 100}}, true},
     // A translucent background blends over what the base screen held: no
     // tick's redraw can keep any of it.

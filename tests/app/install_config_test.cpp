@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "app/app_base.h"
+#include "app/game_archive.h"
 #include "app/qel_base.h"
+#include "frame/arc.h"
 #include "platform/sjis.h"
 #include "platform/system.h"
 #include "tests/app/app_test_fixture.h"
+#include "tests/support/aos_writer.h"
 
 namespace {
 
@@ -137,6 +140,37 @@ TEST_F(InstallConfigTest, EveryPathTakesTheFileLimitAndOneTooLongIsSaid) {
   core = std::make_unique<CQelBase>();
   EXPECT_EQ(core->TakeProgramPath(), 0);
   EXPECT_EQ(Platform().Boxes().back().text, tooLong(folder + m_Exe));
+}
+
+// An archive of a game folder that deep opens while its path takes as much as
+// a file path may; one byte more is said to be too long, by its whole path.
+TEST_F(InstallConfigTest, AnArchivePastTheFileLimitIsSaidAndLeftClosed) {
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(aos::BuildArchive("GRP.AOS", {{"a.bmp", {1, 2, 3}}}, &bytes));
+  for (const size_t extra : {0, 1}) {
+    SCOPED_TRACE(extra);
+    std::string folder = TempDir();
+    const size_t size = CFilePath::kMaxPath - std::string("GRP.AOS").size() + extra;
+    // Folders of at most 201 bytes and their separators: no doubled separator.
+    while (size - folder.size() > 202) folder += std::string(200, 'f') + "/";
+    folder += std::string(size - folder.size() - 1, 'f') + "/";
+    ASSERT_EQ(folder.size(), size);
+    if (extra == 0) WriteFile(folder.substr(TempDir().size()) + "GRP.AOS", bytes);
+    SetEnv("QEL_GAME_DIR", folder);
+    if (extra) Platform().ExpectBox(IDOK);
+    const size_t before = Platform().Boxes().size();
+    CArc arc;
+    CArc* global = nullptr;
+    OpenGameArchive(&arc, &global, "GRP.AOS");
+    EXPECT_EQ(global, &arc);
+    EXPECT_EQ(arc.IsOpen(), extra == 0);
+    ASSERT_EQ(Platform().Boxes().size(), before + extra);
+    if (extra) {
+      EXPECT_EQ(Platform().Boxes().back().text,
+                Sjis(u8"パスが長すぎます\n「 ") + folder + "GRP.AOS" + Sjis(u8" 」"));
+      EXPECT_EQ(Platform().Boxes().back().caption, "QEL");
+    }
+  }
 }
 
 TEST_F(InstallConfigTest, TheKeyNamesTheInstalledProgramAndWhereTheVoicesAre) {

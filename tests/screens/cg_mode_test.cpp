@@ -243,8 +243,6 @@ TEST_F(PictureGalleryTest, AListThatCannotBeTrustedIsAnEmptyAlbumAfterItsMessage
       {"shorter than its trailer", std::vector<uint8_t>(7, 0)},
       {"empty", {}},
       {"a name without its NUL", with([](std::vector<uint8_t>* l) { std::memset(l->data() + 48, 'x', 32); })},
-      {"a name leaving the folder", with([](std::vector<uint8_t>* l) { std::memcpy(l->data(), "../../x", 8); })},
-      {"an absolute name", with([](std::vector<uint8_t>* l) { std::memcpy(l->data(), "/etc/x", 7); })},
   };
   Unlock("a");
   for (const Case& c : cases) {
@@ -265,6 +263,44 @@ TEST_F(PictureGalleryTest, AListThatCannotBeTrustedIsAnEmptyAlbumAfterItsMessage
   m_pCore->RunCGMode();
   EXPECT_LE(Platform().Now(), t0 + 5);
   EXPECT_EQ(Front(900, 300), kGame);
+}
+
+// A name that would leave the folder (a picture beside the "grp" folder, or
+// from the root) is a picture of its group that is missing: the other records
+// stay, it counts in its group, and the viewer says it as a missing file.
+TEST_F(PictureGalleryTest, APictureNamedOutsideTheFolderIsMissingFromItsGroup) {
+  const Bgr one{10, 200, 10};
+  WritePicture("a", one, one);
+  WriteFile("x.bmp", SolidBmp(1024, 600, Bgr{1, 2, 3}));  // what "grp/../x.bmp" would read
+  for (const char* outside : {"../x", "/etc/x"}) {
+    SCOPED_TRACE(outside);
+    WriteList(0, std::string("a 1\n") + outside + " 1\nc 2\n");
+    VarListFree(&g_pGlobalVarList);
+    Unlock("a");
+    Run(1000);
+    EXPECT_EQ(m_pCore->m_CGMode.m_nResult, 0);
+    // Without the groups the viewer below would never open to end the screen.
+    ASSERT_EQ(m_pCore->m_CGMode.m_nGroups, 2);
+    EXPECT_EQ(m_pCore->m_CGMode.m_anCellCount[0], 1);
+    EXPECT_EQ(m_pCore->m_CGMode.m_anCellPictures[0], 2);
+
+    // Seen as well: the viewer shows "a", then meets the missing one.
+    Unlock(outside);
+    const size_t boxes = Platform().Boxes().size();
+    Platform().ExpectBox(IDOK);
+    Bgr shown{};
+    const uint32_t t0 = Platform().Now();
+    ClickAt(t0 + 500, Cell(0).x, Cell(0).y);
+    SeeAt(t0 + 1300, POINT{900, 300}, &shown);
+    ClickAt(t0 + 1400, 900, 300);
+    m_pCore->RunCGMode();
+    EXPECT_EQ(shown, one);
+    EXPECT_EQ(m_pCore->m_CGMode.m_anCellCount[0], 2);
+    EXPECT_EQ(m_pCore->m_CGMode.m_nResult, -1);
+    ASSERT_EQ(Platform().Boxes().size(), boxes + 1);
+    EXPECT_EQ(Platform().Boxes().back().text, Sjis(u8"不正なグラフィック指定：") + outside + ".bmp");
+    EXPECT_EQ(Platform().Boxes().back().caption, Sjis(u8"ファイルオープンエラー"));
+  }
 }
 
 TEST_F(PictureGalleryTest, AnAlbumPictureThatCannotBeLoadedEndsWithItsMessageAndTheGameBackOnTheWindow) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/menu.h"
 #include "graphics/screen/screen_mode.h"
 #include "graphics/text/font_list.h"
 #include "scenario/message/msg_system.h"
@@ -256,20 +257,63 @@ TEST_F(ConfigTest, TheResetQuestionIsRefusedOnlyWhileItIsOpen) {
   m_pCore->m_bMsgBoxRunning = 0;
 }
 
-// The quit asked while the reset question is open is answered no at once:
-// no second box over the first.
-TEST_F(ConfigTest, AQuitDuringTheResetQuestionDoesNotStackABox) {
-  WriteFile("grp/end_yn.abm", SolidAbm(352, 360, Bgr{10, 10, 10}));
-  const int before = g_App.m_pWindow->Hooks().Count();
-  int hooks = -1;
-  ClickAt(Platform().Now() + 100, kReset.x, kReset.y);
-  Platform().At(Platform().Now() + 400, [this] { Platform().PostMessage(m_hWnd, WM_CLOSE, 0, 0); });
-  Platform().At(Platform().Now() + 500, [&] { hooks = g_App.m_pWindow->Hooks().Count(); });
-  ClickAt(Platform().Now() + 600, kNo.x, kNo.y);
-  EXPECT_EQ(Run(1200), 0);
-  // The settings screen and the reset question: no quit box.
-  EXPECT_EQ(hooks, before + 2);
-  EXPECT_EQ(g_App.m_nState, 1);
+// A close while the reset question is open, by the close button or by
+// ゲームの終了, puts the quit question over it. No leaves the reset question
+// to be answered; yes ends the question, the screen and the game, with no
+// other box.
+TEST_F(ConfigTest, ACloseDuringTheResetQuestionAsksTheQuitQuestionOverIt) {
+  constexpr Bgr kQuitFrame{10, 10, 10}, kResetFrame{200, 160, 40};
+  constexpr POINT kOnTheFrame{400, 250};
+  WriteFile("grp/end_yn.abm", SolidAbm(352, 360, kQuitFrame));
+  const struct Case {
+    const char* what;
+    bool menu, yes;
+  } cases[] = {{"close button, no", false, false}, {"menu, no", true, false}, {"close button, yes", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_nTextSpeed = 0;
+    g_bSoundOn = 0;  // the reset of a case before turned it on: no farewell
+    const int before = g_App.m_pWindow->Hooks().Count();
+    int hooks = -1;
+    bool chosen = true;
+    Bgr asked{}, after{};
+    const uint32_t t0 = Platform().Now();
+    ClickAt(t0 + 100, kReset.x, kReset.y);
+    Platform().At(t0 + 400, [&] {
+      if (c.menu) {
+        chosen = Platform().ChooseMenu(IDM_QUIT);
+      } else {
+        Platform().Close();
+      }
+    });
+    Platform().At(t0 + 700, [&] {
+      hooks = g_App.m_pWindow->Hooks().Count();
+      asked = OnWindow(kOnTheFrame.x, kOnTheFrame.y);
+    });
+    const POINT answer = c.yes ? kYes : kNo;
+    ClickAt(t0 + 800, answer.x, answer.y);
+    if (!c.yes) {
+      Platform().At(t0 + 1100, [&] { after = OnWindow(kOnTheFrame.x, kOnTheFrame.y); });
+      ClickAt(t0 + 1200, kYes.x, kYes.y);
+    }
+    Run(1800);
+    const int result = m_pCore->m_ConfigMode.m_nResult;
+    EXPECT_TRUE(chosen);
+    // The settings screen, the reset question and the quit question.
+    EXPECT_EQ(hooks, before + 3);
+    EXPECT_TRUE(Near(asked, kQuitFrame)) << asked;
+    EXPECT_TRUE(Platform().Boxes().empty());
+    if (c.yes) {
+      EXPECT_EQ(result, -1);
+      EXPECT_GE(g_App.m_nState, 3);  // closing, or the window gone
+      EXPECT_EQ(g_nTextSpeed, 0);
+    } else {
+      EXPECT_TRUE(Near(after, kResetFrame)) << after;
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(g_App.m_nState, 1);
+      EXPECT_EQ(g_nTextSpeed, 3);
+    }
+  }
 }
 
 TEST_F(ConfigTest, TheFaceIsTakenOnlyWhenTheScreenIsLeft) {

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/headless/headless_audio.h"
 #include "platform/sjis.h"
 #include "scenario/core_calls.h"
 #include "scenario/message/pending.h"
 #include "scenario/sound/play_by_kind.h"
 #include "screens/msg_mode.h"
+#include "graphics/screen/screen_mode.h"
 #include "graphics/screen/window_present.h"
 #include "sound/avi_play.h"
 #include "sound/sound.h"
@@ -36,10 +38,6 @@ constexpr Looks kYesLooks{{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
 constexpr Looks kNoLooks{{11, 21, 31}, {41, 51, 61}, {71, 81, 91}};
 
 Bgr FrameColour(int kind) { return Bgr{uint8_t(200 + kind), 160, 40}; }
-
-bool Near(Bgr a, Bgr b) {
-  return std::abs(a.b - b.b) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.r - b.r) <= 2;
-}
 
 class MsgModeTest : public ScreenTest {
  protected:
@@ -334,17 +332,37 @@ TEST_F(MsgModeVoiceTest, AGameEffectLoopingOnTheSameSlotDoesNotHoldTheAnswer) {
   EXPECT_LE(Platform().Now(), t0 + 250 + 45 + 100 + 40);
 }
 
+// A second of grey frames with a tone, the AVI of every test here.
+class MsgModeAviTest : public MsgModeTest {
+ protected:
+  void SetUp() override {
+    MsgModeTest::SetUp();
+    MovieFixture m;
+    m.kind = MovieKind::Avi;
+    m.width = 160;
+    m.height = 96;
+    m.frames = 25;
+    WriteFile("grey.avi", "");
+    ASSERT_TRUE(WriteMovieFixture(PathOf("grey.avi"), m));
+  }
+  void TearDown() override {
+    AviStop();
+    SetScreenMode(m_hWnd, 0);
+    Platform().RefuseModeChanges(false);
+    MsgModeTest::TearDown();
+  }
+  // The frame the AVI shows now, by its grey.
+  static int AviFrame() {
+    std::vector<uint8_t> frame(size_t{kVsWidth} * kVsHeight * 4);
+    if (!AviCopyFrame(frame.data(), kVsWidth * 4)) return -1;
+    return GreyIndex(frame[size_t{100} * kVsWidth * 4 + 100 * 4 + 1]);
+  }
+};
+
 // Asked over an AVI, the question shows over its frame, which stays still;
 // after no the AVI covers the window again and goes on, with the game
 // picture under it for when it ends.
-TEST_F(MsgModeTest, TheQuitQuestionOverAnAviShowsOverItsFrameAndTheAviGoesOnAfterNo) {
-  MovieFixture m;
-  m.kind = MovieKind::Avi;
-  m.width = 160;
-  m.height = 96;
-  m.frames = 25;
-  WriteFile("grey.avi", "");
-  ASSERT_TRUE(WriteMovieFixture(PathOf("grey.avi"), m));
+TEST_F(MsgModeAviTest, TheQuitQuestionOverAnAviShowsOverItsFrameAndTheAviGoesOnAfterNo) {
   ASSERT_EQ(AviPlay(PathOf("grey.avi").c_str()), 0);
   auto onWindow = [this](POINT p) { return OnWindow(p.x, p.y); };
   auto presented = [&](POINT p) {
@@ -374,6 +392,95 @@ TEST_F(MsgModeTest, TheQuitQuestionOverAnAviShowsOverItsFrameAndTheAviGoesOnAfte
   EXPECT_GT(GreyIndex(presented(kBackdrop).g), before);
   AviStop();
   EXPECT_EQ(presented(kBackdrop), kGame);
+}
+
+// Yes to quitting over an AVI ends the game on its held frame: from the
+// question to the end nothing more of the AVI is seen or heard.
+TEST_F(MsgModeAviTest, YesToQuittingKeepsItHeldAndSilentToTheEnd) {
+  plat::HeadlessAudio* device = Platform().AudioDevice();
+  ASSERT_NE(device, nullptr);
+  ASSERT_EQ(AviPlay(PathOf("grey.avi").c_str()), 0);
+  Platform().Sleep(300);
+  const int held = AviFrame();
+  ASSERT_GT(held, 0);
+  bool asked = false;
+  std::vector<int> shown;
+  Platform().OnPeek([&] {
+    if (!m_pCore->m_bMsgBoxRunning) return;
+    if (!asked) device->ClearRecording();
+    asked = true;
+    shown.push_back(GreyIndex(OnWindow(100, 100).g));
+  });
+  Platform().Close();
+  ClickAt(Platform().Now() + 400, kYesCentre.x, kYesCentre.y);
+  RunGame(3000);
+  EXPECT_EQ(g_App.m_nState, 4);
+  Platform().OnPeek(nullptr);
+  Platform().Sleep(400);
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(AviFrame(), held);
+  for (const int frame : shown) ASSERT_EQ(frame, held);
+  const std::vector<int16_t> out = device->Output();
+  ASSERT_FALSE(out.empty());
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int16_t v) { return v == 0; })) << "the AVI's sound";
+}
+
+// In full screen the AVI covers the whole client area. The question over it
+// stands there too: the held frame where the AVI stood, the dialog on it
+// stretched as the frame is, and the cursor read there.
+TEST_F(MsgModeAviTest, InFullScreenTheQuestionStandsWhereTheAviStood) {
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    Platform().RefuseModeChanges(mode == 2);  // mode 2 between black borders
+    SetScreenMode(m_hWnd, mode);
+    ASSERT_EQ(g_nScreenMode, mode);
+    RECT client{};
+    ASSERT_TRUE(Platform().GetClientRect(m_hWnd, &client));
+    ASSERT_GT(client.right, kVsWidth);
+    // Where the AVI shows a point of its frame; a corner the picture leaves black.
+    const auto onAvi = [&](POINT p) { return POINT{p.x * client.right / kVsWidth, p.y * client.bottom / kVsHeight}; };
+    constexpr POINT kCorner{4, 4};
+    PresentPictureWhereItLies();
+    ASSERT_EQ(OnWindow(kCorner.x, kCorner.y), Bgr{});
+    ASSERT_EQ(AviPlay(PathOf("grey.avi").c_str()), 0);
+    Platform().Sleep(300);
+    PresentPictureWhereItLies();
+    const int held = GreyIndex(OnWindow(kCorner.x, kCorner.y).g);
+    ASSERT_GT(held, 0);
+    std::vector<int> corner;
+    bool dialog = false;
+    uint64_t seen = 0;  // the frame looked at last
+    Platform().OnPeek([&] {
+      if (!m_pCore->m_bMsgBoxRunning || Platform().FrameSerial() == seen) return;
+      seen = Platform().FrameSerial();
+      corner.push_back(GreyIndex(OnWindow(kCorner.x, kCorner.y).g));
+      const POINT f = onAvi(kFramePoint);
+      dialog = dialog || Near(OnWindow(f.x, f.y), FrameColour(MSGBOX_QUIT));
+    });
+    const uint32_t t0 = Platform().Now();
+    const POINT no = onAvi(kNoCentre);
+    Platform().At(t0 + 400, [&] {
+      POINT p = no;
+      Platform().ClientToScreen(m_hWnd, &p);
+      Platform().SetCursor(p.x, p.y);
+    });
+    Platform().At(t0 + 410, [this] { Platform().SetMouseButton(0, true); });
+    Platform().At(t0 + 450, [this] { Platform().SetMouseButton(0, false); });
+    KeyAt(t0 + 1500, kDikSpace);  // should the click miss
+    EXPECT_EQ(m_pCore->RunMsgBox(MSGBOX_QUIT), 2);
+    EXPECT_LT(Platform().Now(), t0 + 1500) << "no answered by the click";
+    Platform().OnPeek(nullptr);
+    EXPECT_TRUE(dialog);
+    ASSERT_FALSE(corner.empty());
+    for (const int frame : corner) ASSERT_EQ(frame, held);
+    // After no the AVI goes on over all of it, and the picture is back where the mode puts it.
+    Platform().Sleep(300);
+    PresentPictureWhereItLies();
+    EXPECT_GT(GreyIndex(OnWindow(kCorner.x, kCorner.y).g), held);
+    AviStop();
+    PresentPictureWhereItLies();
+    EXPECT_EQ(OnWindow(kCorner.x, kCorner.y), Bgr{});
+  }
 }
 
 }  // namespace

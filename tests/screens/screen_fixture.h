@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -40,6 +41,11 @@ struct Bgr {
 
 inline std::ostream& operator<<(std::ostream& out, const Bgr& c) {
   return out << "(" << int(c.b) << "," << int(c.g) << "," << int(c.r) << ")";
+}
+
+// Within the rounding of a blend.
+inline bool Near(Bgr a, Bgr b) {
+  return std::abs(a.b - b.b) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.r - b.r) <= 2;
 }
 
 // A rectangle of one colour (alpha 255): its first row pixel by pixel, the

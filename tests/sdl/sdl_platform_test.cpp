@@ -233,6 +233,70 @@ TEST_F(SdlPlatformTest, GameWindowKeepsItsClientAreaThroughStyleAndMenuChanges) 
   EXPECT_EQ(P().GetSystemMetric(plat::Metric::MenuHeight), kBar);
 }
 
+// The SDL window behind the platform's one window.
+SDL_Window* TheSdlWindow() {
+  for (Uint32 id = 1; id < 64; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  return nullptr;
+}
+
+bool InFullScreenState() {
+  SDL_Window* w = TheSdlWindow();
+  return w != nullptr && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+// Full screen is the window system's full-screen state, which the window
+// manager honours at (0, 0) at the screen's size: asked for when the
+// captionless window is placed at its display's rectangle, as the engine's
+// last step in does; left for a caption or another placement. The menu bar
+// comes and goes inside it.
+TEST_F(SdlPlatformTest, FullScreenIsTheWindowSystemsFullScreenState) {
+  HWND hwnd = MakeGameWindow();
+  ASSERT_NE(hwnd, nullptr);
+  const int deskW = P().GetSystemMetric(plat::Metric::ScreenWidth);
+  const int deskH = P().GetSystemMetric(plat::Metric::ScreenHeight);
+  const RECT outer = P().AdjustWindowRect(RECT{0, 0, 1024, 600}, kGameStyle, true);
+  for (int round = 0; round < 2; ++round) {  // started, then again after the way back
+    SCOPED_TRACE(round);
+    P().SetMenu(hwnd, nullptr);
+    P().SetWindowStyle(hwnd, WS_POPUP | WS_CLIPCHILDREN);
+    P().SetWindowPos(hwnd, true, 0, 0, deskW, deskH + kBar);  // with the menu's rows: not yet
+    EXPECT_FALSE(InFullScreenState());
+    P().SetWindowPos(hwnd, true, 0, 0, deskW, deskH);
+    EXPECT_TRUE(InFullScreenState());
+    RECT window, client;
+    ASSERT_TRUE(P().GetWindowRect(hwnd, &window));
+    EXPECT_EQ(window.left, 0);
+    EXPECT_EQ(window.top, 0);
+    EXPECT_EQ(window.right, deskW);
+    EXPECT_EQ(window.bottom, deskH);
+    POINT origin{0, 0};
+    ASSERT_TRUE(P().ClientToScreen(hwnd, &origin));
+    EXPECT_EQ(origin.x, 0);
+    EXPECT_EQ(origin.y, 0);
+    P().SetMenu(hwnd, &m_Menu);
+    ASSERT_TRUE(P().GetClientRect(hwnd, &client));
+    EXPECT_EQ(client.bottom, deskH - kBar);
+    EXPECT_TRUE(InFullScreenState());
+    P().SetMenu(hwnd, nullptr);
+
+    // The way back: the caption takes it out, and the window is placed anew.
+    P().SetWindowStyle(hwnd, kGameStyle);
+    EXPECT_FALSE(InFullScreenState());
+    P().SetWindowPos(hwnd, false, 100, 50, outer.right - outer.left, outer.bottom - outer.top);
+    P().SetMenu(hwnd, &m_Menu);
+    ASSERT_TRUE(P().GetClientRect(hwnd, &client));
+    EXPECT_EQ(client.right, 1024);
+    EXPECT_EQ(client.bottom, 600);
+  }
+  // Without a caption, another placement takes it out as well.
+  P().SetWindowStyle(hwnd, WS_POPUP);
+  P().SetWindowPos(hwnd, true, 0, 0, deskW, deskH);
+  ASSERT_TRUE(InFullScreenState());
+  P().SetWindowPos(hwnd, true, 10, 10, 640, 480);
+  EXPECT_FALSE(InFullScreenState());
+}
+
 TEST_F(SdlPlatformTest, DestroyWindowSendsDestroyOnceAndForgetsTheWindow) {
   HWND hwnd = MakeGameWindow();
   ASSERT_NE(hwnd, nullptr);
@@ -791,6 +855,58 @@ TEST_F(SdlPlatformTest, TheBarAttachedInFullScreenStaysOpenUntilThePlayerClosesI
   for (const plat::Message& m : g_Seen) EXPECT_NE(m.message, WM_ENTERMENULOOP);
   P().SetMenu(hwnd, nullptr);
   EXPECT_FALSE(P().HasMenu(hwnd));
+}
+
+// Alt+F4 that the window manager takes leaves the program Alt pressed and
+// released around a close request; a click made while Alt is held makes it
+// no lone Alt either. Neither opens the menu, in the window nor in full
+// screen (where the bar comes with Alt's release); the close reaches the window.
+TEST_F(SdlPlatformTest, AltIsNoLoneAltAroundACloseRequestOrAButton) {
+  const plat::WindowProc procs[] = {RecordingProc, AttachOnAltProc};
+  for (plat::WindowProc proc : procs) {
+    HWND hwnd = MakeGameWindow(proc);
+    ASSERT_NE(hwnd, nullptr);
+    const bool fullScreen = proc == AttachOnAltProc;
+    const auto reset = [&] {
+      if (fullScreen) P().SetMenu(hwnd, nullptr);
+      DispatchAll();
+      g_Seen.clear();
+    };
+    const auto seen = [](uint32_t msg) {
+      return std::count_if(g_Seen.begin(), g_Seen.end(), [msg](const plat::Message& m) { return m.message == msg; });
+    };
+    const std::function<void()> between[] = {
+        [] { PushWindowEvent(SDL_WINDOWEVENT_CLOSE); },
+        [] { PushClick(512, kBar + 300); },
+        [] { PushButton(SDL_BUTTON_RIGHT, true, 512, kBar + 300); },
+    };
+    for (size_t i = 0; i < std::size(between); ++i) {
+      SCOPED_TRACE(testing::Message() << "full screen " << fullScreen << ", case " << i);
+      reset();
+      PushKey(SDL_SCANCODE_LALT, true);
+      between[i]();
+      PushKey(SDL_SCANCODE_LALT, false);
+      // The close is the window's to answer: here it is only counted.
+      plat::Message m;
+      while (P().PeekMessage(&m)) {
+        if (m.message == WM_CLOSE) g_Seen.push_back(m);
+        else P().DispatchMessage(m);
+      }
+      EXPECT_EQ(seen(WM_ENTERMENULOOP), 0);
+      EXPECT_EQ(seen(WM_CLOSE), i == 0 ? 1 : 0);
+      PushButton(SDL_BUTTON_RIGHT, false, 512, kBar + 300);
+    }
+    // Alone again, Alt opens it.
+    reset();
+    PushKey(SDL_SCANCODE_LALT, true);
+    PushKey(SDL_SCANCODE_LALT, false);
+    DispatchAll();
+    EXPECT_EQ(seen(WM_ENTERMENULOOP), 1) << fullScreen;
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    PushKey(SDL_SCANCODE_ESCAPE, false);
+    DispatchAll();
+    ASSERT_TRUE(P().DestroyWindow(hwnd));
+  }
 }
 
 TEST_F(SdlPlatformTest, GrayingBelongsToTheIdAndSurvivesANewMenu) {

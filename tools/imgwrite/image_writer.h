@@ -53,16 +53,22 @@ struct LayerFrame {
 Bytes EncodeChannelRle(const Picture& picture);
 Bytes EncodeIndexRle(const Indexed& picture);
 
+// The engine's readers of plain bitmaps take top-down rows in two ways: the
+// sprite loader and the gallery's picture decoder one after another, the
+// screens' bitmap loader (their backgrounds and parts, the text cells) and a
+// packed DIB padded to 4 bytes. Bottom-up rows every reader takes padded.
+enum class TopDownRows { kForScreens, kForSprites };
+
 // Whole files; empty when a picture's bytes do not match its size, the
 // frames of kind 1 or 3 are none or not all of one size, or there are more
-// than 65535 frames, sequences or entries of a sequence. Bitmap rows are
-// padded to 4 bytes; bottomUp: stored last first (a positive height), else
-// first row first (a negative height). The ".abm" forms are top-down, with a
+// than 65535 frames, sequences or entries of a sequence. bottomUp: bitmap
+// rows stored last first (a positive height), else first row first (a
+// negative height), as `rows` says. The ".abm" forms are top-down, with a
 // negative height; the bit count is the format as a 16-bit number (-8 is
 // 0xFFF8); the animated kinds' bfOffBits is their first frame, and the fields
 // the loader does not read are 0.
-Bytes WriteBmp24(const Picture& picture, bool bottomUp);
-Bytes WriteBmp8(const Indexed& picture, bool bottomUp);
+Bytes WriteBmp24(const Picture& picture, bool bottomUp, TopDownRows rows = TopDownRows::kForScreens);
+Bytes WriteBmp8(const Indexed& picture, bool bottomUp, TopDownRows rows = TopDownRows::kForScreens);
 Bytes WriteAbmIndexed(const Indexed& picture);  // format -8
 Bytes WriteAbm32(const Picture& picture);       // format 32
 // Kind 1: frame 0 raw (B, G, R), the later ones coded; kind 3: all coded.

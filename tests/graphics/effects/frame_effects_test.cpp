@@ -226,6 +226,38 @@ TEST_F(FrameEffectsTest, PerTickRedrawKeepsTheWaitButtonsInTheirLooks) {
   m_State.m_Fall.m_nState = 0;
 }
 
+// Without a background or a normal sprite there is no carry step: under an
+// animated system sprite the per-tick redraw lays the fill colour, the wait
+// buttons and the falling snow over them, as the whole composition does.
+TEST_F(FrameEffectsTest, PerTickRedrawOfASystemSpriteAloneDrawsWhatTheCompositionDraws) {
+  constexpr Colour kSystem{40, 80, 120, 255};
+  const std::vector<Colour> looks = {{10, 20, 30, 255}, {250, 250, 250, 200}, {90, 10, 200, 128}};
+  ASSERT_EQ(m_State.m_Fall.Init(&s_Calls.effectsOff), 1);
+  m_State.m_Fall.Start(CFall::kSnow);
+  g_dwFillColor = 0x00304050;
+  s_Calls.windowShown = 1;
+  SetPicture(Sprite(3), "lamp", 0, 0, 8, 8, {kSystem});
+  Sprite(3).m_nClass = 1;
+  Sprite(3).m_nFormat = 0;  // counts as animated and draws nothing
+  SetPicture(Sprite(4), "sys", 330, 260, 50, 40, {kSystem});
+  Sprite(4).m_nClass = 1;
+  SetPicture(Button(0), "b0", 300, 160, 200, 120, looks);
+  SetPicture(Button(1), "b1", 300, 300, 200, 120, looks);
+  for (int tick = 0; tick < 3; ++tick) {
+    SCOPED_TRACE(tick);
+    const std::vector<FallParticle> particles = m_State.m_Fall.m_Particles;
+    ComposeScene(1);
+    const Picture composed = Snapshot(g_pVsScene);
+    m_State.m_Fall.m_Particles = particles;
+    FillPattern(g_pVsScene, 21);
+    EXPECT_EQ(RunFrameEffects(), 1);
+    EXPECT_EQ(Difference(Snapshot(g_pVsScene), composed), "");
+    EXPECT_NE(m_State.m_Fall.m_Particles[0].y, particles[0].y) << "the snow falls";
+  }
+  m_State.m_Fall.Free();
+  m_State.m_Fall.m_nState = 0;
+}
+
 // A caption comes out of the per-tick redraw as the composition drew it.
 TEST_F(FrameEffectsTest, PerTickRedrawDrawsTheCaptionsAsTheCompositionDoes) {
   VsCreateFont(g_pVsFront, Sjis(u8"ＭＳ ゴシック").c_str(), 24);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/unpadded_rows.h"
 #include "tools/imgwrite/image_writer.h"
 
 namespace {
@@ -80,7 +79,7 @@ TEST(FrameImage, StillFormatsBecome32BitPixels) {
       // 3 pixels: 9 bytes a row and 3 of padding bottom-up, none in the
       // engine's own top-down files.
       {"24-bit bottom-up", imgw::WriteBmp24(picture, true), 24, 3, 4, Opaque(picture).bgra},
-      {"24-bit top-down", WithoutRowPadding(imgw::WriteBmp24(picture, false)), 24, 3, 4, Opaque(picture).bgra},
+      {"24-bit top-down", imgw::WriteBmp24(picture, false, imgw::TopDownRows::kForSprites), 24, 3, 4, Opaque(picture).bgra},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -265,7 +264,7 @@ TEST(FrameImage, DamagedFilesLeaveTheImageAsItWas) {
       {"channel code cut", cut(imgw::WriteAbm32(picture), 1)},
       {"pixel data beyond the file", offBits},
       {"24-bit rows cut", cut(imgw::WriteBmp24(picture, true), 1)},
-      {"top-down rows cut", cut(WithoutRowPadding(imgw::WriteBmp24(picture, false)), 1)},
+      {"top-down rows cut", cut(imgw::WriteBmp24(picture, false, imgw::TopDownRows::kForSprites), 1)},
       {"frame offset outside", offsetOutside},
       {"raw frame cut", rawCut},
       {"coded frame cut", cut(imgw::WriteAbmKind3(frames, {{0, {0}}}), 1)},

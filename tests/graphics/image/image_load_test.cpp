@@ -17,7 +17,6 @@
 #include "graphics/scene/sprite.h"
 #include "tests/support/aos_writer.h"
 #include "tests/support/headless_fixture.h"
-#include "tests/support/unpadded_rows.h"
 #include "tools/imgwrite/image_writer.h"
 
 namespace {
@@ -301,15 +300,15 @@ TEST_F(ImageLoadTest, EachFormatFillsItsFields) {
   };
   // Each plain bitmap in both row orders reads the same; top-down in the
   // engine's own form, rows unpadded.
-  auto form = [](const Bytes& file, bool bottomUp) { return bottomUp ? file : WithoutRowPadding(file); };
+  constexpr auto kRows = imgw::TopDownRows::kForSprites;
   for (bool bottomUp : {true, false}) {
     SCOPED_TRACE(bottomUp ? "bottom-up" : "top-down");
-    Grp("p24.bmp", form(imgw::WriteBmp24(opaque(rgba), bottomUp), bottomUp));
+    Grp("p24.bmp", imgw::WriteBmp24(opaque(rgba), bottomUp, kRows));
     Load("p24");
     EXPECT_EQ(m_Rec.m_nFormat, 24);
     EXPECT_EQ(Pixels(rgba.bgra.size()), opaque(rgba).bgra);
 
-    Grp("p8.bmp", form(imgw::WriteBmp8(indexed, bottomUp), bottomUp));
+    Grp("p8.bmp", imgw::WriteBmp8(indexed, bottomUp, kRows));
     Load("p8");
     EXPECT_EQ(m_Rec.m_nFormat, 8);
     EXPECT_EQ(Pixels(15), indexed.index);

@@ -297,6 +297,7 @@ TEST_F(ExpandTextLineTest, MakesTheMessageAgain) {
       {u8"名は\\sname\\nだ", u8"名は花子\\nだ", u8""},
       {u8"名は\\sname。値", u8"名は花子。値", u8""},  // the name ends at a double-byte character
       {u8"名は\\sname@n", u8"名は花子@n", u8""},
+      {u8"名は\\sname!", u8"名は花子!", u8""},  // and at a sign
       {u8"[\\sname]\\snameです", u8"花子です", u8"花子"},
       {u8"名は\\Snone\\n", u8"名は\\n", u8""},
       {u8"名は\\snum\\n", u8"名は\\n", u8""},  // nor does a variable that is not a text

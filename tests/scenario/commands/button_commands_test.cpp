@@ -180,6 +180,10 @@ TEST_F(ButtonCommandsTest, IndexOutsideTheTableIsTheAuthorsError) {
   }
   ExpectBoxes(1);
   EXPECT_EQ(RunLines("btnreset(\"a\")").boxes.at(0).text, "btnresetコマンドに不正な値が渡されました。");
+  // A table a saved game could not bring back is refused, and the old one stays.
+  ExpectBoxes(1);
+  EXPECT_EQ(RunLines("btn(4097)").boxes.at(0).text, "btn 数指定が大きすぎます。ボタンは 4096 個までです。");
+  EXPECT_EQ(g_nButtonCount, 2);
 }
 
 TEST_F(ButtonCommandsTest, OnShowsOnlyButtonsWithPicturesAndOffHidesThem) {

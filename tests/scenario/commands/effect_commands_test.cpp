@@ -185,28 +185,56 @@ TEST_F(EffectCommandsTest, TheWaitSwitchesSavingOffInTextModeZeroOnly) {
   }
 }
 
-TEST_F(EffectCommandsTest, KindsWithoutAnEffectChangeNothingAndDoNotWait) {
-  const char* const lines[] = {
-      "ef(1,10)", "ef(1,13)", "ef(1,14)", "ef(1,15)", "ef(1,0)", "ef(1,31)", "ef(1,-1)",
-      // The kinds that read the sprite, for a sprite not in the table.
-      "ef(3,1,0,0,5)", "ef(-1,5)", "ef(7,8,0,0,\"w80\")", "ef(-1,30)",
-      "efex(0,0,300)", "efex(0,4,300)", "efex(0,10,300)", "efex(1,14,0,0)", "efex(0,-1)",
-      "efex(3,11,0,0)", "efex(-1,13,0,0)",
+// Kinds without an effect, whatever sprite they name; and the kinds with one
+// on a sprite outside the table (-1, every sprite, only where the kind does
+// not read the sprite's record), which the author is told of.
+TEST_F(EffectCommandsTest, KindsWithoutAnEffectOrASpriteChangeNothingAndDoNotWait) {
+  const struct Case {
+    const char* line;
+    const char8_t* box;  // null: none
+  } cases[] = {
+      {"ef(1,10)", nullptr}, {"ef(1,13)", nullptr}, {"ef(1,14)", nullptr}, {"ef(1,15)", nullptr},
+      {"ef(1,0)", nullptr}, {"ef(1,31)", nullptr}, {"ef(1,-1)", nullptr}, {"ef(9,13)", nullptr},
+      {"efex(0,0,300)", nullptr}, {"efex(0,4,300)", nullptr}, {"efex(0,10,300)", nullptr},
+      {"efex(1,14,0,0)", nullptr}, {"efex(0,-1)", nullptr}, {"efex(9,14)", nullptr},
+      {"ef(3,1,0,0,5)", u8"ef コマンドのスプライト指定が間違っています。"},
+      {"ef(-1,5)", u8"ef コマンドのスプライト指定が間違っています。"},
+      {"ef(7,8,0,0,\"w80\")", u8"ef コマンドのスプライト指定が間違っています。"},
+      {"ef(-1,9)", u8"ef コマンドのスプライト指定が間違っています。"},
+      {"ef(-1,30)", u8"ef コマンドのスプライト指定が間違っています。"},
+      {"ef(3,11)", u8"ef コマンドのスプライト指定が間違っています。"},
+      {"ef(-2,16)", u8"ef コマンドのスプライト指定が間違っています。"},
+      {"ef(5,18,4,6,330)", u8"ef コマンドのスプライト指定が間違っています。"},
+      {"ef(2147483647,20)", u8"ef コマンドのスプライト指定が間違っています。"},
+      {"ef(3,28)", u8"ef コマンドのスプライト指定が間違っています。"},
+      {"ef(-3,29,4,6,330,500)", u8"ef コマンドのスプライト指定が間違っています。"},
+      {"efex(3,11,0,0)", u8"efex コマンドのスプライト指定が間違っています。"},
+      {"efex(-1,12,0,0,\"w80\")", u8"efex コマンドのスプライト指定が間違っています。"},
+      {"efex(-1,13,0,0)", u8"efex コマンドのスプライト指定が間違っています。"},
   };
-  for (const char* line : lines) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
     PlaceSprites(0);
     FillQueue();
     m_Window.m_nShown = 1;
     m_Core.m_bRedrawPending = 0;
-    EXPECT_EQ(RunLines(std::string(line) + "\n%reg=5").pending, 0u) << line;
-    if (std::string_view(line).starts_with("ef(")) Step();  // `ef` ends the frame step
-    EXPECT_EQ(IntVar("reg"), 5) << line;
-    EXPECT_EQ(g_EffectQueue[0].nCode, 3) << line;
-    EXPECT_EQ(g_EffectQueue[1].nCode, 68) << line;
-    EXPECT_EQ(g_EffectQueue[2].nCode, 0) << line;
-    EXPECT_EQ(m_Window.m_nShown, 1) << line;
-    EXPECT_EQ(m_Core.m_bRedrawPending, 0) << line;
-    EXPECT_EQ(m_Core.m_bSaveEnabled, 1) << line;
+    ExpectBoxes(c.box ? 1 : 0);
+    const ScriptTrace t = RunLines(std::string(c.line) + "\n%reg=5");
+    EXPECT_EQ(t.pending, 0u);
+    ASSERT_EQ(t.boxes.size(), c.box ? 1u : 0u);
+    if (c.box) {
+      EXPECT_EQ(t.boxes[0].caption, "デバッグ");
+      EXPECT_EQ(t.boxes[0].text, reinterpret_cast<const char*>(c.box));
+    }
+    if (std::string_view(c.line).starts_with("ef(")) Step();  // `ef` ends the frame step
+    EXPECT_EQ(IntVar("reg"), 5);
+    EXPECT_EQ(g_EffectQueue[0].nCode, 3);
+    EXPECT_EQ(g_EffectQueue[1].nCode, 68);
+    EXPECT_EQ(g_EffectQueue[2].nCode, 0);
+    EXPECT_EQ(m_Window.m_nShown, 1);
+    EXPECT_EQ(m_Core.m_bRedrawPending, 0);
+    EXPECT_EQ(m_Core.m_bSaveEnabled, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_STREQ(g_ppSprite[i]->m_szName, "") << i;
   }
 }
 

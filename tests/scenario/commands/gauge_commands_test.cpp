@@ -85,6 +85,7 @@ TEST_F(GaugeCommandsTest, BadIndexesAndDirectionsShowTheirMessage) {
       {"ggoff(2)", u8"ggoff コマンドのゲージ番号指定が間違っています。"},
       {"gg(1,5,4)\nggon(1)", u8"ゲージ番号1のゲージに設定された方向が不正です。"},
       {"gg(1,5,-1)\nggon(1)", u8"ゲージ番号1のゲージに設定された方向が不正です。"},
+      {"gg(4097,0)", u8"gg 数指定が大きすぎます。ゲージは 4096 個までです。"},
   };
   for (const Case& c : cases) {
     RunLines("gg(2,0)");

@@ -96,3 +96,23 @@ TEST_F(OverlayCommandsTest, AFilterThatDoesNotLoadLeavesTheLayerOff) {
   EXPECT_EQ(Filter().m_nSpeedX, 4);
   EXPECT_EQ(Filter().m_pcPixFr, nullptr);
 }
+
+// A saved game keeps the first 15 bytes of the filter's name: a longer one
+// shows now, and the author is told that a save would look it up under the
+// shortened name. Fifteen bytes say nothing.
+TEST_F(OverlayCommandsTest, FilterNamesLongerThanASaveKeepsAreReported) {
+  const std::string fits = "fifteen_bytes15", longer = "sixteen_bytes_16";
+  WriteFilter(fits);
+  WriteFilter(longer);
+  RunLines("filter(1,\"" + fits + "\",0,0)");
+  EXPECT_STREQ(Filter().m_szName, fits.c_str());
+  RunLines("filter(2,\"" + longer + "\",1,1)");  // no picture is set: nothing to say
+  ExpectBoxes(1);
+  const ScriptTrace t = RunLines("filter(1,\"" + longer + "\",0,0)");
+  ASSERT_EQ(t.boxes.size(), 1u);
+  EXPECT_EQ(t.boxes[0].caption, "デバッグ");
+  EXPECT_EQ(t.boxes[0].text,
+            "画像名「 " + longer + " 」が 15 バイトを超えています。セーブデータには先頭の 15 バイトしか残りません。");
+  EXPECT_EQ(Filter().m_nState, CFilter::kShown);
+  EXPECT_STREQ(Filter().m_szName, longer.c_str());
+}

@@ -152,23 +152,49 @@ TEST_F(SoundCommandsTest, OnCommandsPassKindModeAndSlot) {
   EXPECT_EQ(g_nSeMode, 3);
 }
 
+// A slot outside 0 to 15 (and -1 for every slot) is the author's error: the
+// box, and nothing is stopped (the exclusive effect on slot 0 still waits).
 TEST_F(SoundCommandsTest, SeOffStopsSlotsAndReleasesTheExclusiveWait) {
   struct Case {
     int32_t slot;
     uint32_t after;
+    bool bad;
   };
-  for (const Case c : {Case{-1, 0}, Case{0, 0}, Case{1, PND_EFFECT}, Case{16, PND_EFFECT}, Case{-2, PND_EFFECT},
-                       Case{INT32_MAX, PND_EFFECT}}) {
+  for (const Case c : {Case{-1, 0, false}, Case{0, 0, false}, Case{1, PND_EFFECT, false}, Case{15, PND_EFFECT, false},
+                       Case{16, PND_EFFECT, true}, Case{-2, PND_EFFECT, true}, Case{INT32_MAX, PND_EFFECT, true},
+                       Case{INT32_MIN, PND_EFFECT, true}}) {
     ResetSound();
     g_nSeMode = 3;
     SetBusy(kChannelSe, "s01.ogg");
     g_nPending = PND_EFFECT;
     std::memcpy(g_apArg[0], &c.slot, 4);
     g_anArgType[0] = VT_INT;
+    ExpectBoxes(c.bad ? 1 : 0);
+    const size_t before = Platform().Boxes().size();
     CmdSeOff();
     EXPECT_EQ(g_nPending, c.after) << c.slot;
+    ASSERT_EQ(Platform().Boxes().size(), before + (c.bad ? 1 : 0)) << c.slot;
+    if (c.bad) {
+      EXPECT_EQ(Platform().Boxes().back().caption, Sjis(u8"デバッグ"));
+      EXPECT_EQ(Platform().Boxes().back().text, Sjis(u8"seoff コマンドのスロット番号指定が間違っています。"));
+    }
   }
   g_anArgType[0] = 0;
+}
+
+// A slot outside 0 to 15 is said, and the effect plays on the nearest slot.
+TEST_F(SoundCommandsTest, SeOnWithASlotOutsideTheTableSaysSo) {
+  g_bSoundOn = 0;  // names are recorded, nothing plays
+  for (const char* slot : {"16", "40", "-1", "2147483647"}) {
+    SCOPED_TRACE(slot);
+    ExpectBoxes(1);
+    const ScriptTrace t = RunLines(std::string("seon(\"s01\", 2, ") + slot + ")");
+    ASSERT_EQ(t.boxes.size(), 1u);
+    EXPECT_EQ(t.boxes[0].caption, U8(u8"デバッグ"));
+    EXPECT_EQ(t.boxes[0].text, U8(u8"seon コマンドのスロット番号指定が間違っています。"));
+    EXPECT_EQ(g_nSeMode, 2);
+  }
+  for (const char* slot : {"0", "15"}) EXPECT_TRUE(RunLines(std::string("seon(\"s01\", 0, ") + slot + ")").boxes.empty());
 }
 
 TEST_F(SoundCommandsTest, CvOnRecordsTheVoiceAndPlaysItByTheSkipRules) {

@@ -43,6 +43,8 @@ TEST_F(SpriteCommandsTest, SprMakesFreshRecordsAndReplacesTheTable) {
   EXPECT_EQ(Fields(1), "0,0 c0 b0 a0");
   RunLines("spr(0)\nspr(-4)");
   EXPECT_EQ(g_nSpriteCount, 5);
+  RunLines("spr(4096)");  // the most a saved game brings back
+  EXPECT_EQ(g_nSpriteCount, 4096);
 }
 
 TEST_F(SpriteCommandsTest, ChSetsOneFieldOfASprite) {
@@ -137,6 +139,7 @@ TEST_F(SpriteCommandsTest, BadArgumentsShowTheirMessageAndChangeNothing) {
       {"bgon(5,0,0)", u8"bgonコマンドに不正な引数が渡されました。"},
       {"cgon(5,0,0)", u8"cgonコマンドに不正な引数が渡されました。"},
       {"bmp(5)", u8"bmpコマンドに不正な引数が渡されました。"},
+      {"spr(4097)", u8"spr 数指定が大きすぎます。スプライトは 4096 個までです。"},
   };
   for (const Case& c : cases) {
     RunLines("spr(3)\nch(1,2,4,4)");

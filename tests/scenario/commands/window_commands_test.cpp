@@ -151,7 +151,10 @@ TEST_F(WindowCommandsTest, BadWindowIndexesShowTheirMessageAndChangeNothing) {
       {"wnd(5,9,\"btn\")", "wnd コマンドのウィンドウ番号指定が間違っています。"},
       {"cls(2)", "cls コマンドのウィンドウ番号指定が間違っています。"},
       {"cls(-1)", "cls コマンドのウィンドウ番号指定が間違っています。"},
+      // Buttons are added to one window at a time: -1 names none.
+      {"wnd(-1,9,\"btn\",\"x\")", "wnd コマンドのウィンドウ番号指定が間違っています。"},
   };
+  WritePicture("btn", 40, 60);
   RunLines("wnd(2,0)");
   for (const Case& c : cases) {
     ExpectBoxes(1);
@@ -159,7 +162,10 @@ TEST_F(WindowCommandsTest, BadWindowIndexesShowTheirMessageAndChangeNothing) {
     ASSERT_EQ(t.boxes.size(), 1u) << c.line;
     EXPECT_EQ(t.boxes[0].caption, "デバッグ");
     EXPECT_EQ(t.boxes[0].text, c.text) << c.line;
-    for (int i = 0; i < g_nMsgWndCount; ++i) EXPECT_EQ(Window(i).m_nW, 0) << c.line;
+    for (int i = 0; i < g_nMsgWndCount; ++i) {
+      EXPECT_EQ(Window(i).m_nW, 0) << c.line;
+      EXPECT_EQ(ButtonCount(Window(i)), 0) << c.line;
+    }
   }
 }
 
@@ -226,11 +232,10 @@ TEST_F(WindowCommandsTest, PromptIconsHaveSquareCels) {
 TEST_F(WindowCommandsTest, WindowButtonsWithCommandsAndTooltips) {
   WritePicture("btn", 40, 60);
   WritePicture("tip", 50, 10);
-  RunLines("wnd(2,0)\nwnd(0,9,\"btn\",\"automode\",10,20,\"tip\",30,40)\nwnd(0,9,\"btn\",\"skip\",60,20)\n"
-           "wnd(-1,9,\"btn\",\"x\")");
+  RunLines("wnd(2,0)\nwnd(0,9,\"btn\",\"automode\",10,20,\"tip\",30,40)\nwnd(0,9,\"btn\",\"skip\",60,20)");
   CMsgWindow& w = Window(0);
   ASSERT_EQ(ButtonCount(w), 2);
-  EXPECT_EQ(ButtonCount(Window(1)), 0);  // -1 makes no buttons
+  EXPECT_EQ(ButtonCount(Window(1)), 0);
   const CButton& first = *w.m_pButtons;
   EXPECT_STREQ(first.m_szName, "btn");
   EXPECT_STREQ(first.m_szCommand, "automode");
@@ -344,7 +349,16 @@ TEST_F(WindowCommandsTest, WblSetsTheBacklogRecord) {
   EXPECT_EQ(button.m_nY, 200);
   EXPECT_EQ(button.m_nLastCel, 2);
   for (int i : {0, 1, 3, 4}) EXPECT_EQ(g_apBacklogBtn[i]->m_szName[0], '\0') << i;
-  RunLines("wbl(9,\"btn\",5,1,1)\nwbl(9,\"btn\",-1,1,1)");  // no such button: nothing
+  // No such button: the author is told, and nothing changes.
+  ExpectBoxes(2);
+  const ScriptTrace t = RunLines("wbl(9,\"btn\",5,1,1)\nwbl(9,\"btn\",-1,1,1)");
+  ASSERT_EQ(t.boxes.size(), 2u);
+  for (const ScriptTrace::Box& box : t.boxes) {
+    EXPECT_EQ(box.caption, "デバッグ");
+    EXPECT_EQ(box.text, "wbl コマンドのボタン番号指定が間違っています。");
+  }
+  EXPECT_EQ(button.m_nX, 100);
+  for (int i : {0, 1, 3, 4}) EXPECT_EQ(g_apBacklogBtn[i]->m_szName[0], '\0') << i;
 
   // Without a line height the page keeps its count.
   RunLines("wbl(4,40,24,-20,0,0,30)");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,66 @@ TEST(SaveSlotCodecTest, WordsInAnmThatNameNoWindowArePassedOver) {
     ASSERT_EQ(ParseSlotImage(image, &r), SlotParse::kParsed);
     EXPECT_FALSE(r.windows[0].hasButtons);
     EXPECT_FALSE(r.windows[1].hasButtons);
+  }
+}
+
+// How each file the slot names numbers its lines goes last in "ANM", where
+// a reader that knows nothing of it skips it: "NUM", the count, and each
+// file's padded name with 1 (text lines joined) or 0 (apart). No word of it
+// reads as "GG": a name that would is left out; one that is no script's is
+// too. A record the writer could not have written is passed over whole.
+TEST(SaveSlotCodecTest, HowEachFileNumbersItsLinesGoesLastInAnm) {
+  const std::vector<uint8_t> golden = GoldenFile();
+  SaveSlotRecord r;
+  ASSERT_EQ(ParseSlotImage(golden, &r), SlotParse::kParsed);
+  EXPECT_TRUE(r.numbering.empty()) << "a slot of an earlier version";
+  const auto after = [](const std::vector<uint8_t>& file, uint32_t tag) {
+    size_t at = 0;
+    while (at + 4 <= file.size() && std::memcmp(&file[at], &tag, 4) != 0) at += 4;
+    return at + 4;
+  };
+  const size_t gg = after(golden, Tag("GG"));
+  const std::vector<uint8_t> tail(golden.begin() + static_cast<ptrdiff_t>(gg) - 4, golden.end());
+
+  r.numbering = {{"main", true}, {"abcdeGG", true}, {"abcdGG", false}, {"sixteen_letters_", true}, {"", true},
+                 {"MAIN", false}};
+  const std::vector<uint8_t> file = BuildSlotImage(r);
+  SavedWords expected;
+  expected.Word(Tag("NUM")).Word(3).Bytes("main", 2).Word(1).Bytes("abcdeGG", 2).Word(1).Bytes("MAIN", 2).Word(0);
+  const std::vector<uint8_t>& words = expected.Get();
+  const size_t gauges = file.size() - tail.size();
+  ASSERT_GE(gauges, words.size());
+  EXPECT_EQ(std::vector<uint8_t>(file.begin() + static_cast<ptrdiff_t>(gauges - words.size()),
+                                 file.begin() + static_cast<ptrdiff_t>(gauges)),
+            words);
+  EXPECT_EQ(after(file, Tag("GG")), gauges + 4) << "the first GG word is the tag";
+  EXPECT_EQ(std::vector<uint8_t>(file.begin() + static_cast<ptrdiff_t>(gauges), file.end()), tail);
+  SaveSlotRecord back;
+  ASSERT_EQ(ParseSlotImage(file, &back), SlotParse::kParsed);
+  EXPECT_EQ(back.numbering, (std::vector<SlotFileNumbering>{{"main", true}, {"abcdeGG", true}, {"MAIN", false}}));
+  EXPECT_EQ(back.windows, r.windows);
+
+  const size_t num = gauges - words.size();
+  const auto changed = [&](size_t word, uint32_t value) {
+    std::vector<uint8_t> damaged = file;
+    for (int i = 0; i < 4; ++i) damaged[num + 4 * word + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    return damaged;
+  };
+  const struct {
+    const char* what;
+    std::vector<uint8_t> file;
+  } passed[] = {
+      {"a count beyond the file", changed(1, 0x10000)},
+      {"a count short of the files", changed(1, 2)},
+      {"a joining that is neither", changed(4, 2)},
+      {"an empty name", changed(2, 0)},
+  };
+  for (const auto& c : passed) {
+    SCOPED_TRACE(c.what);
+    SaveSlotRecord p;
+    ASSERT_EQ(ParseSlotImage(c.file, &p), SlotParse::kParsed);
+    EXPECT_TRUE(p.numbering.empty());
+    EXPECT_FALSE(p.windows[0].hasButtons) << "the section passed over whole";
   }
 }
 

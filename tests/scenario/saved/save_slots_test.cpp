@@ -24,6 +24,8 @@
 #include "scenario/script/interpreter.h"
 #include "scenario/message/msg_system.h"
 #include "scenario/message/pending.h"
+#include "scenario/message/skip_toggle.h"
+#include "scenario/message/text_mode.h"
 #include "scenario/saved/save_slot_capture.h"
 #include "scenario/saved/save_slot_codec.h"
 #include "scenario/saved/save_slots.h"
@@ -212,6 +214,7 @@ TEST_F(SaveSlotTest, AWindowButtonWithoutItsPictureIsKept) {
   const CButton& gone = *static_cast<const CButton*>(g_ppMsgWnd[0]->m_pButtons);
   EXPECT_EQ(gone.m_szName[0], '\0');
   EXPECT_EQ(gone.m_nWidth, 0);
+  FinishFade();
   ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
   SaveSlotRecord again;
   ASSERT_EQ(ParseSlotImage(SlotImage(), &again), SlotParse::kParsed);
@@ -239,8 +242,8 @@ TEST_F(SaveSlotTest, ATextEndedAtALinePromptIsNotTypedAgain) {
 }
 
 // A slot's line is the line it was saved on whatever the text mode (text
-// lines join in every mode but 2): in the run that read the file, by the
-// numbering of that reading; in a new run, by the mode the game was saved in.
+// lines join in every mode but 2): the file is numbered as it was in the run
+// that saved it, in that run and in a new one.
 TEST_F(SaveSlotTest, ASlotsLineIsTheSameLineWhateverTheTextMode) {
   const std::string script = "::START\nあ\nい\n%x=1\nう\n\n::END\n";
   const struct {
@@ -254,6 +257,8 @@ TEST_F(SaveSlotTest, ASlotsLineIsTheSameLineWhateverTheTextMode) {
       {"read apart, saved joined", 2, 0, false, 5},
       {"a new run, saved apart", 2, 2, true, 5},
       {"a new run, saved joined", 0, 1, true, 4},
+      {"a new run, read joined, saved apart", 0, 2, true, 4},
+      {"a new run, read apart, saved joined", 2, 0, true, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -283,6 +288,65 @@ TEST_F(SaveSlotTest, ASlotsLineIsTheSameLineWhateverTheTextMode) {
   }
 }
 
+// A damaged slot that names its file twice is read by the numbering the load
+// then keeps for the file, so a later reading of it numbers it the same.
+TEST_F(SaveSlotTest, AFileTheSlotNamesTwiceIsReadAsTheLoadKeepsIt) {
+  MakeFullState();
+  WriteScript("joined", std::string_view("::START\nあ\nい\n%x=1\nう\n\n::END\n"));
+  g_nTextMode = 0;
+  Load("joined");
+  g_ScriptRoot.m_nLine = 4;  // "う", its text lines joined
+  g_ScriptRoot.m_pLineNode = FileLine(4);
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  SaveSlotRecord r;
+  ASSERT_EQ(ParseSlotImage(SlotImage(), &r), SlotParse::kParsed);
+  r.numbering = {{"joined", true}, {"JOINED", false}};  // a save names each file once
+  r.readOffset = 0;  // the line it lands on holds no text
+  WriteFile("save/" + SlotFileName(kSlot, false), BuildSlotImage(r));
+  ChangeState();
+  ASSERT_EQ(LoadGame(kSlot, 0), 1);
+  bool joinLines = true;
+  ASSERT_TRUE(FileNumbering("joined", &joinLines));
+  EXPECT_FALSE(joinLines);
+  ASSERT_NE(g_ScriptRoot.m_pLineNode, nullptr);
+  EXPECT_STREQ(VarText(g_ScriptRoot.m_pLineNode), "%x=1");  // line 4 with the lines apart
+  ClearEffectQueue();
+}
+
+// The file a "gsb" frame returns to is numbered in a new run as it was in
+// the run that saved the game, so the return lands on its call.
+TEST_F(SaveSlotTest, AReturnAfterALoadInANewRunLandsOnItsCall) {
+  WriteScript("caller", std::u8string_view(u8"::START\nあ\nい\n\nう\nえ\n^gsb(callee)\nお\n::END\n"));
+  WriteScript("callee", std::u8string_view(u8"::START\nか\n^ret\n::END\n"));
+  const int call = 5;  // "^gsb(callee)" with its text lines joined
+  MakeFullState();
+  g_nTextMode = 0;
+  Load("caller");
+  ASSERT_STREQ(VarText(FileLine(call)), "^gsb(callee)");
+  g_nTextMode = 2;
+  Load("callee");
+  VarListPopTo(&g_ScriptRoot.m_pStack, "top");
+  CVarNode* gsb = VarListAppend("gsb", &g_ScriptRoot.m_pStack, VT_LIST, nullptr);
+  VarListAppend("gsb", &gsb->m_pList, VT_STRING, "caller");
+  VarListAppend("gsb", &gsb->m_pList, VT_STRING, "START");
+  VarListAppend("gsb", &gsb->m_pList, VT_INT, &call);
+  VarListAppend("gsb", &gsb->m_pList, VT_STRING, "");
+  g_ScriptRoot.m_nLine = 2;  // the next step returns
+  g_ScriptRoot.m_pLineNode = FileLine(2);
+  g_nPending = 0;
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+
+  ChangeState();
+  g_nTextMode = 2;  // a mode that numbers "caller" otherwise
+  ASSERT_EQ(LoadGame(kSlot, 0), 1);
+  FinishFade();
+  ASSERT_EQ(g_nPending, 0u);
+  Step();
+  EXPECT_STREQ(g_ScriptRoot.m_szFile, "caller");
+  EXPECT_EQ(g_ScriptRoot.m_nLine, call);
+  EXPECT_STREQ(VarText(g_ScriptRoot.m_pLineNode), "^gsb(callee)");
+}
+
 // A game saved without a current window fades in and draws no page.
 TEST_F(SaveSlotTest, ALoadWithoutACurrentWindowDrawsNoPage) {
   MakeFullState();
@@ -306,6 +370,84 @@ TEST_F(SaveSlotTest, WaitsAClickEndsLoadWhereClicksCount) {
     FinishFade();
     EXPECT_EQ(g_nPending, pending);
   }
+}
+
+// Every wait a save can be made in: with nothing waiting (`float`), at a
+// prompt or a choice (the Z key, the window buttons, the save screen), and
+// whatever the script moved on to while Z was held (auto mode and skipping
+// go on meanwhile, and the wheel opens the backlog). Each loads back to
+// that wait, which the loaded game can end, or is refused with the message
+// of a failed save, the slot left as it was.
+TEST_F(SaveSlotTest, ASaveInEveryWaitLoadsBackOrIsRefused) {
+  MakeFullState();
+  const struct {
+    uint32_t pending;
+    int mode;
+    bool loads;
+  } cases[] = {
+      {0, 1, true},           {PND_PROMPT, 0, true},  {PND_PROMPT, 1, true},   {PND_PROMPT, 2, true},
+      {PND_PROMPT, 3, true},  {PND_FPROMPT, 0, true}, {PND_FPROMPT, 1, true},  {PND_SLCT, 1, true},
+      {PND_MSG, 1, true},     {PND_TIMEWAIT, 1, true}, {PND_PAUSE, 0, true},   {PND_PAUSE, 1, true},
+      {PND_BTNWAIT, 1, true}, {PND_MOVIE, 1, true},   {PND_MOVIE, 0, false},   {PND_MOVIE, 3, false},
+      {PND_EFFECT, 1, false}, {PND_EFFECT, 2, false}, {PND_FADE, 1, false},    {PND_BACKLOG, 1, false},
+  };
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE("the wait " + std::to_string(c.pending) + " in text mode " + std::to_string(c.mode));
+    const std::vector<uint8_t> before = SlotImage();
+    ClearEffectQueue();
+    g_nPending = c.pending;
+    g_nTextMode = c.mode;
+    if (!c.loads) {
+      const size_t boxes = Platform().Boxes().size();
+      ExpectBoxes(1);
+      EXPECT_EQ(SaveGame(kSlot, nullptr, 0, 0), 0);
+      ASSERT_EQ(Platform().Boxes().size(), boxes + 1);
+      EXPECT_EQ(Platform().Boxes().back().text, Sjis(u8"セーブに失敗しました。"));
+      EXPECT_EQ(Platform().Boxes().back().caption, Sjis(u8"確認"));
+      EXPECT_EQ(SlotImage(), before);
+      continue;
+    }
+    ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+    ASSERT_EQ(LoadGame(kSlot, 0), 1);
+    FinishFade();
+    EXPECT_EQ(g_nPending, c.pending);
+    EXPECT_EQ(g_nTextMode, c.mode);
+    // Where no click counts, the skip key ends a pause and a line prompt.
+    if (TextModeIgnoresDecide(c.mode) && (c.pending == PND_PAUSE || c.pending == PND_PROMPT)) {
+      MsgSkipWaits();
+      EXPECT_EQ(g_nPending, 0u);
+    }
+  }
+}
+
+// The largest tables the commands make are what a load brings back.
+TEST_F(SaveSlotTest, TablesAsLargeAsTheCommandsMakeLoad) {
+  MakeFullState();
+  ASSERT_TRUE(MakeSpriteTable(kMaxSprites));
+  ASSERT_TRUE(MakeGauges(kMaxGauges));
+  MakeWaitButtonTable(kMaxWaitButtons);
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  ChangeState();
+  ASSERT_EQ(LoadGame(kSlot, 0), 1);
+  EXPECT_EQ(g_nSpriteCount, kMaxSprites);
+  EXPECT_EQ(g_nGaugeCount, kMaxGauges);
+  EXPECT_EQ(g_nButtonCount, kMaxWaitButtons);
+}
+
+// Variables too large for the slot a load reads are refused at the save,
+// the slot left as it was.
+TEST_F(SaveSlotTest, AStateLargerThanALoadReadsIsNotSaved) {
+  MakeFullState();
+  ASSERT_EQ(SaveGame(kSlot, nullptr, 0, 0), 1);
+  const std::vector<uint8_t> before = SlotImage();
+  const std::string text(60000, 'x');
+  for (int i = 0; i < 70; ++i) DefText(("big" + std::to_string(i)).c_str(), text.c_str());
+  ExpectBoxes(1);
+  EXPECT_EQ(SaveGame(kSlot, nullptr, 0, 0), 0);
+  ASSERT_FALSE(Platform().Boxes().empty());
+  EXPECT_EQ(Platform().Boxes().back().text, Sjis(u8"セーブに失敗しました。"));
+  EXPECT_EQ(SlotImage(), before);
 }
 
 // A name the layout cannot tell from the tag that ends its section is left
@@ -412,15 +554,13 @@ TEST_F(SaveSlotTest, ADamagedSlotChangesNothing) {
        {uint32_t{PND_FADE}, uint32_t{PND_BACKLOG}, 0x3039u, uint32_t{PND_PROMPT | PND_SLCT}, uint32_t{PND_EFFECT}})
     cases.push_back({"the pending value " + std::to_string(pending),
                      with([&](SaveSlotRecord& r) { r.pending = pending; }), damaged, "エラー"});
-  // No click ends a pause, a line prompt or a movie wait in these modes.
+  // No click ends a movie wait in these modes.
   for (int32_t mode : {0, 3})
-    for (uint32_t pending : {uint32_t{PND_PAUSE}, uint32_t{PND_PROMPT}, uint32_t{PND_MOVIE}})
-      cases.push_back({"the pending value " + std::to_string(pending) + " in text mode " + std::to_string(mode),
-                       with([&](SaveSlotRecord& r) {
-                         r.pending = pending;
-                         r.textMode = mode;
-                       }),
-                       damaged, "エラー"});
+    cases.push_back({"a movie wait in text mode " + std::to_string(mode), with([&](SaveSlotRecord& r) {
+                       r.pending = PND_MOVIE;
+                       r.textMode = mode;
+                     }),
+                     damaged, "エラー"});
   const std::string notSaved = "データがセーブされていません。";
   cases.push_back({"an empty file", {}, notSaved, "警告"});
   cases.push_back({"five zero bytes", std::vector<uint8_t>(5, 0), notSaved, "警告"});

@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "graphics/effects/effect_queue.h"
 #include "platform/sjis.h"
@@ -12,6 +13,7 @@
 #include "scenario/script/interpreter.h"
 #include "scenario/window/message_window.h"
 #include "scenario/script/named_constants.h"
+#include "scenario/script/script_file.h"
 #include "scenario/message/pending.h"
 #include "scenario/script/script_position.h"
 #include "scenario/saved/settings.h"
@@ -159,6 +161,43 @@ TEST_F(InterpreterTest, TextLineStartsTheTypewriter) {
   EXPECT_EQ(IntVar("x"), 1);
 }
 
+// The name of a string variable in a message is letters, digits and '_':
+// a sign after it is shown as it stands, and a name that no variable has is
+// told as in an expression.
+TEST_F(InterpreterTest, AStringEscapeNamesAVariableOrSaysWhy) {
+  struct Case {
+    const char8_t* line;
+    const char8_t* text;   // what goes to the typewriter
+    const char8_t* atRun;  // the interpreter's message, if any
+  } cases[] = {
+      {u8"名前は\\snm!です", u8"名前は花子!です", nullptr},
+      {u8"名前は\\snm です", u8"名前は花子です", nullptr},
+      {u8"名前は\\S nm_2。", u8"名前は二。", nullptr},
+      {u8"名前は\\snm_2x!?。", u8"名前は!?。", u8"変数 $nm_2x は宣言されていません。"},
+      {u8"あ\\snone。", u8"あ。", u8"変数 $none は宣言されていません。"},
+      {u8"あ\\snone!", u8"あ!", u8"変数 $none は宣言されていません。"},
+      {u8"あ\\s。", u8"あ。", u8"変数 $ は宣言されていません。"},
+      {u8"[\\snone]あ", u8"[\\snone]あ", u8"変数 $none は宣言されていません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(U8(c.line));
+    Restart();
+    DefText("nm", "花子");
+    DefText("nm_2", "二");
+    WriteScript("main", std::u8string(u8"::START\n") + c.line + u8"\n::END\n");
+    std::vector<std::string> want;
+    if (c.atRun) want.push_back(U8(c.atRun));
+    ExpectBoxes(want.size());
+    Load("main");
+    ScriptTrace t = Run(1);
+    std::vector<std::string> got;
+    for (const ScriptTrace::Box& box : t.boxes) got.push_back(box.text);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(TextBuf(), U8(c.text));
+    EXPECT_EQ(plat::SjisToUtf8(VarText(FileLine(3))), "::END");  // the message is one line
+  }
+}
+
 TEST_F(InterpreterTest, TextLineForms) {
   struct Case {
     int mode;
@@ -176,7 +215,6 @@ TEST_F(InterpreterTest, TextLineForms) {
       {0, u8"名前は\\snmです。値は「\\sv」。", u8"名前は花子です。値は「値」。", u8""},
       {0, u8"あ\\sv\\nい", u8"あ値\\nい", u8""},
       {0, u8"あ\\sv@1い", u8"あ値@1い", u8""},
-      {0, u8"あ\\snone。", u8"あ。", u8""},
       {0, u8"あ\\cvoice01い", u8"あ\\cvoice01い", u8""},
       {0, u8"【あ】\\1", u8"【あ】\\1", u8""},
       {0, u8"[花子]はい", u8"[花子]はい", u8"花子"},

@@ -155,8 +155,12 @@ TEST_F(ScriptFileTest, LogicalLines) {
       {"string variable name", 0, u8"あ\\sna me[名]い\r\n", {u8"あ\\sname[名]い"}, {}},
       {"byte not allowed", 0, u8"あx\r\nい\r\n", {u8"あx", u8"", u8"い"}, {{kBad, u8"あx"}}},
       {"bad escape", 0, u8"あ\\zい\r\nう\r\n", {u8"あ", u8"", u8"う"}, {{kBadEscape, u8"あ"}}},
-      {"name not closed", 0, u8"[名あ\r\nい\r\n", {u8"[名あ\r", u8"", u8""},
-       {{kDebug, kBadName}, {kBad, u8"[名あ\r"}}},
+      // a name not closed ends at its line end; the next line is whole
+      {"name not closed", 0, u8"[名あ\r\nい\r\n", {u8"[名あ", u8"い"}, {{kDebug, kBadName}, {kBad, u8"[名あ"}}},
+      {"name not closed, then a command", 2, u8"[名あ\r\ndebug(\"x\")\r\n", {u8"[名あ", u8"debug(\"x\")"},
+       {{kDebug, kBadName}, {kBad, u8"[名あ"}}},
+      {"name not closed, then a choice", 0, u8"あ[名\r\n/い//\r\n", {u8"あ[名", u8"/い//"},
+       {{kDebug, kBadName}, {kBad, u8"あ[名"}}},
       {"name followed by a sign", 0, u8"[名]x\r\n", {u8"[名]x", u8""},
        {{kDebug, kBadName}, {kBad, u8"[名]x"}}},
       {"end of data inside a text", 0, u8"あ\\", {u8"あ"}, {{kBadEscape, u8"あ"}}},
@@ -284,33 +288,52 @@ TEST_F(ScriptFileTest, AFileKeepsTheNumberingOfItsFirstReading) {
   // A reading that does not put the file in place does not fix its numbering.
   WriteFile("txt/fresh.TXT", text);
   ScriptImage image;
-  ASSERT_TRUE(ReadScriptImage("fresh", 0, nullptr, &image));
+  ASSERT_TRUE(ReadScriptImage("fresh", FileJoinsLines("fresh", 0), nullptr, &image));
   EXPECT_EQ(VarText(image.Line(2)), Sjis(u8"あ\\nい"));
-  ASSERT_TRUE(ReadScriptImage("fresh", 2, nullptr, &image));
+  ASSERT_TRUE(ReadScriptImage("fresh", FileJoinsLines("fresh", 2), nullptr, &image));
   EXPECT_EQ(VarText(image.Line(2)), Sjis(u8"あ"));
   g_nTextMode = 0;
-  ExpectBoxes(1);
-  ASSERT_EQ(LoadScript("apart"), 1);
+  ASSERT_EQ(LoadScript("apart"), 1);  // J's refusal was told at its first load
   TakeBoxes();
   EXPECT_EQ(LineTexts(), (Lines{"::START", Sjis(u8"あ"), Sjis(u8"い"), Sjis(u8"う"), Sjis(u8"え"), "^endm", "x",
                                 "::END"}));
 }
 
-TEST_F(ScriptFileTest, ASecondDefinitionInOneFileIsToldOnEveryLoad) {
+// A file is read again at every return and jump into it: its refused macro
+// names are told at the first load of the run only, its numbering is the same
+// at every load.
+TEST_F(ScriptFileTest, ARefusedMacroNameIsToldOnceARun) {
   WriteFile("txt/twice.TXT", "::START\r\n^macro(\"D\")\r\na\r\n^endm\r\n"
-                             "^macro(\"D\")\r\nb\r\n^endm\r\nc\r\n::END\r\n");
-  const Lines lines = {"::START", "b", "^endm", "c", "::END"};
-  const Boxes told = {{U8(u8"マクロ名設定エラー"), U8(u8"マクロ名 D は既に使用されています。")}};
-  for (int load = 0; load < 2; ++load) {
-    SCOPED_TRACE(load);
-    ExpectBoxes(1);
-    ASSERT_EQ(LoadScript("twice"), 1);
-    EXPECT_EQ(TakeBoxes(), told);
-    EXPECT_EQ(LineTexts(), lines);  // the same numbering at every load
+                             "^macro(\"D\")\r\nb\r\n^endm\r\n^macro(\"bg\")\r\n^endm\r\nc\r\n::END\r\n");
+  WriteFile("txt/other.TXT", "::START\r\n^macro(\"D\")\r\nd\r\n^endm\r\n::END\r\n");
+  const Lines lines = {"::START", "b", "^endm", "^endm", "c", "::END"};
+  const std::string caption = U8(u8"マクロ名設定エラー");
+  const std::string inUse = U8(u8"マクロ名 D は既に使用されています。");
+  const Boxes told = {{caption, inUse}, {caption, U8(u8"マクロ名にキーワード bg は使用できません。")}};
+  ExpectBoxes(2);
+  ASSERT_EQ(LoadScript("twice"), 1);
+  EXPECT_EQ(TakeBoxes(), told);
+  EXPECT_EQ(LineTexts(), lines);
+  for (const char* again : {"twice", "TWICE"}) {
+    ASSERT_EQ(LoadScript(again), 1);
+    EXPECT_EQ(TakeBoxes(), Boxes{}) << again;
+    EXPECT_EQ(LineTexts(), lines) << again;
   }
+  // Another file's refusal of the same name is its own, told once too.
+  ExpectBoxes(1);
+  ASSERT_EQ(LoadScript("other"), 1);
+  EXPECT_EQ(TakeBoxes(), (Boxes{{caption, inUse}}));
+  ASSERT_EQ(LoadScript("other"), 1);
+  EXPECT_EQ(TakeBoxes(), Boxes{});
+  EXPECT_EQ(LineTexts(), (Lines{"::START", "d", "^endm", "::END"}));
   CVarNode* macro = VarListFind(&g_pMacroList, "D");
   ASSERT_NE(macro, nullptr);
   EXPECT_EQ(LineTexts(macro->m_pList), (Lines{"a", "^endm"}));
+  // A new run tells them again.
+  FreeScriptData();
+  ExpectBoxes(2);
+  ASSERT_EQ(LoadScript("twice"), 1);
+  EXPECT_EQ(TakeBoxes(), told);
 }
 
 TEST_F(ScriptFileTest, MacroNames) {
@@ -324,18 +347,32 @@ TEST_F(ScriptFileTest, MacroNames) {
                          "^macro(\"$num\")\r\nn\r\n^endm\r\n"
                          "^macro(\"$none\")\r\nq\r\n^endm\r\n"
                          "^macro\r\ne\r\n^endm\r\n"
+                         "^macro(foo)\r\nf\r\n^endm\r\n"
+                         "^macro($nm)\r\ng\r\n^endm\r\n"
+                         "^macro('h')\r\nh\r\n^endm\r\n"
                          "::END\r\n");
-  ExpectBoxes(3);
+  ExpectBoxes(7);
   ASSERT_EQ(LoadScript("m"), 1);
   EXPECT_EQ(TakeBoxes(), (Boxes{{U8(caption), U8(u8"マクロ名にキーワード bg は使用できません。")},
                                 {U8(caption), U8(u8"マクロ名 $num は使用できません。")},
-                                {U8(caption), U8(u8"マクロ名 $none は使用できません。")}}));
+                                {U8(caption), U8(u8"マクロ名 $none は使用できません。")},
+                                // a name that is not quoted is told, and read as if it were
+                                {U8(caption), U8(u8"マクロ名  が \" で囲まれていません。")},
+                                {U8(caption), U8(u8"マクロ名 foo が \" で囲まれていません。")},
+                                {U8(caption), U8(u8"マクロ名 $nm が \" で囲まれていません。")},
+                                {U8(caption), U8(u8"マクロ名 'h' が \" で囲まれていません。")}}));
   // Refused definitions leave their bodies as lines of the file.
   EXPECT_EQ(LineTexts(), (Lines{"::START", "k", "^endm", "n", "^endm", "q", "^endm", "::END"}));
   ASSERT_NE(VarListFind(&g_pMacroList, "FromVar"), nullptr);
-  CVarNode* unnamed = VarListFind(&g_pMacroList, "");
-  ASSERT_NE(unnamed, nullptr);
-  EXPECT_EQ(LineTexts(unnamed->m_pList), (Lines{"e", "^endm"}));
+  const struct {
+    const char* name;
+    const char* body;
+  } unquoted[] = {{"", "e"}, {"oo", "f"}, {"nm", "g"}, {"h'", "h"}};
+  for (const auto& m : unquoted) {
+    CVarNode* macro = VarListFind(&g_pMacroList, m.name);
+    ASSERT_NE(macro, nullptr) << m.name;
+    EXPECT_EQ(LineTexts(macro->m_pList), (Lines{m.body, "^endm"})) << m.name;
+  }
 }
 
 TEST_F(ScriptFileTest, EndOfDataEndsTheScript) {

@@ -207,17 +207,24 @@ TEST_F(VariableCommandsTest, ContainerErrors) {
   EXPECT_EQ(Var("q3"), "-");
 }
 
-// A literal or a variable given as the value reaches the element readers as
-// its value, which then names no variable: nothing is declared.
-TEST_F(VariableCommandsTest, ValueArgumentsNeverDeclare) {
+// A number, a number variable or a number constant is the value itself; a
+// text names the variable whose value is taken.
+TEST_F(VariableCommandsTest, NumbersAreValuesAndTextsNameVariables) {
+  DefInt("ok1", 1);
   DefText("s", "x");
-  for (const char* text : {"(\"q\",5)", "(\"q\",$s)"}) {
-    AllowBoxes(1);
-    Run(CMD_QUE, text);
-    EXPECT_EQ(Var("q"), "-") << text;
-  }
-  ASSERT_EQ(Texts().size(), 2u);
-  EXPECT_EQ(Texts()[1], U8(u8"キュー変数 q の初期値を示す変数 x は未定義です。"));
+  DefText("x", "xx");
+  DefFloat("f", 1.5f);
+  DefInt("seven", 7, &g_pConstList);
+  RunExpecting(CMD_QUE, "(\"q\",5)", {});
+  RunExpecting(CMD_ENQUE, "(\"q\",%ok1,-3,0x10,!f,seven,$s,\"s\")", {});
+  EXPECT_EQ(Var("q"), "*[que%5][que%1][que%-3][que%16][que!1.500000][que%7][que$xx][que$x]");
+  RunExpecting(CMD_STACK, "(\"st\",%ok1)", {});
+  RunExpecting(CMD_PUSH, "(\"st\",5)", {});
+  EXPECT_EQ(Var("st"), "*[stack%1][stack%5]");
+  RunExpecting(CMD_POP, "(\"st\")", {});
+  EXPECT_EQ(Reg(), "%5");
+  // A text that names no variable is shown as it was given.
+  RunExpecting(CMD_ENQUE, "(\"q\",\"nothing\",5)", {U8(u8"変数 nothing が宣言されていません。")});
 }
 
 TEST_F(VariableCommandsTest, GlobalWritesReadsAndSaves) {
@@ -242,7 +249,7 @@ TEST_F(VariableCommandsTest, GlobalWritesReadsAndSaves) {
     const char* global;  // the global named in it, after
   } cases[] = {
       {"($s,\"abc\")", "%-1", "$abc"},
-      {"($s)", "$abc", "$"},              // a text never reads: the empty text is written
+      {"($s)", "$abc", "$"},              // no value: the empty text is written
       {"($s,$t)", "$", "$ab"},
       {"(!f,12)", "%-1", "!12.000000"},
       {"(!f,-1)", "!12.000000", "!12.000000"},
@@ -263,6 +270,44 @@ TEST_F(VariableCommandsTest, GlobalWritesReadsAndSaves) {
   VarListFree(&g_pGlobalVarList);
   LoadGlobalVars();
   EXPECT_EQ((std::vector<std::string>{Global("g"), Global("s"), Global("f")}), saved);
+}
+
+// A text global is read by -1, as a number global is; the quoted text "-1"
+// writes, and any other number writes nothing.
+TEST_F(VariableCommandsTest, ATextGlobalIsReadByMinusOne) {
+  DefInt("m", -1);
+  RunExpecting(CMD_GLOBAL, Sjis(u8"($gname,\"花\")"), {});
+  std::remove(PathOf("save/global.dat").c_str());
+  for (const char* read : {"($gname,-1)", "($gname,%m)"}) {
+    RunExpecting(CMD_GLOBAL, read, {});
+    EXPECT_EQ(Reg(), Sjis(u8"$花")) << read;
+    EXPECT_EQ(Global("gname"), Sjis(u8"$花")) << read;
+  }
+  EXPECT_FALSE(plat::FileExists(PathOf("save/global.dat")));  // a read writes nothing
+  RunExpecting(CMD_GLOBAL, "($none,-1)", {});
+  EXPECT_EQ(Reg(), "%-1");
+  EXPECT_EQ(Global("none"), "-");
+
+  const struct {
+    const char* value;
+    const char8_t* shown;
+  } refused[] = {{"5", u8"5"}, {"0x10", u8"0x10"}, {"%m0", u8"%m0"}, {"abc", u8"abc"}};
+  DefInt("m0", 0);
+  for (const auto& r : refused) {
+    RunExpecting(CMD_GLOBAL, std::string("($gname,") + r.value + ")",
+                 {U8(u8"文字列のグローバル変数 $gname に値 ") + U8(r.shown) + U8(u8" は書き込めません。")});
+    EXPECT_EQ(Global("gname"), Sjis(u8"$花")) << r.value;
+  }
+  EXPECT_FALSE(plat::FileExists(PathOf("save/global.dat")));
+
+  RunExpecting(CMD_GLOBAL, "($gname,\"-1\")", {});
+  EXPECT_EQ(Reg(), Sjis(u8"$花"));
+  EXPECT_EQ(Global("gname"), "$-1");
+  RunExpecting(CMD_GLOBAL, "($gname,\"\")", {});
+  EXPECT_EQ(Reg(), "$-1");
+  VarListFree(&g_pGlobalVarList);
+  LoadGlobalVars();
+  EXPECT_EQ(Global("gname"), "$");
 }
 
 TEST_F(VariableCommandsTest, GlobalErrors) {
