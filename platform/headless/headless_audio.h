@@ -22,8 +22,10 @@ class HeadlessAudio final : public IAudio {
  public:
   // The clock moves in steps of at most this many milliseconds while sound plays.
   static constexpr uint32_t kStepMs = 5;
-  // How long a woken thread may take, in real time, before the clock goes on without it.
-  static constexpr uint32_t kSettleLimitMs = 2000;
+  // How long a woken thread may take, in real time, before the clock goes on
+  // without it: only a thread blocked elsewhere takes so long, however slow
+  // and loaded the machine, so that the sound's timing never depends on the load.
+  static constexpr uint32_t kSettleLimitMs = 10 * 60 * 1000;
   // The most recent output kept (older frames are dropped).
   static constexpr uint64_t kKeptFrames = 60ull * AudioMixer::kRate;
 

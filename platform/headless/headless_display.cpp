@@ -53,6 +53,25 @@ std::vector<uint32_t> HeadlessPlatform::CapturedFrame(int* width, int* height) c
   return frame;
 }
 
+uint64_t HeadlessPlatform::CapturedFrameDigest(int* width, int* height) const {
+  std::lock_guard<std::mutex> lock(m_DisplayMutex);
+  *width = m_nFrameW;
+  *height = m_nFrameH;
+  // FNV-1a over two pixels at a time, alpha aside: each step is a bijection
+  // of the state, so a difference in one place always shows.
+  constexpr uint64_t kPrime = 0x100000001B3ull, kColours = 0x00FFFFFF00FFFFFFull;
+  uint64_t h = (0xCBF29CE484222325ull ^ static_cast<uint64_t>(m_nFrameW)) * kPrime;
+  h = (h ^ static_cast<uint64_t>(m_nFrameH)) * kPrime;
+  const size_t n = m_Frame.size();
+  for (size_t i = 0; i + 1 < n; i += 2) {
+    uint64_t two;
+    std::memcpy(&two, &m_Frame[i], sizeof two);
+    h = (h ^ (two & kColours)) * kPrime;
+  }
+  if (n % 2 != 0) h = (h ^ (m_Frame[n - 1] & 0xFFFFFFu)) * kPrime;
+  return h;
+}
+
 uint64_t HeadlessPlatform::FrameSerial() const {
   std::lock_guard<std::mutex> lock(m_DisplayMutex);
   return m_nFrameSerial;

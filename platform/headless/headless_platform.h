@@ -126,7 +126,7 @@ class HeadlessPlatform : public IPlatform, private WaitClock, private TextEntryH
   // Moves of the clock that went on without a thread woken on the clock,
   // which took longer than kSettleLimitMs of real time (blocked elsewhere).
   uint32_t ClockStalls() const { return m_nClockStalls.load(); }
-  static constexpr uint32_t kSettleLimitMs = 2000;
+  static constexpr uint32_t kSettleLimitMs = HeadlessAudio::kSettleLimitMs;
   int QuitCode() const { return m_nQuitCode; }  // -1 until PostQuitMessage
 
   // --- IPlatform
@@ -306,6 +306,10 @@ class HeadlessPlatform : public IPlatform, private WaitClock, private TextEntryH
   // The client area as last presented (0x00RRGGBB, black where the picture is
   // not; the stretch samples the nearest pixel), and how often it was presented.
   std::vector<uint32_t> CapturedFrame(int* width, int* height) const;
+  // A digest of that frame, read where it lies: frames of a size that differ
+  // in one pixel never share one, frames that differ more by a chance of one
+  // in 2^64.
+  uint64_t CapturedFrameDigest(int* width, int* height) const;
   // Moves at every present that may have changed the captured frame: a frame
   // taken at the count an earlier one was taken at is that frame.
   uint64_t FrameSerial() const;

@@ -18,6 +18,7 @@ struct Waiter {
   int count;
   bool onClock;  // a wait on the clock, due at `deadline`
   uint32_t deadline;
+  bool clocked = false;  // of a thread that steps on the clock, whatever the time-out
 };
 
 }  // namespace
@@ -38,6 +39,7 @@ struct WakeTracker::State : std::enable_shared_from_this<WakeTracker::State> {
   void MarkBusy();   // mutex held
   bool ClearBusy();  // mutex held; true when the calling thread was busy
   bool AboutToWake() const;  // mutex held
+  bool ClockedWaiterOn(const IEvent* event) const;  // mutex held
   void Claim(IEvent* const* events, int count);  // mutex held
   void Unclaim(const TrackedEvent* event);      // mutex held
 };
@@ -53,7 +55,15 @@ class TrackedEvent final : public IEvent {
     m_pState->Unclaim(this);
   }
 
-  void Set() override { m_pInner->Set(); }
+  // A thread that steps on the clock, woken from its wait by a set, takes its
+  // step before the clock moves on, as it does at a time-out.
+  void Set() override {
+    {
+      std::lock_guard<std::mutex> lock(m_pState->mutex);
+      if (m_pState->ClockedWaiterOn(this)) tracked = true;
+    }
+    m_pInner->Set();
+  }
   void Reset() override {
     {
       std::lock_guard<std::mutex> lock(m_pState->mutex);
@@ -124,6 +134,12 @@ bool WakeTracker::State::AboutToWake() const {
   return false;
 }
 
+bool WakeTracker::State::ClockedWaiterOn(const IEvent* event) const {
+  return std::any_of(waiters.begin(), waiters.end(), [event](const Waiter* w) {
+    return w->clocked && std::find(w->events, w->events + w->count, event) != w->events + w->count;
+  });
+}
+
 void WakeTracker::State::Claim(IEvent* const* events, int count) {
   for (int i = 0; i < count; ++i) {
     auto* e = dynamic_cast<TrackedEvent*>(events[i]);
@@ -183,12 +199,12 @@ int WaitThrough(WakeTracker::State& state, EventHub& hub, IEvent* const* events,
     inner[i] = e != nullptr ? e->Inner() : events[i];
   }
   if (!onClock || timeoutMs == kInfinite) {
-    return state.Wait(Waiter{events, count, false, 0},
+    return state.Wait(Waiter{events, count, false, 0, onClock},
                       [&] { return hub.WaitAny(inner.data(), count, timeoutMs); });
   }
   // The hub waits to the end recorded here, though the clock may move before it starts.
   const uint32_t start = state.now();
-  return state.Wait(Waiter{events, count, true, start + timeoutMs},
+  return state.Wait(Waiter{events, count, true, start + timeoutMs, true},
                     [&] { return hub.WaitAnyFrom(start, inner.data(), count, timeoutMs); });
 }
 

@@ -162,9 +162,15 @@ int EventHub::Waiters() const {
 }
 
 void EventHub::ClockMoved() {
-  // Taking the lock orders this after any waiter's check of the clock.
-  { std::lock_guard<std::mutex> lock(m_pShared->mutex); }
-  m_pShared->cv.notify_all();
+  // Only a wait whose time ran out has anything new to see: the others sleep
+  // on. Taking the lock orders this after any waiter's check of the clock.
+  bool due = false;
+  {
+    Shared& shared = *m_pShared;
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    for (const Shared::Wait* w : shared.waits) due = due || HubEvent::Ended(shared, *w);
+  }
+  if (due) m_pShared->cv.notify_all();
 }
 
 }  // namespace plat

@@ -10,11 +10,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_base.h"
-#include "frame/state_digest.h"
 #include "frame/window.h"
 #include "graphics/picture/blit.h"
 #include "graphics/screen/virtual_screen.h"
@@ -232,27 +233,39 @@ class HeldRedrawTest : public AppTest, public ::testing::WithParamInterface<Page
     AppTest::TearDown();
   }
 
+  // The pictures of a kind of page, made once a process: every page writes
+  // them again, and their coders are slow under the sanitizers.
   void WritePictures(const std::string& kind) {
-    WriteFile("grp/bg.bmp", imgw::WriteBmp24(PagePattern(1024, 600, 11, true), false));
+    static std::map<std::string, std::vector<std::pair<std::string, std::vector<uint8_t>>>> made;
+    auto& files = made[kind];
+    if (files.empty()) files = MakePictures(kind);
+    for (const auto& [path, bytes] : files) WriteFile(path, bytes);
+  }
+  static std::vector<std::pair<std::string, std::vector<uint8_t>>> MakePictures(const std::string& kind) {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    const auto add = [&files](std::string path, std::vector<uint8_t> bytes) {
+      files.emplace_back(std::move(path), std::move(bytes));
+    };
+    add("grp/bg.bmp", imgw::WriteBmp24(PagePattern(1024, 600, 11, true), false));
     std::vector<imgw::Picture> cels;
     for (int i = 0; i < 4; ++i) cels.push_back(PagePattern(96, 96, 40 * i, false));
-    WriteFile("grp/lamp.abm", imgw::WriteAbmKind3(cels, {imgw::Sequence{0, {0, 1, 2, 3}}}));
+    add("grp/lamp.abm", imgw::WriteAbmKind3(cels, {imgw::Sequence{0, {0, 1, 2, 3}}}));
     if (kind == "window") {
-      WriteFile("grp/keeper.abm", imgw::WriteAbm32(PagePattern(300, 420, 5, false)));
-      WriteFile("grp/frame.abm", imgw::WriteAbm32(PageFrame(960, 170)));
-      WriteFile("grp/pp.abm", imgw::WriteAbm32(PagePattern(24, 96, 90, false)));
-      WriteFile("grp/fp.abm", imgw::WriteAbm32(PagePattern(24, 96, 120, false)));
-      WriteFile("grp/bsave.abm", imgw::WriteAbm32(PagePattern(28, 84, 150, false)));
-      WriteFile("grp/bauto.abm", imgw::WriteAbm32(PagePattern(28, 84, 180, false)));
-      WriteFile("grp/tsave.abm", imgw::WriteAbm32(PagePattern(96, 26, 60, false)));
-      WriteFile("grp/tauto.abm", imgw::WriteAbm32(PagePattern(96, 26, 210, false)));
-      WriteFile("grp/wb.abm", imgw::WriteAbm32(PagePattern(200, 120, 33, false)));
+      add("grp/keeper.abm", imgw::WriteAbm32(PagePattern(300, 420, 5, false)));
+      add("grp/frame.abm", imgw::WriteAbm32(PageFrame(960, 170)));
+      add("grp/pp.abm", imgw::WriteAbm32(PagePattern(24, 96, 90, false)));
+      add("grp/fp.abm", imgw::WriteAbm32(PagePattern(24, 96, 120, false)));
+      add("grp/bsave.abm", imgw::WriteAbm32(PagePattern(28, 84, 150, false)));
+      add("grp/bauto.abm", imgw::WriteAbm32(PagePattern(28, 84, 180, false)));
+      add("grp/tsave.abm", imgw::WriteAbm32(PagePattern(96, 26, 60, false)));
+      add("grp/tauto.abm", imgw::WriteAbm32(PagePattern(96, 26, 210, false)));
+      add("grp/wb.abm", imgw::WriteAbm32(PagePattern(200, 120, 33, false)));
       // Longer than any page runs: the waits on them last to the close.
       wave::Form form;
       form.data = wave::Bytes16(PcmTone(2, 22050, 22050 * 5));
       const std::vector<uint8_t> tone = wave::Build(form);
-      WriteFile("SE/chime.wav", tone);
-      WriteFile("BGM/night.wav", tone);
+      add("SE/chime.wav", tone);
+      add("BGM/night.wav", tone);
     } else if (kind == "layered") {
       // A base of two frames; a mouth that rests for a random while between plays.
       const std::vector<imgw::LayerFrame> frames = {
@@ -260,10 +273,11 @@ class HeldRedrawTest : public AppTest, public ::testing::WithParamInterface<Page
           {40, 70, PagePattern(30, 20, 9, true), 1},    {40, 70, PagePattern(30, 20, 99, true), 1},
           {40, 70, PagePattern(30, 20, 150, true), 1},
       };
-      WriteFile("grp/face.abm", imgw::WriteAbmKind2(120, 120, frames, {{0, {0, 1}}, {1, {3, 4, 0}}}));
+      add("grp/face.abm", imgw::WriteAbmKind2(120, 120, frames, {{0, {0, 1}}, {1, {3, 4, 0}}}));
     } else {
-      WriteFile("grp/veil.abm", imgw::WriteAbm32(PagePattern(1024, 600, 30, false)));
+      add("grp/veil.abm", imgw::WriteAbm32(PagePattern(1024, 600, 30, false)));
     }
+    return files;
   }
 
   void Schedule(const std::vector<Input>& inputs, uint32_t start) {
@@ -349,10 +363,8 @@ class HeldRedrawTest : public AppTest, public ::testing::WithParamInterface<Page
   Frames RunHere(const Page& page, bool hold) {
     g_bHoldTickRedraw = hold ? 1 : 0;
     Frames f;
-    PresentedFrames frames(Platform(), [&f](const std::vector<uint32_t>& frame) {
-      StateDigest d;
-      d.Bytes(frame.data(), frame.size() * sizeof frame[0]);
-      f.digests.push_back(d.h);
+    PresentedFrames frames(Platform(), [&f](uint64_t digest) {
+      f.digests.push_back(digest);
       if (HeldTickRegion()) ++f.held;
     });
     const uint32_t start = Platform().Now();
@@ -406,7 +418,10 @@ TEST_F(StillPageTooltipTest, ATooltipOffTheFrameGoesWithTheCursor) {
                    "wnd(0, 9, \"bsave\", \"savemenu\", 714, 132, \"tsave\", 680, -40)\nwndon(0)\n"
                    "上まで行くかい？\n/上まで行く/火のそばで待つ//\npause\n");
   std::vector<std::vector<uint32_t>> seen;
-  PresentedFrames frames(Platform(), [&seen](const std::vector<uint32_t>& frame) { seen.push_back(frame); });
+  PresentedFrames frames(Platform(), [&](uint64_t) {
+    int w = 0, h = 0;
+    seen.push_back(Platform().CapturedFrame(&w, &h));
+  });
   const uint32_t start = Platform().Now();
   std::vector<uint32_t> before, over;
   const auto cursor = [this](int x, int y) {

@@ -11,12 +11,14 @@ inline imgw::Picture PagePattern(int w, int h, int seed, bool opaque) {
   imgw::Picture p;
   p.w = w;
   p.h = h;
-  p.bgra.reserve(size_t(w) * h * 4);
+  p.bgra.resize(size_t(w) * h * 4);
+  uint8_t* px = p.bgra.data();
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint8_t a = opaque ? 255 : static_cast<uint8_t>((x * 7 + y * 3 + seed) % 256);
-      p.bgra.insert(p.bgra.end(), {static_cast<uint8_t>(x + seed), static_cast<uint8_t>(y * 2 + seed),
-                                   static_cast<uint8_t>((x ^ y) + seed), a});
+    for (int x = 0; x < w; ++x, px += 4) {
+      px[0] = static_cast<uint8_t>(x + seed);
+      px[1] = static_cast<uint8_t>(y * 2 + seed);
+      px[2] = static_cast<uint8_t>((x ^ y) + seed);
+      px[3] = opaque ? 255 : static_cast<uint8_t>((x * 7 + y * 3 + seed) % 256);
     }
   return p;
 }
@@ -26,11 +28,15 @@ inline imgw::Picture PageFrame(int w, int h) {
   imgw::Picture p;
   p.w = w;
   p.h = h;
+  p.bgra.resize(size_t(w) * h * 4);
+  uint8_t* px = p.bgra.data();
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
+    for (int x = 0; x < w; ++x, px += 4) {
       const bool rim = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
-      p.bgra.insert(p.bgra.end(), {static_cast<uint8_t>(rim ? 240 : 60), static_cast<uint8_t>(rim ? 214 : 30),
-                                   static_cast<uint8_t>(rim ? 200 : 20), static_cast<uint8_t>(rim ? 255 : 170)});
+      px[0] = rim ? 240 : 60;
+      px[1] = rim ? 214 : 30;
+      px[2] = rim ? 200 : 20;
+      px[3] = rim ? 255 : 170;
     }
   return p;
 }

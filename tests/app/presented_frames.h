@@ -1,17 +1,18 @@
 // The frames the headless display shows while the program runs, each one
 // once and none equal to the one before: a present samples the frame the
-// one before it left, so the last one is taken when the watch ends.
+// one before it left, so the last one is taken when the watch ends. A frame
+// is told by its digest, read where it lies; a watcher that needs its pixels
+// takes them from the platform's captured frame while it is told.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <utility>
-#include <vector>
 
 #include "platform/headless/headless_platform.h"
 
 class PresentedFrames {
  public:
-  using Seen = std::function<void(const std::vector<uint32_t>& frame)>;
+  using Seen = std::function<void(uint64_t digest)>;
 
   PresentedFrames(plat::HeadlessPlatform& platform, Seen seen) : m_Platform(platform), m_Seen(std::move(seen)) {
     m_Platform.OnPresent([this] { Take(); });
@@ -32,14 +33,16 @@ class PresentedFrames {
     if (m_Platform.FrameSerial() == m_nTaken) return;
     m_nTaken = m_Platform.FrameSerial();
     int w = 0, h = 0;
-    std::vector<uint32_t> frame = m_Platform.CapturedFrame(&w, &h);
-    if (frame.empty() || frame == m_Last) return;
-    m_Seen(frame);
-    m_Last = std::move(frame);
+    const uint64_t digest = m_Platform.CapturedFrameDigest(&w, &h);
+    if (w * h == 0 || (m_bAny && digest == m_nLast)) return;
+    m_bAny = true;
+    m_nLast = digest;
+    m_Seen(digest);
   }
 
   plat::HeadlessPlatform& m_Platform;
   Seen m_Seen;
-  std::vector<uint32_t> m_Last;
+  bool m_bAny = false;
+  uint64_t m_nLast = 0;
   uint64_t m_nTaken = UINT64_MAX;
 };

@@ -50,7 +50,9 @@ class ReadingPageFramesTest : public AppTest {
   // every presented frame unlike the one before counts, the last one too.
   Digest Run() {
     Digest d;
-    PresentedFrames frames(Platform(), [&d](const std::vector<uint32_t>& frame) {
+    PresentedFrames frames(Platform(), [&](uint64_t) {
+      int w = 0, h = 0;
+      const std::vector<uint32_t> frame = Platform().CapturedFrame(&w, &h);
       // Summed in a local over a plain pointer: this loop runs over every
       // pixel of every frame, and the sanitizers check each access to memory
       // that others can reach.

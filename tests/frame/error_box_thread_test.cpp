@@ -65,8 +65,11 @@ TEST_F(ErrorBoxThreadTest, AWorkersBoxIsShownByTheMainThreadAndTheWorkerGoesOn) 
 
   worker.m_bPumping = true;
   uint32_t lastPass = Platform().Now();
-  for (int i = 0; i < 100000 && (Platform().Boxes().size() < 2 || !worker.m_bSecondReturned); ++i)
+  ASSERT_TRUE(Eventually([&] {
+    if (Platform().Boxes().size() >= 2 && worker.m_bSecondReturned) return true;
     PumpOneMessage(&lastPass);
+    return false;
+  }));
   worker.Stop();
   PumpOneMessage(&lastPass);  // a box handed over after the last pass
   m_pWindow->Hooks().Remove(&log);

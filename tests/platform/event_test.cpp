@@ -1,24 +1,14 @@
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <thread>
 
 #include "platform/system/event_hub.h"
 #include "platform/system/thread.h"
+#include "tests/support/eventually.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {
-
-// Waits (for real, bounded) until another thread has done its part.
-bool Eventually(const std::function<bool()>& done) {
-  for (int i = 0; i < 20000; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  return done();
-}
 
 class EventTest : public HeadlessTest {
  protected:

@@ -262,4 +262,34 @@ TEST_F(HeadlessAudioTest, AWaitOnTheClockHoldsTheClockAtEachTimeOutUntilTheStepI
   EXPECT_EQ(Platform().ClockStalls(), 0u);
 }
 
+// The same thread parked on its gate without a time-out (a movie before it
+// plays) and opened by a set steps at the moment of the set, however late
+// the machine lets it run.
+TEST_F(HeadlessAudioTest, AWaitOnTheClockOpenedByASetHoldsTheClockUntilTheStepIsDone) {
+  Audio();
+  std::unique_ptr<plat::IEvent> stop = Platform().CreateEvent(true, false);
+  std::unique_ptr<plat::IEvent> gate = Platform().CreateEvent(false, false);
+  std::vector<uint32_t> steps;
+  plat::Thread worker;
+  ASSERT_TRUE(worker.Start(
+      [&] {
+        plat::IEvent* const events[] = {stop.get(), gate.get()};
+        while (Platform().WaitAnyOnClock(events, 2, plat::kInfinite) != 0) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(15));  // a slow frame
+          steps.push_back(Platform().Now());
+        }
+      },
+      1 << 20));
+  ASSERT_TRUE(Eventually([&] { return Platform().WaitingThreads() == 1; }));
+  const uint32_t t0 = Platform().Now();
+  for (int i = 0; i < 2; ++i) {
+    gate->Set();
+    Platform().Advance(40);
+  }
+  stop->Set();
+  worker.Join();
+  EXPECT_EQ(steps, (std::vector<uint32_t>{t0, t0 + 40}));
+  EXPECT_EQ(Platform().ClockStalls(), 0u);
+}
+
 }  // namespace

@@ -407,11 +407,12 @@ TEST_F(PictureGalleryTest, TallPicturesScrollFourPixelsAFrameByTheirGroupsMode) 
   imgw::Picture tall = Solid(1024, 1200, Bgr{});
   for (int y = 0; y < 1200; ++y) FillRect(&tall, 0, y, 1024, 1, Bgr{77, uint8_t(y & 0xFF), uint8_t(y >> 8)});
   auto rowOf = [](Bgr c) { return c.b == 77 ? c.r * 256 + c.g : -1; };
+  const imgw::Bytes tallFile = imgw::WriteBmp24(tall, false);
   // Group 1 rises (its lower half first), group 9 goes down.
   for (int group : {1, 9}) {
     SCOPED_TRACE(group);
     WriteList(0, "t " + std::to_string(group) + "\n");
-    WriteFile("grp/t.bmp", imgw::WriteBmp24(tall, false));
+    WriteFile("grp/t.bmp", tallFile);
     Unlock("t");
     Watch({POINT{512, 0}});
     Run(7500, [&](uint32_t t0) {

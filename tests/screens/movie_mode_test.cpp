@@ -106,6 +106,7 @@ TEST_F(MovieModeTest, CancelEndsItAtOnceAndTheVoiceIsSilentAfter) {
   const uint32_t took = Play();
   EXPECT_GE(took, 300u);
   EXPECT_LT(took, 500u);
+  ASSERT_FALSE(FramesShown().empty());
   EXPECT_LT(FramesShown().back(), 12);
   EXPECT_EQ(g_Sound.IsBusy(kChannelVoice), 0);
   See();

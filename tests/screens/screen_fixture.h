@@ -48,14 +48,22 @@ inline bool Near(Bgr a, Bgr b) {
   return std::abs(a.b - b.b) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.r - b.r) <= 2;
 }
 
+// A rectangle of one colour (alpha 255): its first row pixel by pixel, the
+// others copied from it, which the sanitizers check as one range each.
+inline void FillRect(imgw::Picture* p, int x, int y, int w, int h, Bgr c) {
+  if (w <= 0 || h <= 0) return;
+  uint8_t* first = &p->bgra[(size_t(y) * p->w + x) * 4];
+  for (int i = 0; i < w; ++i) first[4 * i] = c.b, first[4 * i + 1] = c.g, first[4 * i + 2] = c.r, first[4 * i + 3] = 0xFF;
+  for (int yy = y + 1; yy < y + h; ++yy) std::memcpy(&p->bgra[(size_t(yy) * p->w + x) * 4], first, size_t(w) * 4);
+}
+
 // A w x h picture of one colour (alpha 255).
 inline imgw::Picture Solid(int w, int h, Bgr c) {
   imgw::Picture p;
   p.w = w;
   p.h = h;
   p.bgra.resize(size_t(w) * h * 4);
-  uint8_t* px = p.bgra.data();
-  for (size_t i = 0; i < p.bgra.size(); i += 4) px[i] = c.b, px[i + 1] = c.g, px[i + 2] = c.r, px[i + 3] = 0xFF;
+  FillRect(&p, 0, 0, w, h, c);
   return p;
 }
 
@@ -73,14 +81,6 @@ inline const imgw::Bytes& SolidFile(SolidForm form, int w, int h, Bgr c) {
 }
 inline const imgw::Bytes& SolidBmp(int w, int h, Bgr c) { return SolidFile(SolidForm::kBmpTopDown, w, h, c); }
 inline const imgw::Bytes& SolidAbm(int w, int h, Bgr c) { return SolidFile(SolidForm::kAbm32, w, h, c); }
-
-inline void FillRect(imgw::Picture* p, int x, int y, int w, int h, Bgr c) {
-  for (int yy = y; yy < y + h; ++yy)
-    for (int xx = x; xx < x + w; ++xx) {
-      uint8_t* px = &p->bgra[(size_t(yy) * p->w + xx) * 4];
-      px[0] = c.b, px[1] = c.g, px[2] = c.r, px[3] = 0xFF;
-    }
-}
 
 class ScreenTest : public AppTest {
  public:

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/sdl/sdl_platform.h"
+#include "tests/support/hang_bound.h"
 
 namespace {
 
@@ -49,7 +50,9 @@ class OpenExternalTest : public ::testing::Test {
   // What the opener was given; empty when it did not run.
   std::string ArgsSeen() {
     const fs::path args = m_Dir / "args";
-    for (int i = 0; i < 1000 && !fs::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto end = std::chrono::steady_clock::now() + kHangBound;
+    while (!fs::exists(args) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(args);
     std::stringstream text;
     text << in.rdbuf();

@@ -15,12 +15,11 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/hang_bound.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-// How long a program on a heavily loaded machine may take to get somewhere.
-constexpr auto kSlowest = std::chrono::seconds(60);
 
 // Each program gets the test's game folder, lock folder and configuration
 // folder. Boxes take their default answer unless `answer` says how nobody
@@ -56,9 +55,10 @@ pid_t StartProgram(const std::string& dir, const char* answer = nullptr, const c
   return pid;
 }
 
-// The exit status within the bound, or -1 (then the program is killed).
-int WaitExit(pid_t pid, std::chrono::seconds bound) {
-  const auto end = std::chrono::steady_clock::now() + bound;
+// The exit status, or -1 when only a hang could keep the program running so
+// long (then it is killed).
+int WaitExit(pid_t pid) {
+  const auto end = std::chrono::steady_clock::now() + kHangBound;
   int status = 0;
   while (std::chrono::steady_clock::now() < end) {
     pid_t r = waitpid(pid, &status, WNOHANG);
@@ -81,7 +81,7 @@ bool StillRunning(pid_t pid, std::chrono::milliseconds pause) {
 // machine runs it.
 template <class Done>
 bool RunsUntil(pid_t pid, Done done) {
-  const auto end = std::chrono::steady_clock::now() + kSlowest;
+  const auto end = std::chrono::steady_clock::now() + kHangBound;
   for (;;) {
     if (done()) return true;
     if (std::chrono::steady_clock::now() >= end || !StillRunning(pid, std::chrono::milliseconds(20))) return false;
@@ -152,11 +152,11 @@ TEST_P(ProgramTest, EndsCleanlyOnASignalAndASecondCopyEndsAtOnce) {
 
   pid_t second = StartProgram(m_Dir);
   ASSERT_GT(second, 0);
-  EXPECT_EQ(WaitExit(second, std::chrono::seconds(10)), 0);
+  EXPECT_EQ(WaitExit(second), 0);
   EXPECT_TRUE(StillRunning(first, std::chrono::milliseconds(0)));
 
   ASSERT_EQ(kill(first, GetParam()), 0);
-  EXPECT_EQ(WaitExit(first, std::chrono::seconds(15)), 0);
+  EXPECT_EQ(WaitExit(first), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
@@ -168,7 +168,7 @@ TEST_F(GameTest, TheFirstScriptSetsTheTitleWaitsAndEndsTheProgram) {
   WriteStartScript(m_Dir, "title(\"qel test\")\nwait(200)\nexit\npause\n");
   pid_t pid = StartProgram(m_Dir, "ok");  // `exit` asks the player
   ASSERT_GT(pid, 0);
-  EXPECT_EQ(WaitExit(pid, std::chrono::seconds(20)), 0);
+  EXPECT_EQ(WaitExit(pid), 0);
   // The settings were written at the end.
   EXPECT_TRUE(fs::exists(m_Dir + "save/system.dat"));
 }
@@ -184,7 +184,7 @@ TEST_F(GameTest, AMissingFirstScriptStillEndsCleanly) {
   ASSERT_TRUE(StillRunning(pid, std::chrono::milliseconds(1000)));
   EXPECT_EQ(Logged(log).find("^ret"), std::string::npos) << Logged(log);
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  EXPECT_EQ(WaitExit(pid, kSlowest), 0) << Logged(log);
+  EXPECT_EQ(WaitExit(pid), 0) << Logged(log);
 }
 
 // Nobody answers the start-up's box: a signal still ends the program as its
@@ -197,7 +197,7 @@ TEST_F(GameTest, ASignalEndsTheProgramWhileABoxIsOpen) {
   ASSERT_TRUE(Reported(pid, log, u8"初期化ファイルが開けませんでした。 [waiting]")) << Logged(log);
   ASSERT_TRUE(StillRunning(pid, std::chrono::milliseconds(300)));
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  EXPECT_EQ(WaitExit(pid, kSlowest), 0) << Logged(log);
+  EXPECT_EQ(WaitExit(pid), 0) << Logged(log);
   EXPECT_TRUE(fs::exists(m_Dir + "save/system.dat"));
   EXPECT_TRUE(fs::exists(m_Dir + "save/readal.dat"));
 }
@@ -211,7 +211,7 @@ TEST_F(GameTest, AnInstalledCopyThatCannotStartIsToldAndFails) {
   const std::string log = m_Dir + "stderr.txt";
   pid_t pid = StartProgram(m_Dir, nullptr, nullptr, log);
   ASSERT_GT(pid, 0);
-  EXPECT_EQ(WaitExit(pid, kSlowest), 1) << Logged(log);
+  EXPECT_EQ(WaitExit(pid), 1) << Logged(log);
   EXPECT_NE(Logged(log).find(reinterpret_cast<const char*>(u8"インストールされたプログラムを起動できませんでした。\n") +
                              m_Dir + "gone/game"),
             std::string::npos)
@@ -233,10 +233,10 @@ TEST_F(GameTest, ACopyElsewhereStartsTheInstalledCopyAndEnds) {
 
   pid_t pid = StartProgram(m_Dir, "ok", (copy + "game").c_str());
   ASSERT_GT(pid, 0);
-  EXPECT_EQ(WaitExit(pid, std::chrono::seconds(20)), 0);
+  EXPECT_EQ(WaitExit(pid), 0);
   EXPECT_FALSE(fs::exists(copy + "save/system.dat"));  // the copy ran no game
   // The installed copy ran its game to its `exit`, which wrote its settings.
-  const auto end = std::chrono::steady_clock::now() + kSlowest;
+  const auto end = std::chrono::steady_clock::now() + kHangBound;
   while (!fs::exists(installed + "save/system.dat") && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_TRUE(fs::exists(installed + "save/system.dat"));

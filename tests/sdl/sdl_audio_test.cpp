@@ -17,6 +17,7 @@
 
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
+#include "tests/support/hang_bound.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ TEST(SdlAudio, ToneReachesTheDeviceAtItsFrequency) {
     const long before = FileSize(path);
     b->Play(true);
     // SDL writes at the pace of real time; bounded so a broken device fails.
-    for (int i = 0; i < 1000 && FileSize(path) < before + kWanted + 16384; ++i) {
+    const auto end = std::chrono::steady_clock::now() + kHangBound;
+    while (FileSize(path) < before + kWanted + 16384 && std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
@@ -121,8 +123,9 @@ TEST(SdlAudio, PlatformOpensOneDeviceWhoseCallbackRuns) {
   const plat::AudioNotify notify[] = {{0, start.get()}, {plat::kNotifyAtStop, stop.get()}};
   ASSERT_TRUE(b->SetNotifications(notify, 2));
   b->Play(false);
-  EXPECT_TRUE(start->Wait(10000));
-  EXPECT_TRUE(stop->Wait(10000));
+  constexpr uint32_t kHangMs = std::chrono::milliseconds(kHangBound).count();
+  EXPECT_TRUE(start->Wait(kHangMs));
+  EXPECT_TRUE(stop->Wait(kHangMs));
   EXPECT_FALSE(b->IsPlaying());
   b.reset();
   plat::Set(nullptr);

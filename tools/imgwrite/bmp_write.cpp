@@ -23,9 +23,14 @@ Bytes WriteBmp24(const Picture& picture, bool bottomUp, TopDownRows rows) {
   if (!IsValid(picture)) return {};
   Bytes out;
   PutHeaders(&out, picture.w, StoredHeight(picture.h, bottomUp), 24);
-  PutRows(&out, picture.h, size_t(picture.w) * 3, bottomUp, rows, [&](int y) {
+  const size_t rowBytes = size_t(picture.w) * 3;
+  out.reserve(out.size() + (rowBytes + 3) * size_t(picture.h));
+  PutRows(&out, picture.h, rowBytes, bottomUp, rows, [&](int y) {
     const uint8_t* px = &picture.bgra[size_t(y) * size_t(picture.w) * 4];
-    for (int x = 0; x < picture.w; ++x, px += 4) out.insert(out.end(), px, px + 3);
+    const size_t at = out.size();
+    out.resize(at + rowBytes);
+    uint8_t* to = out.data() + at;
+    for (int x = 0; x < picture.w; ++x, px += 4, to += 3) to[0] = px[0], to[1] = px[1], to[2] = px[2];
   });
   FinishHeaders(&out, kHeadersSize);
   return out;
