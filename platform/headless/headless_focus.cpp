@@ -1,7 +1,6 @@
 // The active window and the focus, and the program coming to the front or
 // going to the back.
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/make_wparam.h"
 
 namespace plat {
 
@@ -19,11 +18,11 @@ void HeadlessPlatform::ActivateWindow(HWND hwnd) {
   // The order Windows keeps: the old window hears first, the program hears
   // that it comes to the front before its window does.
   if (previous != nullptr) {
-    SendMessage(previous, WM_ACTIVATE, MakeWParam(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(hwnd));
+    SendMessage(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(hwnd));
   } else {
     SendMessage(hwnd, WM_ACTIVATEAPP, 1, 0);
   }
-  SendMessage(hwnd, WM_ACTIVATE, MakeWParam(WA_ACTIVE, iconic ? 1 : 0),
+  SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, iconic ? 1 : 0),
               reinterpret_cast<LPARAM>(previous));
   if (!iconic) SetFocus(hwnd);
 }
@@ -39,7 +38,7 @@ void HeadlessPlatform::Deactivate() {
     m_hActive = nullptr;
     m_hFocus = nullptr;
   }
-  SendMessage(previous, WM_ACTIVATE, MakeWParam(WA_INACTIVE, 0), 0);
+  SendMessage(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
   SendMessage(previous, WM_ACTIVATEAPP, 0, 0);
   if (focus != nullptr) SendMessage(focus, WM_KILLFOCUS, 0, 0);
 }

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/make_wparam.h"
 
 namespace plat {
 
@@ -51,7 +50,7 @@ void HeadlessPlatform::Wheel(int dz) {
   m_Mouse.dz += dz;
   HWND target = m_hFocus != nullptr ? m_hFocus : m_hActive;
   if (target != nullptr) {
-    m_Queue.push_back(Message{target, WM_MOUSEWHEEL, MakeWParam(0, static_cast<uint32_t>(dz)),
+    m_Queue.push_back(Message{target, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<uint16_t>(dz)),
                               MakePointParam(m_Cursor)});
   }
 }

@@ -1,6 +1,5 @@
 // The windows' menu bars as plain state, and the user choosing from one.
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/make_wparam.h"
 
 namespace plat {
 
@@ -35,7 +34,7 @@ bool HeadlessPlatform::ChooseMenu(uint32_t id) {
   if (main == nullptr || !HasMenu(main)) return false;
   const bool enabled = IsMenuItemEnabled(main, id);
   SendMessage(main, WM_ENTERMENULOOP, 0, 0);
-  if (enabled) PostMessage(main, WM_COMMAND, MakeWParam(id, 0), 0);
+  if (enabled) PostMessage(main, WM_COMMAND, MAKEWPARAM(static_cast<uint16_t>(id), 0), 0);
   SendMessage(main, WM_EXITMENULOOP, 0, 0);
   return enabled;
 }
